@@ -1,0 +1,90 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace sl {
+
+// What a suspended routine waits for.
+struct RoutineWait {
+    enum class Kind { None, Seconds, Frame, EndOfFrame, Routine };
+    Kind kind = Kind::None;
+    double until = 0;           // Seconds: scaled game time to resume at
+    long frame = 0;             // Frame: resume in a later frame than this
+    std::uint64_t routine = 0;  // Routine: resume when this routine has finished
+};
+
+// A timed routine: a C++20 coroutine returning Routine, started with Behaviour::startRoutine.
+//   co_await WaitForSeconds{1.5f};  co_await NextFrame{};  co_await EndOfFrame{};
+//   co_await someHandle;  (another routine's RoutineHandle)
+class Routine {
+public:
+    struct promise_type {
+        RoutineWait wait;
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); } // game code throws nothing
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : mHandle(h) {}
+    Routine(Routine&& o) noexcept : mHandle(std::exchange(o.mHandle, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (mHandle) mHandle.destroy();
+            mHandle = std::exchange(o.mHandle, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (mHandle) mHandle.destroy();
+    }
+    Handle release() { return std::exchange(mHandle, {}); }
+
+private:
+    Handle mHandle;
+};
+
+// Refers to a started routine; 0 is none.
+struct RoutineHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool await_ready() const noexcept;
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = RoutineWait{RoutineWait::Kind::Routine, 0, 0, id};
+    }
+    void await_resume() const noexcept {}
+};
+
+// Resumes once `seconds` of scaled game time have passed (in the routine step of that frame).
+struct WaitForSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the routine step of the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Resumes at the end of this frame, after rendering.
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = RoutineWait{RoutineWait::Kind::EndOfFrame, 0, 0, 0};
+    }
+    void await_resume() const noexcept {}
+};
+
+} // namespace sl

@@ -1,0 +1,426 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/EventListBase.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Time.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace sl {
+
+Scene::Scene() : mPrevious(sCurrent) {
+    sCurrent = this;
+    mObjects.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
+    mTemplateRoot = mObjects.back().get();
+    mTemplateRoot->name = "#templates";
+    mTemplateRoot->mActiveSelf = false;
+    mTemplateRoot->mActiveInHierarchy = false;
+    mBehaviours.reserve(1024);
+}
+
+Scene::~Scene() {
+    clear();
+    std::vector<SceneObject*> doomed{mTemplateRoot};
+    freeObjects(doomed);
+    mSystemOrder.clear();
+    mSystems.clear();
+    mRoutines.clear();
+    if (sCurrent == this) sCurrent = mPrevious;
+}
+
+void Scene::clear() {
+    std::vector<SceneObject*> doomed;
+    for (SceneObject* r : std::vector<SceneObject*>(mRoots)) collectDoomed(*r, doomed);
+    for (Transform* t : std::vector<Transform*>(mTemplateRoot->transform().children())) collectDoomed(t->object(), doomed);
+    freeObjects(doomed);
+    mPendingObjects.clear();
+    mPendingComponents.clear();
+    mDelayedDestroy.clear();
+}
+
+void Scene::addSystem(std::type_index type, std::unique_ptr<SceneSystem> s) {
+    mSystemOrder.push_back(s.get());
+    mSystems.emplace_back(type, std::move(s));
+    std::stable_sort(mSystemOrder.begin(), mSystemOrder.end(),
+                     [](SceneSystem* a, SceneSystem* b) { return a->order() < b->order(); });
+}
+
+SceneObject& Scene::createObject(const std::string& name, Transform* parent) {
+    mObjects.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
+    SceneObject& o = *mObjects.back();
+    o.name = name;
+    if (parent) {
+        o.mTransform.mParent = parent;
+        parent->mChildren.push_back(&o.mTransform);
+        o.mActiveInHierarchy = parent->object().mActiveInHierarchy;
+    } else {
+        mRoots.push_back(&o);
+    }
+    return o;
+}
+
+void Scene::onActiveChanged(SceneObject& o) {
+    // Keeps the root list in step with parenting.
+    auto it = std::find(mRoots.begin(), mRoots.end(), &o);
+    const bool isRoot = o.transform().parent() == nullptr;
+    if (isRoot && it == mRoots.end()) mRoots.push_back(&o);
+    if (!isRoot && it != mRoots.end()) mRoots.erase(it);
+}
+
+void Scene::onComponentAttached(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) mBehaviours.push_back(b);
+    if (mBatchDepth > 0) {
+        mBatchCreated.push_back(&c);
+        return;
+    }
+    c.refreshActive();
+}
+
+void Scene::endBatch() {
+    if (mBatchDepth == 0 || --mBatchDepth > 0) return;
+    std::vector<Handle<Component>> created(mBatchCreated.begin(), mBatchCreated.end());
+    mBatchCreated.clear();
+    for (auto& h : created)
+        if (Component* c = h.get()) c->refreshActive();
+}
+
+void Scene::destroy(SceneObject& o, float delaySeconds) {
+    if (o.mDestroyed || &o == mTemplateRoot) return;
+    if (delaySeconds > 0) {
+        mDelayedDestroy.push_back({o.handleId(), double(Time::time()) + delaySeconds});
+        return;
+    }
+    std::vector<SceneObject*> tree;
+    collectDoomed(o, tree);
+    for (SceneObject* t : tree) t->mDestroyed = true;
+    for (SceneObject* t : tree) {
+        t->refreshActiveInHierarchy();
+    }
+    mPendingObjects.push_back(o.handleId());
+}
+
+void Scene::destroy(Component& c, float delaySeconds) {
+    if (c.mDestroyed) return;
+    if (delaySeconds > 0) {
+        mDelayedDestroy.push_back({c.handleId(), double(Time::time()) + delaySeconds});
+        return;
+    }
+    c.mDestroyed = true;
+    c.refreshActive();
+    mPendingComponents.push_back(c.handleId());
+}
+
+void Scene::collectDoomed(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (Transform* ch : o.transform().children()) collectDoomed(ch->object(), out);
+}
+
+void Scene::freeObjects(std::vector<SceneObject*>& doomed) {
+    if (doomed.empty()) return;
+    for (SceneObject* o : doomed) {
+        o->mDestroyed = true;
+        for (auto& c : o->mComponents) {
+            c->mDestroyed = true;
+            c->refreshActive();
+        }
+    }
+    for (SceneObject* o : doomed)
+        for (std::size_t i = 0; i < o->mComponents.size(); ++i) {
+            Component& c = *o->mComponents[i];
+            if (c.mAwoken) c.onDestroy();
+        }
+    std::erase_if(mBehaviours, [](Behaviour* b) { return b->mDestroyed; });
+    std::erase_if(mStartQueue, [](Behaviour* b) { return b->mDestroyed; });
+    std::erase_if(mBatchCreated, [](Component* c) { return c->mDestroyed; });
+    // Children after parents in `doomed`; free components first (their destructors may look at
+    // their object), leaves first.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        SceneObject* o = *it;
+        while (!o->mComponents.empty()) o->mComponents.pop_back();
+    }
+    for (SceneObject* o : doomed) {
+        o->mTransform.detachFromParent();
+        o->mTransform.mChildren.clear();
+    }
+    std::erase_if(mRoots, [](SceneObject* o) { return o->mDestroyed; });
+    std::erase_if(mObjects, [](const std::unique_ptr<SceneObject>& o) { return o->mDestroyed; });
+}
+
+void Scene::processDelayedDestroy() {
+    if (mDelayedDestroy.empty()) return;
+    const double now = double(Time::time()) + 1e-5;
+    std::vector<HandleTable::Id> due;
+    std::erase_if(mDelayedDestroy, [&](const DelayedDestroy& d) {
+        if (d.due > now) return false;
+        due.push_back(d.target);
+        return true;
+    });
+    for (auto id : due) {
+        Referenceable* r = HandleTable::instance().get(id);
+        if (auto* o = dynamic_cast<SceneObject*>(r)) destroy(*o);
+        else if (auto* c = dynamic_cast<Component*>(r)) destroy(*c);
+    }
+}
+
+void Scene::processDestroy() {
+    // onDestroy hooks may destroy more; loop until nothing is pending.
+    for (int guard = 0; guard < 16 && (!mPendingObjects.empty() || !mPendingComponents.empty()); ++guard) {
+        std::vector<HandleTable::Id> objs;
+        objs.swap(mPendingObjects);
+        std::vector<HandleTable::Id> comps;
+        comps.swap(mPendingComponents);
+        std::vector<SceneObject*> doomed;
+        for (auto id : objs)
+            if (auto* o = static_cast<SceneObject*>(HandleTable::instance().get(id))) {
+                // A child of an object already in the list goes with it.
+                if (std::find(doomed.begin(), doomed.end(), o) == doomed.end()) collectDoomed(*o, doomed);
+            }
+        std::vector<std::pair<SceneObject*, Component*>> lone;
+        for (auto id : comps)
+            if (auto* c = static_cast<Component*>(HandleTable::instance().get(id)))
+                if (!c->mObject->mDestroyed) lone.push_back({c->mObject, c});
+        for (auto& [o, c] : lone)
+            if (c->mAwoken) c->onDestroy();
+        for (auto& [o, c] : lone) {
+            (void)o;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                std::erase(mBehaviours, b);
+                std::erase(mStartQueue, b);
+            }
+        }
+        for (auto& [o, c] : lone) {
+            auto& v = o->mComponents;
+            auto it = std::find_if(v.begin(), v.end(), [c = c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            if (it != v.end()) v.erase(it);
+        }
+        freeObjects(doomed);
+    }
+}
+
+void Scene::runStarts() {
+    for (std::size_t i = 0; i < mStartQueue.size(); ++i) {
+        Behaviour* b = mStartQueue[i];
+        b->mInStartQueue = false;
+        if (b->mStarted || !b->mActiveAndEnabled) continue;
+        b->mStarted = true;
+        b->start();
+    }
+    mStartQueue.clear();
+}
+
+void Scene::tick(float realDt) {
+    Time::beginFrame(realDt);
+    for (SceneSystem* s : mSystemOrder) s->beginFrame();
+    runStarts();
+
+    const float fixed = Time::fixedDeltaTime();
+    mFixedAccumulator += Time::deltaTime();
+    while (mFixedAccumulator + 1e-7 >= fixed) {
+        mFixedAccumulator -= fixed;
+        Time::beginFixedStep();
+        const std::size_t n = mBehaviours.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = mBehaviours[i];
+            if (b->mActiveAndEnabled && b->mStarted) b->physicsStep();
+        }
+        for (SceneSystem* s : mSystemOrder) s->physicsStep(fixed);
+        Time::endFixedStep();
+    }
+    if (mFixedAccumulator < 0) mFixedAccumulator = 0;
+
+    {
+        const std::size_t n = mBehaviours.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = mBehaviours[i];
+            if (b->mActiveAndEnabled && b->mStarted) b->update();
+        }
+    }
+    mRoutines.runFrameStep();
+    processDelayedDestroy();
+
+    const float dt = Time::deltaTime();
+    for (SceneSystem* s : mSystemOrder) s->animate(dt);
+    {
+        const std::size_t n = mBehaviours.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = mBehaviours[i];
+            if (b->mActiveAndEnabled && b->mStarted) b->lateUpdate();
+        }
+    }
+    for (SceneSystem* s : mSystemOrder) s->afterLateUpdate();
+    for (SceneSystem* s : mSystemOrder) s->render();
+    mRoutines.runEndOfFrame();
+    processDestroy();
+}
+
+// ---- lookup ----
+
+static bool parseSegment(const std::string& seg, std::string& name, int& index) {
+    index = 0;
+    name = seg;
+    auto lb = seg.find('[');
+    if (lb == std::string::npos) return true;
+    if (seg.back() != ']' || lb + 2 > seg.size() - 1) return false;
+    name = seg.substr(0, lb);
+    const std::string digits = seg.substr(lb + 1, seg.size() - lb - 2);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6) return false;
+    index = std::atoi(digits.c_str());
+    return true;
+}
+
+SceneObject* Scene::find(const std::string& path) const {
+    if (path.empty() || path[0] != '/') return nullptr;
+    const std::vector<Transform*>* level = nullptr;
+    std::vector<Transform*> rootTransforms;
+    rootTransforms.reserve(mRoots.size());
+    for (SceneObject* r : mRoots)
+        if (!r->mDestroyed) rootTransforms.push_back(&r->mTransform);
+    level = &rootTransforms;
+    SceneObject* current = nullptr;
+    std::size_t start = 1;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        std::string seg = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string name;
+        int index;
+        if (seg.empty() || !parseSegment(seg, name, index)) return nullptr;
+        SceneObject* next = nullptr;
+        int seen = 0;
+        for (Transform* t : *level)
+            if (t->object().name == name && !t->object().mDestroyed) {
+                if (seen++ == index) {
+                    next = &t->object();
+                    break;
+                }
+            }
+        if (!next) return nullptr;
+        current = next;
+        level = &current->mTransform.children();
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return current;
+}
+
+SceneObject* Scene::findByName(const std::string& n) const {
+    for (auto& o : mObjects)
+        if (o->name == n && o->mActiveInHierarchy && !o->mDestroyed) return o.get();
+    return nullptr;
+}
+
+SceneObject* Scene::findWithTag(const std::string& tag) const {
+    for (auto& o : mObjects)
+        if (o->tag == tag && o->mActiveInHierarchy && !o->mDestroyed) return o.get();
+    return nullptr;
+}
+
+void Scene::findAllWithTag(const std::string& tag, std::vector<SceneObject*>& out) const {
+    for (auto& o : mObjects)
+        if (o->tag == tag && o->mActiveInHierarchy && !o->mDestroyed) out.push_back(o.get());
+}
+
+// ---- template copies ----
+
+namespace {
+
+using RefMap = std::unordered_map<const Referenceable*, Referenceable*>;
+
+struct FieldCollector : Describer {
+    std::vector<std::pair<const char*, FieldRef>> fields;
+    void fieldRef(const char* name, FieldRef ref) override { fields.emplace_back(name, ref); }
+};
+
+Referenceable* remap(Referenceable* r, const RefMap& map) {
+    if (!r) return nullptr;
+    auto it = map.find(r);
+    return it == map.end() ? r : it->second;
+}
+
+void copyField(const FieldRef& from, FieldRef& to, const RefMap& map) {
+    if (from.index() != to.index()) return;
+    std::visit(
+        [&](auto src) {
+            using T = decltype(src);
+            auto dst = std::get<T>(to);
+            if constexpr (std::is_same_v<T, HandleField>) {
+                Referenceable* r = remap(src.handle->target(), map);
+                dst.handle->reset(r && dst.accepts(r) ? r : nullptr);
+            } else if constexpr (std::is_same_v<T, HandleListField>) {
+                const std::size_t n = src.size(src.list);
+                dst.resize(dst.list, n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    Referenceable* r = remap(src.at(src.list, i).target(), map);
+                    dst.at(dst.list, i).reset(r && dst.accepts(r) ? r : nullptr);
+                }
+            } else if constexpr (std::is_same_v<T, EventField>) {
+                dst.event->bindings = src.event->bindings;
+                for (auto& b : dst.event->bindings) b.target.reset(remap(b.target.target(), map));
+            } else {
+                *dst = *src;
+            }
+        },
+        from);
+}
+
+} // namespace
+
+void Scene::copyTree(const SceneObject& src, Transform* parent,
+                     std::vector<std::pair<const Referenceable*, Referenceable*>>& map,
+                     std::vector<std::pair<Component*, Component*>>& comps, SceneObject*& outRoot) {
+    SceneObject& dst = createObject(src.name, parent);
+    if (!outRoot) outRoot = &dst;
+    dst.tag = src.tag;
+    dst.mLayer = src.mLayer;
+    dst.mActiveSelf = src.mActiveSelf;
+    dst.mActiveInHierarchy = src.mActiveSelf && (parent ? parent->object().mActiveInHierarchy : true);
+    dst.mTransform.setLocalPosition(src.mTransform.localPosition());
+    dst.mTransform.setLocalRotation(src.mTransform.localRotation());
+    dst.mTransform.setLocalScale(src.mTransform.localScale());
+    map.emplace_back(&src, &dst);
+    for (auto& c : src.mComponents) {
+        if (c->mDestroyed) continue;
+        Component* copy = dst.addComponent(c->typeName());
+        if (!copy) {
+            Log::write(std::string("copy: component type '") + c->typeName() + "' is not registered; left out of " +
+                       dst.path());
+            continue;
+        }
+        copy->mEnabled = c->mEnabled;
+        map.emplace_back(c.get(), copy);
+        comps.emplace_back(c.get(), copy);
+    }
+    for (Transform* ch : src.mTransform.children()) copyTree(ch->object(), &dst.mTransform, map, comps, outRoot);
+}
+
+SceneObject& Scene::instantiate(const SceneObject& original, Transform* parent) {
+    beginBatch();
+    std::vector<std::pair<const Referenceable*, Referenceable*>> pairs;
+    std::vector<std::pair<Component*, Component*>> comps;
+    SceneObject* root = nullptr;
+    copyTree(original, parent, pairs, comps, root);
+    RefMap map(pairs.begin(), pairs.end());
+    for (auto& [from, to] : comps) {
+        FieldCollector a, b;
+        from->describe(a);
+        to->describe(b);
+        for (std::size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i)
+            copyField(a.fields[i].second, b.fields[i].second, map);
+    }
+    endBatch();
+    return *root;
+}
+
+SceneObject& Scene::instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent) {
+    beginBatch();
+    SceneObject& o = instantiate(original, parent);
+    o.transform().setPositionAndRotation(position, rotation);
+    endBatch();
+    return o;
+}
+
+} // namespace sl

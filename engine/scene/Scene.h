@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneSystem.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace sl {
+
+class Behaviour;
+class Component;
+
+// One loaded level: its objects, its systems and its routines, and the frame that drives them.
+// The newest scene is Scene::current() until it is destroyed.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* current() { return sCurrent; }
+
+    std::string name;
+
+    SceneObject& createObject(const std::string& name, Transform* parent = nullptr);
+    // Deferred to the end of the frame, or after `delaySeconds` of scaled time. Children go too.
+    void destroy(SceneObject& o, float delaySeconds = 0);
+    void destroy(Component& c, float delaySeconds = 0);
+
+    // "/Root/Child[1]/Leaf": names from the roots; [i] picks the i-th of equal names (from 0).
+    // Inactive objects are found too; template trees are not. nullptr when there is none.
+    SceneObject* find(const std::string& path) const;
+    // The first active object with this name anywhere, or nullptr.
+    SceneObject* findByName(const std::string& name) const;
+    SceneObject* findWithTag(const std::string& tag) const;
+    void findAllWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
+    const std::vector<SceneObject*>& roots() const { return mRoots; }
+    std::size_t objectCount() const { return mObjects.size(); }
+
+    // Deep copy of an object tree. Every handle inside the copy that pointed into the original
+    // tree points at the matching copy; handles that pointed outside stay as they were.
+    SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
+    SceneObject& instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                             Transform* parent = nullptr);
+    // Inactive holder of the level's templates; not a root, not found by find().
+    SceneObject& templateRoot() { return *mTemplateRoot; }
+
+    // While a batch is open (loading), the created hooks wait until endBatch, so that every
+    // field and reference is set first.
+    void beginBatch() { ++mBatchDepth; }
+    void endBatch();
+
+    // One frame: input systems, started, fixed steps, update, routines, animation,
+    // after-animation hooks and cameras, rendering, end-of-frame routines, destruction.
+    // realDt is the real frame time in seconds.
+    void tick(float realDt);
+
+    RoutineScheduler& routines() { return mRoutines; }
+
+    template <class T>
+    T& system() {
+        for (auto& [type, s] : mSystems)
+            if (type == std::type_index(typeid(T))) return static_cast<T&>(*s);
+        auto s = std::make_unique<T>(*this);
+        T& ref = *s;
+        addSystem(std::type_index(typeid(T)), std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* findSystem() const {
+        for (auto& [type, s] : mSystems)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+        return nullptr;
+    }
+
+    // Behaviours in creation order (including disabled ones).
+    const std::vector<Behaviour*>& behaviours() const { return mBehaviours; }
+    // Destroys every object now (used when a level is unloaded).
+    void clear();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    void addSystem(std::type_index type, std::unique_ptr<SceneSystem> s);
+    void onComponentAttached(Component& c);
+    void onActiveChanged(SceneObject& o);
+    void wake(Component& c);
+    void runStarts();
+    void processDestroy();
+    void processDelayedDestroy();
+    void collectDoomed(SceneObject& o, std::vector<SceneObject*>& out);
+    void freeObjects(std::vector<SceneObject*>& doomed);
+    void copyTree(const SceneObject& src, Transform* parent, std::vector<std::pair<const Referenceable*, Referenceable*>>& map,
+                  std::vector<std::pair<Component*, Component*>>& comps, SceneObject*& outRoot);
+
+    std::vector<std::unique_ptr<SceneObject>> mObjects;
+    std::vector<SceneObject*> mRoots;
+    std::vector<Behaviour*> mBehaviours;
+    std::vector<Behaviour*> mStartQueue;
+    std::vector<Component*> mBatchCreated;
+    std::vector<HandleTable::Id> mPendingObjects;
+    std::vector<HandleTable::Id> mPendingComponents;
+    struct DelayedDestroy {
+        HandleTable::Id target;
+        double due;
+    };
+    std::vector<DelayedDestroy> mDelayedDestroy;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> mSystems;
+    std::vector<SceneSystem*> mSystemOrder;
+    RoutineScheduler mRoutines;
+    SceneObject* mTemplateRoot = nullptr;
+    double mFixedAccumulator = 0;
+    int mBatchDepth = 0;
+    bool mBehavioursDirty = false;
+    Scene* mPrevious = nullptr;
+    static inline Scene* sCurrent = nullptr;
+};
+
+} // namespace sl
