@@ -1,0 +1,52 @@
+#include "engine/render/Camera.h"
+
+#include "engine/scene/Scene.h"
+
+#include <cmath>
+
+namespace sl {
+
+void Camera::describe(Describer& d) {
+    d.field("fieldOfView", fieldOfView);
+    d.field("nearClip", nearClip);
+    d.field("farClip", farClip);
+    d.field("cullingMask", cullingMask);
+    d.field("depth", depth);
+    d.field("viewport", viewport);
+    d.field("targetTexture", targetTexture);
+    d.field("clearColor", clearColor);
+}
+
+Camera* Camera::main() {
+    Scene* s = Scene::current();
+    if (!s) return nullptr;
+    std::vector<SceneObject*> tagged;
+    s->findAllWithTag("MainCamera", tagged);
+    for (SceneObject* o : tagged)
+        if (Camera* c = o->getComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world, glm::vec2 screen) const {
+    const Transform& t = transform();
+    const glm::vec3 local = glm::inverse(t.rotation()) * (world - t.position());
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+    const float f = 1.0f / std::tan(glm::radians(fieldOfView) * 0.5f);
+    if (std::abs(local.z) < 1e-6f) return glm::vec3(screen * 0.5f, local.z);
+    const float nx = local.x * f / aspect / local.z;
+    const float ny = local.y * f / local.z;
+    return glm::vec3((nx * 0.5f + 0.5f) * screen.x, (ny * 0.5f + 0.5f) * screen.y, local.z);
+}
+
+void Camera::screenPointToRay(glm::vec2 pixel, glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const {
+    const Transform& t = transform();
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float nx = screen.x > 0 ? pixel.x / screen.x * 2.0f - 1.0f : 0.0f;
+    const float ny = screen.y > 0 ? pixel.y / screen.y * 2.0f - 1.0f : 0.0f;
+    const glm::vec3 local(nx * tanHalf * aspect, ny * tanHalf, 1.0f);
+    origin = t.position();
+    direction = glm::normalize(t.rotation() * local);
+}
+
+} // namespace sl
