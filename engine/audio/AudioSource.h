@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <string>
+
+namespace sl {
+
+// Plays synthesised clips (see SoundSynth for the names) from its object's position.
+// Plays are counted even when there is no sound output, so tests and headless runs can check
+// what would have been heard.
+class AudioSource : public Component {
+    SL_COMPONENT(AudioSource)
+public:
+    std::string clip;      // clip played by play()
+    float volume = 1.0f;   // 0..1, multiplies every play's own volume
+    bool spatial = true;   // positioned in 3D at the object (false: heard at the listener)
+    bool playOnAwake = false;
+
+    void describe(Describer& d) override;
+
+    // Plays clipName once at volumeScale (0..1) x volume; several plays overlap.
+    // An unknown clip or a NaN volume is refused with a log line and not counted.
+    void playOneShot(const std::string& clipName, float volumeScale = 1.0f);
+    // Plays `clip` once.
+    void play() { playOneShot(clip, 1.0f); }
+
+    // Plays accepted so far, and the name of the last one ("" before the first).
+    int playCount() const { return mPlayCount; }
+    const std::string& lastClip() const { return mLastClip; }
+    float lastVolume() const { return mLastVolume; }
+
+protected:
+    void awake() override;
+
+private:
+    int mPlayCount = 0;
+    std::string mLastClip;
+    float mLastVolume = 0;
+};
+
+} // namespace sl
