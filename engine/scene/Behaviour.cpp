@@ -33,6 +33,11 @@ void Behaviour::invoke(const std::string& operation, float seconds) {
         seconds, 0);
 }
 
+void Behaviour::onAnimationEvent(const std::string& text) {
+    ArgType t;
+    if (findOperation(text, &t) && t == ArgType::None) callOperation(text);
+}
+
 void Behaviour::cancelInvoke(int tag) { scene().routines().cancelInvoke(*this, tag); }
 bool Behaviour::isInvoking(int tag) const { return scene().routines().isInvoking(*this, tag); }
 

@@ -36,7 +36,9 @@ public:
     virtual void physicsStep() {}
     virtual void lateUpdate() {}
     virtual void onAnimatorIK(int /*layer*/) {}
-    virtual void onAnimationEvent(const std::string& /*text*/) {}
+    // A named event of an animation clip on this object's animator. By default it calls the
+    // described operation of that name, when this behaviour has one.
+    virtual void onAnimationEvent(const std::string& text);
     virtual void onCollisionEnter(const Collision& /*c*/) {}
     virtual void onCollisionExit(const Collision& /*c*/) {}
     virtual void onTriggerEnter(Component& /*otherCollider*/) {}
