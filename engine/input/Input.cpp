@@ -1,0 +1,326 @@
+#include "engine/input/Input.h"
+
+#include "engine/scene/Log.h"
+#include "engine/scene/Time.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace sl {
+
+namespace {
+
+constexpr int kKeys = static_cast<int>(Key::Count);
+constexpr int kButtons = 3;
+
+// Transitions of one digital input between two frames.
+struct Digital {
+    bool held = false, down = false, up = false;          // this frame
+    bool pendingHeld = false, pendingDown = false, pendingUp = false;
+    void set(bool d) {
+        if (pendingHeld == d) return;
+        pendingHeld = d;
+        (d ? pendingDown : pendingUp) = true;
+    }
+    void latch() {
+        held = pendingHeld;
+        down = pendingDown;
+        up = pendingUp;
+        pendingDown = pendingUp = false;
+    }
+};
+
+struct State {
+    std::array<Digital, kKeys> keys;
+    std::array<Digital, kButtons> buttons;
+    std::map<std::string, float> overrides;
+    std::map<std::string, float> smoothed{{"Horizontal", 0.0f}, {"Vertical", 0.0f}, {"Jump", 0.0f}};
+    std::set<std::string> reportedUnknown;
+
+    glm::vec2 mouse{0.0f}, pendingMouse{0.0f}, mouseDelta{0.0f};
+    bool mousePresent = false;
+    bool mouseLatched = false; // the mouse had a position at the last beginFrame
+
+    std::vector<Touch> touches;
+    std::vector<PointerInput> queued;
+    std::vector<PointerInput> frameEvents;
+    std::set<int> pendingPressed; // pointers down once the queued events are applied
+
+    glm::vec2 screen{1280.0f, 720.0f};
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+bool finite(glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+bool keyValid(Key k) { return static_cast<int>(k) > 0 && static_cast<int>(k) < kKeys; }
+
+const Digital* key(Key k) { return keyValid(k) ? &st().keys[static_cast<int>(k)] : nullptr; }
+
+float held(Key k) { return st().keys[static_cast<int>(k)].held ? 1.0f : 0.0f; }
+
+// The raw value of a built-in axis, or nullopt for a name the engine does not define.
+std::optional<float> builtinRaw(const std::string& name) {
+    State& s = st();
+    if (name == "Horizontal")
+        return std::clamp(std::max(held(Key::D), held(Key::RightArrow)) - std::max(held(Key::A), held(Key::LeftArrow)),
+                          -1.0f, 1.0f);
+    if (name == "Vertical")
+        return std::clamp(std::max(held(Key::W), held(Key::UpArrow)) - std::max(held(Key::S), held(Key::DownArrow)),
+                          -1.0f, 1.0f);
+    if (name == "Jump") return held(Key::Space);
+    if (name == "Mouse X") return s.mouseDelta.x * Input::kMouseAxisScale;
+    if (name == "Mouse Y") return s.mouseDelta.y * Input::kMouseAxisScale;
+    return std::nullopt;
+}
+
+std::optional<float> rawValue(const std::string& name) {
+    State& s = st();
+    if (auto it = s.overrides.find(name); it != s.overrides.end()) return it->second;
+    if (auto v = builtinRaw(name)) return v;
+    if (s.smoothed.count(name)) return 0.0f; // a custom axis whose override was cleared
+    return std::nullopt;
+}
+
+void reportUnknown(const std::string& name) {
+    if (st().reportedUnknown.insert(name).second) Log::write("Input: axis \"" + name + "\" is not defined");
+}
+
+void queue(PointerInput::Type type, int id, glm::vec2 pos) { st().queued.push_back({type, id, pos}); }
+
+void recordFrameEvent(const PointerInput& e) {
+    auto& ev = st().frameEvents;
+    if (e.type == PointerInput::Type::Move) {
+        for (auto it = ev.rbegin(); it != ev.rend(); ++it) {
+            if (it->id != e.id) continue;
+            if (it->type == PointerInput::Type::Move) {
+                it->position = e.position;
+                return;
+            }
+            break;
+        }
+    }
+    ev.push_back(e);
+}
+
+Touch* findTouch(int id) {
+    for (Touch& t : st().touches)
+        if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+    return nullptr;
+}
+
+} // namespace
+
+// ---- reading ----
+
+bool Input::getKey(Key k) { return key(k) && key(k)->held; }
+bool Input::getKeyDown(Key k) { return key(k) && key(k)->down; }
+bool Input::getKeyUp(Key k) { return key(k) && key(k)->up; }
+
+float Input::getAxisRaw(const std::string& name) {
+    if (auto v = rawValue(name)) return *v;
+    reportUnknown(name);
+    return 0.0f;
+}
+
+float Input::getAxis(const std::string& name) {
+    State& s = st();
+    if (auto it = s.smoothed.find(name); it != s.smoothed.end()) return it->second;
+    return getAxisRaw(name); // mouse axes and unknown names
+}
+
+int Input::touchCount() { return static_cast<int>(st().touches.size()); }
+
+Touch Input::getTouch(int index) {
+    if (index < 0 || index >= touchCount()) return Touch{};
+    return st().touches[static_cast<std::size_t>(index)];
+}
+
+const std::vector<Touch>& Input::touches() { return st().touches; }
+glm::vec2 Input::mousePosition() { return st().mouse; }
+bool Input::mousePresent() { return st().mousePresent; }
+
+bool Input::getMouseButton(int b) { return b >= 0 && b < kButtons && st().buttons[b].held; }
+bool Input::getMouseButtonDown(int b) { return b >= 0 && b < kButtons && st().buttons[b].down; }
+bool Input::getMouseButtonUp(int b) { return b >= 0 && b < kButtons && st().buttons[b].up; }
+glm::vec2 Input::screenSize() { return st().screen; }
+
+bool Input::pointerPosition(int id, glm::vec2& out) {
+    if (id == -1) {
+        if (!st().buttons[0].held) return false;
+        out = st().mouse;
+        return true;
+    }
+    for (const Touch& t : st().touches)
+        if (t.fingerId == id) {
+            out = t.position;
+            return true;
+        }
+    return false;
+}
+
+const std::vector<PointerInput>& Input::pointerEvents() { return st().frameEvents; }
+
+// ---- feeding ----
+
+void Input::beginFrame() { beginFrame(Time::unscaledDeltaTime()); }
+
+void Input::beginFrame(float dt) {
+    State& s = st();
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
+
+    for (Digital& k : s.keys) k.latch();
+
+    // Touches: drop the ended ones, then apply the queued events in order.
+    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::vector<glm::vec2> start(s.touches.size());
+    for (std::size_t i = 0; i < s.touches.size(); ++i) start[i] = s.touches[i].position;
+    const std::size_t before = s.touches.size();
+    std::vector<bool> moved(before, false);
+
+    s.frameEvents.clear();
+    for (const PointerInput& e : s.queued) {
+        recordFrameEvent(e);
+        if (e.id < 0) continue;
+        if (e.type == PointerInput::Type::Down) {
+            s.touches.push_back(Touch{e.id, e.position, glm::vec2(0.0f), TouchPhase::Began});
+            continue;
+        }
+        Touch* t = findTouch(e.id);
+        if (!t) continue;
+        t->position = e.position;
+        const std::size_t i = static_cast<std::size_t>(t - s.touches.data());
+        if (e.type == PointerInput::Type::Up) t->phase = TouchPhase::Ended;
+        else if (i < before) moved[i] = true;
+    }
+    s.queued.clear();
+    for (std::size_t i = 0; i < s.touches.size(); ++i) {
+        Touch& t = s.touches[i];
+        if (i >= before) continue; // began this frame: delta 0, phase Began (or Ended)
+        t.deltaPosition = t.position - start[i];
+        if (t.phase != TouchPhase::Ended)
+            t.phase = (moved[i] || t.deltaPosition != glm::vec2(0.0f)) ? TouchPhase::Moved : TouchPhase::Stationary;
+    }
+
+    // Mouse.
+    for (Digital& b : s.buttons) b.latch();
+    s.mouseDelta = s.mouseLatched ? s.pendingMouse - s.mouse : glm::vec2(0.0f);
+    s.mouse = s.pendingMouse;
+    s.mouseLatched = s.mousePresent;
+
+    // Smoothed axes.
+    for (const auto& [name, v] : s.overrides) s.smoothed.try_emplace(name, 0.0f);
+    const float step = kAxisRate * dt;
+    for (auto& [name, value] : s.smoothed) {
+        const float target = rawValue(name).value_or(0.0f);
+        if (value != 0.0f && target != 0.0f && (value > 0) != (target > 0)) value = 0.0f; // reversal snaps
+        if (value < target) value = std::min(value + step, target);
+        else if (value > target) value = std::max(value - step, target);
+    }
+}
+
+void Input::setKey(Key k, bool down) {
+    if (!keyValid(k)) {
+        Log::write("Input: setKey with an invalid key");
+        return;
+    }
+    st().keys[static_cast<int>(k)].set(down);
+}
+
+void Input::setAxisOverride(const std::string& name, std::optional<float> value) {
+    State& s = st();
+    if (name.empty()) {
+        Log::write("Input: setAxisOverride with an empty axis name");
+        return;
+    }
+    if (!value) {
+        s.overrides.erase(name);
+        return;
+    }
+    if (!std::isfinite(*value)) {
+        Log::write("Input: rejected a non-finite override of axis \"" + name + "\"");
+        return;
+    }
+    s.overrides[name] = *value;
+}
+
+void Input::pointerDown(int id, glm::vec2 pos) {
+    State& s = st();
+    if (!finite(pos)) {
+        Log::write("Input: rejected a pointer down at a non-finite position");
+        return;
+    }
+    if (id < -1) {
+        Log::write("Input: rejected pointer id " + std::to_string(id) + " (touches are >= 0, the mouse -1)");
+        return;
+    }
+    if (id == -1) {
+        s.pendingMouse = pos;
+        s.mousePresent = true;
+    }
+    if (!s.pendingPressed.insert(id).second) return;
+    if (id == -1) s.buttons[0].set(true);
+    queue(PointerInput::Type::Down, id, pos);
+}
+
+void Input::pointerMove(int id, glm::vec2 pos) {
+    State& s = st();
+    if (!finite(pos)) {
+        Log::write("Input: rejected a pointer move to a non-finite position");
+        return;
+    }
+    if (id == -1) {
+        s.pendingMouse = pos;
+        s.mousePresent = true;
+    }
+    if (!s.pendingPressed.count(id)) return;
+    queue(PointerInput::Type::Move, id, pos);
+}
+
+void Input::pointerUp(int id, glm::vec2 pos) {
+    State& s = st();
+    if (!finite(pos)) {
+        Log::write("Input: rejected a pointer up at a non-finite position");
+        return;
+    }
+    if (id == -1) {
+        s.pendingMouse = pos;
+        s.mousePresent = true;
+    }
+    if (!s.pendingPressed.erase(id)) return;
+    if (id == -1) s.buttons[0].set(false);
+    queue(PointerInput::Type::Up, id, pos);
+}
+
+void Input::setMouseButton(int button, bool down) {
+    State& s = st();
+    if (button < 0 || button >= kButtons) {
+        Log::write("Input: mouse button " + std::to_string(button) + " is not tracked");
+        return;
+    }
+    if (button == 0) {
+        // Button 0 is the mouse pointer's press: the same as pointerDown/Up(-1) at the mouse.
+        if (down) pointerDown(-1, s.pendingMouse);
+        else pointerUp(-1, s.pendingMouse);
+        return;
+    }
+    s.buttons[button].set(down);
+}
+
+void Input::setScreenSize(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        Log::write("Input: rejected screen size " + std::to_string(w) + "x" + std::to_string(h));
+        return;
+    }
+    st().screen = glm::vec2(static_cast<float>(w), static_cast<float>(h));
+}
+
+void Input::reset() { st() = State{}; }
+
+} // namespace sl

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/input/Key.h"
+#include "engine/input/Touch.h"
+
+#include <glm/vec2.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+// What happened to one pointer in a frame, in the order it happened (consecutive moves of a
+// pointer within a frame are merged into the last one). Read by the UI's pointer routing.
+struct PointerInput {
+    enum class Type { Down, Move, Up };
+    Type type = Type::Down;
+    int id = 0;                // touches 0.., the mouse -1
+    glm::vec2 position{0.0f};  // screen pixels, origin bottom left
+};
+
+// The frame's input: static state fed once per frame, before Scene::tick, by exactly one
+// source (the window's SDL events or the headless runner's script); game code reads it and
+// cannot tell the two apart.
+//
+// Feeding: the set/pointer calls queue changes; beginFrame() turns them into this frame's
+// states (went down this frame, held, went up this frame). A key pressed and released between
+// two frames reads as down and up in the same frame and not held.
+//
+// Axes: "Horizontal" (D/RightArrow minus A/LeftArrow), "Vertical" (W/UpArrow minus
+// S/DownArrow), "Jump" (Space) in -1..1; getAxis eases toward the raw value at kAxisRate units
+// per second (and snaps to 0 first when the raw value reverses sign), getAxisRaw is the raw
+// value. "Mouse X"/"Mouse Y" are the mouse movement of the frame in pixels times
+// kMouseAxisScale (not smoothed). An override (setAxisOverride) replaces the raw value of any
+// named axis, including names the engine does not define, until it is cleared with nullopt.
+class Input {
+public:
+    static constexpr float kAxisRate = 3.0f;        // units per second
+    static constexpr float kMouseAxisScale = 0.1f;  // axis units per pixel
+
+    // ---- reading ----
+    static bool getKey(Key k);      // held
+    static bool getKeyDown(Key k);  // went down this frame
+    static bool getKeyUp(Key k);    // went up this frame
+    static float getAxis(const std::string& name);     // smoothed; 0 and a log line for unknown names
+    static float getAxisRaw(const std::string& name);  // raw
+    // Current touches in platform order (the order they went down). A touch that ended is
+    // listed with phase Ended in the frame it ended and gone from the next frame.
+    static int touchCount();
+    static Touch getTouch(int index); // a default Touch for an index out of range
+    static const std::vector<Touch>& touches();
+    static glm::vec2 mousePosition();
+    static bool mousePresent();       // the mouse has reported a position since the last reset
+    static bool getMouseButton(int button);     // 0 left, 1 right, 2 middle
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButtonUp(int button);
+    static glm::vec2 screenSize();    // pixels; 1280x720 until set
+    // The position of a pressed pointer (touch id or -1 for the mouse with button 0 held).
+    static bool pointerPosition(int id, glm::vec2& out);
+    // This frame's pointer events in order.
+    static const std::vector<PointerInput>& pointerEvents();
+
+    // ---- feeding (window or runner; once per frame, then Scene::tick) ----
+    // Turns the queued changes into this frame's states. dt (seconds) steps the smoothed axes;
+    // the overload without it uses the last frame's unscaled frame time from sl::Time.
+    static void beginFrame();
+    static void beginFrame(float dt);
+    static void setKey(Key k, bool down);
+    static void setAxisOverride(const std::string& name, std::optional<float> value);
+    // Pointers: id >= 0 a touch, -1 the mouse (down/up of -1 also press/release mouse button 0).
+    // Positions in screen pixels, origin bottom left, y up. Non-finite positions are rejected
+    // with a log line; a down for a pointer that is already down and a move or up for one that
+    // is not are ignored (a move of -1 always moves the mouse).
+    static void pointerDown(int id, glm::vec2 pos);
+    static void pointerMove(int id, glm::vec2 pos);
+    static void pointerUp(int id, glm::vec2 pos);
+    static void setMouseButton(int button, bool down);
+    static void setScreenSize(int w, int h);
+    // Forgets every state and queued change (level start in tests, focus loss).
+    static void reset();
+};
+
+} // namespace sl
