@@ -1,0 +1,348 @@
+#include "engine/prefs/PrefStore.h"
+
+#include "engine/scene/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+namespace sl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The value column has no declared type, so SQLite keeps each value's own type (integer,
+// real, text) exactly as written.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+
+std::string timeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
+
+} // namespace
+
+PrefStore::PrefStore() { openInMemory(); }
+
+PrefStore::~PrefStore() { dropStatements(); }
+
+fs::path PrefStore::defaultPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "strikeline" / "prefs.db";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "strikeline" / "prefs.db";
+    return {};
+}
+
+void PrefStore::dropStatements() {
+    mGet = {};
+    mSet = {};
+    mDelete = {};
+    mDeleteAll = {};
+    mKeys = {};
+}
+
+bool PrefStore::prepareStatements() {
+    mGet = SqliteStatement(mDb, "SELECT value FROM prefs WHERE key = ?1");
+    mSet = SqliteStatement(mDb, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    mDelete = SqliteStatement(mDb, "DELETE FROM prefs WHERE key = ?1");
+    mDeleteAll = SqliteStatement(mDb, "DELETE FROM prefs");
+    mKeys = SqliteStatement(mDb, "SELECT key FROM prefs ORDER BY key");
+    return mGet.valid() && mSet.valid() && mDelete.valid() && mDeleteAll.valid() && mKeys.valid();
+}
+
+void PrefStore::openInMemory() {
+    dropStatements();
+    mDb.close();
+    mPath.clear();
+    mWarned.clear();
+    const bool ok = mDb.open(":memory:") && mDb.exec(kSchema) && prepareStatements();
+    // Only a broken SQLite build or no memory at all ends here.
+    if (!ok) Log::write("prefs: cannot create the in-memory store: " + mDb.error());
+}
+
+void PrefStore::fallBackToMemory(const std::string& why, bool keepContents) {
+    Log::write("prefs: " + why + "; settings are kept in memory for this session only");
+    SqliteDatabase old = std::move(mDb);
+    dropStatements();
+    openInMemory();
+    if (keepContents && old.isOpen()) {
+        if (!old.copyTo(mDb)) Log::write("prefs: could not read the stored values back: " + old.error());
+        // The copy replaced the schema and data; the cached statements point at the old pages.
+        dropStatements();
+        if (!mDb.exec(kSchema) || !prepareStatements()) {
+            Log::write("prefs: the stored values could not be used: " + mDb.error());
+            openInMemory();
+        }
+    }
+}
+
+bool PrefStore::setAside(const fs::path& path) {
+    const std::string stamp = timeStamp();
+    fs::path target;
+    for (int n = 0; n < 1000; ++n) {
+        target = path;
+        target += ".damaged-" + stamp + (n ? "-" + std::to_string(n) : "");
+        std::error_code ec;
+        if (!fs::exists(target, ec)) break;
+    }
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        Log::write("prefs: " + path.string() + " is damaged and could not be moved aside (" + ec.message() + ")");
+        return false;
+    }
+    // A journal left beside a damaged file belongs to it; SQLite would replay it into the fresh one.
+    for (const char* suffix : kCompanions) {
+        fs::path from = path;
+        from += suffix;
+        if (!fs::exists(from, ec)) continue;
+        fs::path to = target;
+        to += suffix;
+        fs::rename(from, to, ec);
+        if (ec) fs::remove(from, ec);
+    }
+    Log::write("prefs: " + path.string() + " is damaged; moved it to " + target.string() + " and started a fresh store");
+    return true;
+}
+
+PrefStore::OpenResult PrefStore::openFile(const fs::path& path, std::string& why) {
+    if (!mDb.open(path.string())) {
+        why = "cannot open " + path.string() + ": " + mDb.error();
+        return OpenResult::Unwritable;
+    }
+    // A file that is not a database fails the first statement that reads it (SQLITE_NOTADB).
+    if (!mDb.exec("PRAGMA journal_mode=DELETE") || !mDb.exec("PRAGMA synchronous=FULL")) {
+        const int code = mDb.errorCode() & 0xff;
+        why = mDb.error();
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return OpenResult::Damaged;
+        return OpenResult::Unwritable;
+    }
+    {
+        SqliteStatement check(mDb, "PRAGMA quick_check");
+        if (!check.valid() || check.step() != SqliteStatement::Step::Row || check.columnText(0) != "ok") {
+            why = "integrity check failed";
+            return OpenResult::Damaged;
+        }
+    }
+    // A store with a layout we do not know is set aside untouched rather than guessed at.
+    for (const char* probe : {"SELECT key, value FROM prefs LIMIT 0", "SELECT key, value FROM meta LIMIT 0"}) {
+        SqliteStatement exists(mDb, "SELECT 1 FROM sqlite_master WHERE name = ?1");
+        const std::string table = std::string(probe).find("meta") != std::string::npos ? "meta" : "prefs";
+        exists.bind(1, std::string_view(table));
+        if (exists.step() == SqliteStatement::Step::Row && !SqliteStatement(mDb, probe).valid()) {
+            why = "unknown layout of table " + table;
+            return OpenResult::Damaged;
+        }
+    }
+    if (!mDb.exec(kSchema)) {
+        const int code = mDb.errorCode() & 0xff;
+        why = mDb.error();
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return OpenResult::Damaged;
+        if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_FULL || code == SQLITE_IOERR ||
+            code == SQLITE_PERM)
+            return OpenResult::Unwritable;
+        return OpenResult::Damaged;
+    }
+    if (!prepareStatements()) {
+        why = "cannot prepare statements: " + mDb.error();
+        return OpenResult::Damaged;
+    }
+    // Prove that the file takes a committed write now rather than at the first setting change.
+    // The counter changes every time: SQLite skips writing a row that would not change.
+    SqliteStatement probe(mDb, "INSERT INTO meta(key, value) VALUES('opens', 1) "
+                               "ON CONFLICT(key) DO UPDATE SET value = value + 1");
+    if (!probe.run()) {
+        why = "cannot write " + path.string() + ": " + mDb.error();
+        return OpenResult::Unwritable;
+    }
+    return OpenResult::Ok;
+}
+
+bool PrefStore::open(const fs::path& path) {
+    dropStatements();
+    mDb.close();
+    mPath.clear();
+    mWarned.clear();
+    if (path.empty()) {
+        fallBackToMemory("no location for the preference file (HOME is not set)", false);
+        return false;
+    }
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+        fallBackToMemory("cannot create " + path.parent_path().string() + ": " + ec.message(), false);
+        return false;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string why;
+        const OpenResult r = openFile(path, why);
+        if (r == OpenResult::Ok) {
+            mPath = path;
+            return true;
+        }
+        if (r == OpenResult::Unwritable) {
+            // Whatever the file still holds stays readable for this session.
+            fallBackToMemory(why, true);
+            return false;
+        }
+        dropStatements();
+        mDb.close();
+        if (attempt > 0 || !setAside(path)) break;
+    }
+    fallBackToMemory("cannot use " + path.string(), false);
+    return false;
+}
+
+bool PrefStore::readRow(const std::string& key, SqliteStatement::ColumnType& type) {
+    mGet.reset();
+    if (!mGet.bind(1, key)) return false;
+    const auto s = mGet.step();
+    if (s == SqliteStatement::Step::Error) Log::write("prefs: cannot read \"" + key + "\": " + mDb.error());
+    if (s != SqliteStatement::Step::Row) {
+        mGet.reset();
+        return false;
+    }
+    type = mGet.columnType(0);
+    return true;
+}
+
+void PrefStore::warnType(const std::string& key, const char* wanted) {
+    if (mWarned.insert(key).second)
+        Log::write("prefs: \"" + key + "\" is not stored as " + wanted + "; reading the default");
+}
+
+std::int32_t PrefStore::getInt(const std::string& key, std::int32_t fallback) {
+    SqliteStatement::ColumnType t;
+    if (!readRow(key, t)) return fallback;
+    if (t != SqliteStatement::ColumnType::Integer) {
+        mGet.reset();
+        warnType(key, "an integer");
+        return fallback;
+    }
+    const std::int64_t v = mGet.columnInt(0);
+    mGet.reset();
+    // Only a file edited by hand holds more than 32 bits.
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    return std::int32_t(v < lo ? lo : v > hi ? hi : v);
+}
+
+float PrefStore::getFloat(const std::string& key, float fallback) {
+    SqliteStatement::ColumnType t;
+    if (!readRow(key, t)) return fallback;
+    if (t != SqliteStatement::ColumnType::Float) {
+        mGet.reset();
+        warnType(key, "a float");
+        return fallback;
+    }
+    const double v = mGet.columnDouble(0);
+    mGet.reset();
+    const float f = float(v);
+    if (!std::isfinite(f)) {
+        warnType(key, "a finite float");
+        return fallback;
+    }
+    return f;
+}
+
+std::string PrefStore::getString(const std::string& key, const std::string& fallback) {
+    SqliteStatement::ColumnType t;
+    if (!readRow(key, t)) return fallback;
+    if (t != SqliteStatement::ColumnType::Text) {
+        mGet.reset();
+        warnType(key, "a text");
+        return fallback;
+    }
+    std::string v = mGet.columnText(0);
+    mGet.reset();
+    return v;
+}
+
+bool PrefStore::hasKey(const std::string& key) {
+    SqliteStatement::ColumnType t;
+    const bool found = readRow(key, t);
+    mGet.reset();
+    return found;
+}
+
+PrefStore::Type PrefStore::typeOf(const std::string& key) {
+    SqliteStatement::ColumnType t;
+    if (!readRow(key, t)) return Type::None;
+    mGet.reset();
+    switch (t) {
+    case SqliteStatement::ColumnType::Integer: return Type::Int;
+    case SqliteStatement::ColumnType::Float: return Type::Float;
+    case SqliteStatement::ColumnType::Text: return Type::String;
+    default: return Type::None;
+    }
+}
+
+std::vector<std::string> PrefStore::keys() {
+    std::vector<std::string> out;
+    mKeys.reset();
+    while (mKeys.step() == SqliteStatement::Step::Row) out.push_back(mKeys.columnText(0));
+    mKeys.reset();
+    return out;
+}
+
+template <class BindArgs>
+bool PrefStore::runWrite(SqliteStatement PrefStore::*st, BindArgs bindArgs, const char* what, const std::string& key) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SqliteStatement& s = this->*st;
+        s.reset();
+        const bool ok = bindArgs(s) && s.run();
+        s.reset();
+        if (ok) return true;
+        const std::string why = mDb.error();
+        if (inMemory()) break;
+        // Full disk, file made read-only, removed medium: keep playing from memory.
+        fallBackToMemory(std::string("cannot ") + what + " \"" + key + "\" in " + mPath.string() + " (" + why + ")", true);
+    }
+    Log::write(std::string("prefs: cannot ") + what + " \"" + key + "\": " + mDb.error());
+    return false;
+}
+
+bool PrefStore::setInt(const std::string& key, std::int32_t value) {
+    return runWrite(&PrefStore::mSet, [&](SqliteStatement& s) { return s.bind(1, key) && s.bind(2, std::int64_t(value)); },
+                    "write", key);
+}
+
+bool PrefStore::setFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        Log::write("prefs: rejected a non-finite value for \"" + key + "\"; the stored value is unchanged");
+        return false;
+    }
+    return runWrite(&PrefStore::mSet, [&](SqliteStatement& s) { return s.bind(1, key) && s.bind(2, double(value)); },
+                    "write", key);
+}
+
+bool PrefStore::setString(const std::string& key, const std::string& value) {
+    return runWrite(&PrefStore::mSet, [&](SqliteStatement& s) { return s.bind(1, key) && s.bind(2, std::string_view(value)); },
+                    "write", key);
+}
+
+bool PrefStore::deleteKey(const std::string& key) {
+    mWarned.erase(key);
+    return runWrite(&PrefStore::mDelete, [&](SqliteStatement& s) { return s.bind(1, key); }, "delete", key);
+}
+
+bool PrefStore::deleteAll() {
+    mWarned.clear();
+    return runWrite(&PrefStore::mDeleteAll, [](SqliteStatement&) { return true; }, "delete", std::string("every key"));
+}
+
+} // namespace sl
