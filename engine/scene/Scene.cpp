@@ -14,6 +14,7 @@ namespace sl {
 
 Scene::Scene() : mPrevious(sCurrent) {
     sCurrent = this;
+    sLive.push_back(this);
     mObjects.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
     mTemplateRoot = mObjects.back().get();
     mTemplateRoot->name = "#templates";
@@ -29,6 +30,9 @@ Scene::~Scene() {
     mSystemOrder.clear();
     mSystems.clear();
     mRoutines.clear();
+    for (Scene* s : sLive)
+        if (s->mPrevious == this) s->mPrevious = mPrevious;
+    std::erase(sLive, this);
     if (sCurrent == this) sCurrent = mPrevious;
 }
 

@@ -122,6 +122,9 @@ private:
     bool mBehavioursDirty = false;
     Scene* mPrevious = nullptr;
     static inline Scene* sCurrent = nullptr;
+    // Every live scene, so that a scene freed out of order unlinks itself from the others'
+    // mPrevious (a level manager builds the next level before freeing the old one).
+    static inline std::vector<Scene*> sLive;
 };
 
 } // namespace sl
