@@ -140,12 +140,13 @@ PrefStore::OpenResult PrefStore::openFile(const fs::path& path, std::string& why
         }
     }
     // A store with a layout we do not know is set aside untouched rather than guessed at.
-    for (const char* probe : {"SELECT key, value FROM prefs LIMIT 0", "SELECT key, value FROM meta LIMIT 0"}) {
-        SqliteStatement exists(mDb, "SELECT 1 FROM sqlite_master WHERE name = ?1");
-        const std::string table = std::string(probe).find("meta") != std::string::npos ? "meta" : "prefs";
+    for (const char* table : {"prefs", "meta"}) {
+        SqliteStatement exists(mDb, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
         exists.bind(1, std::string_view(table));
-        if (exists.step() == SqliteStatement::Step::Row && !SqliteStatement(mDb, probe).valid()) {
-            why = "unknown layout of table " + table;
+        if (exists.step() != SqliteStatement::Step::Row) continue;
+        const std::string columns = std::string("SELECT key, value FROM ") + table + " LIMIT 0"; // fixed names only
+        if (!SqliteStatement(mDb, columns.c_str()).valid()) {
+            why = std::string("unknown layout of table ") + table;
             return OpenResult::Damaged;
         }
     }

@@ -127,7 +127,7 @@ TEST_F(PrefStoreTest, ValuesSurviveReopenWithTheirTypes) {
     EXPECT_TRUE(again.keys().empty());
 }
 
-TEST_F(PrefStoreTest, WriteIsOnDiskBeforeTheCallReturns) {
+TEST_F(PrefStoreTest, WriteIsInTheFileBeforeTheCallReturns) {
     const fs::path file = dir / "prefs.db";
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -267,6 +267,8 @@ TEST_F(PrefStoreTest, ReadOnlyDirectoryFallsBackToMemoryKeepingTheStoredValues) 
             if (!s.open(file)) return "could not create the store";
             s.setInt("Gcoin", 42);
         }
+        const fs::path damaged = dir / "damaged.db";
+        std::ofstream(damaged) << "not a database";
         if (chmod(dir.c_str(), 0555) != 0) return "chmod failed";
         if (access(dir.c_str(), W_OK) == 0) return "dir still writable";
         const std::string before = slurp(file);
@@ -277,6 +279,11 @@ TEST_F(PrefStoreTest, ReadOnlyDirectoryFallsBackToMemoryKeepingTheStoredValues) 
         if (!s.setInt("Gcoin", 43) || s.getInt("Gcoin") != 43) return "memory write failed";
         if (slurp(file) != before) return "file changed";
         if (!logged("kept in memory")) return "no log line";
+        // A damaged file that cannot be moved aside stays where it is, untouched.
+        PrefStore d;
+        if (d.open(damaged) || !d.inMemory()) return "damaged file in a read-only directory was used";
+        if (slurp(damaged) != "not a database") return "damaged file changed";
+        if (!logged("could not be moved aside")) return "no log line for the damaged file";
         return "";
     });
 }
