@@ -1,0 +1,10 @@
+#include "engine/anim/Rig.h"
+
+namespace sl {
+
+void Rig::describe(Describer& d) {
+    d.field("weight", weight);
+    d.op("setWeight", [this](float w) { weight = w; });
+}
+
+} // namespace sl

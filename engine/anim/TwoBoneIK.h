@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scene/Transform.h"
+
+namespace sl {
+
+// Analytic two-bone IK: turns `root` and `mid` (world rotations) so that `tip` reaches `target`,
+// or points at it from as far as the chain reaches. The bend stays in the chain's current plane;
+// when the chain is straight the mid joint bends towards `pole` (a world point). `weight` 0..1
+// blends from the current pose (0: unchanged) to the solved one. Bone lengths come from the
+// current positions. The tip's own rotation is not set.
+void solveTwoBoneIK(Transform& root, Transform& mid, Transform& tip, const glm::vec3& target, const glm::vec3& pole,
+                    float weight);
+
+} // namespace sl
