@@ -1,0 +1,19 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+
+void Image::describe(Describer& d) {
+    Graphic::describe(d);
+    d.field("sprite", sprite);
+    d.field("fillAmount", fillAmount);
+    d.field("fillMethod", fillMethod);
+    d.field("fillOrigin", fillOrigin);
+    d.field("fillClockwise", fillClockwise);
+}
+
+float Image::clampedFill() const { return std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.0f, 1.0f) : 0.0f; }
+
+} // namespace sl

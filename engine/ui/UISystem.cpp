@@ -1,0 +1,210 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/input/Input.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+
+void UISystem::addCanvas(Canvas& c) {
+    for (auto& h : mCanvases)
+        if (h.get() == &c) return;
+    mCanvases.emplace_back(&c);
+}
+
+std::vector<Canvas*> UISystem::rootCanvases() const {
+    std::vector<Canvas*> out;
+    for (const auto& h : mCanvases) {
+        Canvas* c = h.get();
+        if (!c || c->destroyed() || !c->enabled() || !c->object().activeInHierarchy()) continue;
+        if (Canvas::rootOf(c->object()) != c) continue;
+        out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+namespace {
+
+struct VisitState {
+    std::vector<UiDrawItem>* draw;
+    std::vector<std::pair<Graphic*, glm::vec4>>* hits;
+    float scale;
+};
+
+constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+void visit(SceneObject& o, const UiFrame& parent, float parentAlpha, bool parentBlocks, const VisitState& vs,
+           bool isRoot) {
+    if (!o.activeInHierarchy() || o.destroyed()) return;
+    if (!isRoot)
+        if (Canvas* c = o.getComponent<Canvas>(); c && !c->enabled()) return;
+    const RectTransform* rt = o.getComponent<RectTransform>();
+    const UiFrame frame = rt ? rt->layoutIn(parent) : parent;
+    float alpha = parentAlpha;
+    bool blocks = parentBlocks;
+    {
+        std::vector<CanvasGroup*> groups;
+        o.getComponents<CanvasGroup>(groups);
+        for (CanvasGroup* g : groups) {
+            if (!g->enabled()) continue;
+            alpha *= std::isfinite(g->alpha) ? std::clamp(g->alpha, 0.0f, 1.0f) : 1.0f;
+            blocks = blocks && g->blocksRaycasts;
+        }
+    }
+    const glm::vec4 rect = frame.canvasRect() * vs.scale;
+    std::vector<Graphic*> graphics;
+    o.getComponents<Graphic>(graphics);
+    for (Graphic* g : graphics) {
+        if (!g->enabled()) continue;
+        if (vs.hits && g->raycastTarget && blocks) vs.hits->push_back({g, rect});
+        if (!vs.draw) continue;
+        UiDrawItem item;
+        item.rect = rect;
+        item.color = g->color.rgba;
+        item.source = g;
+        if (auto* img = dynamic_cast<Image*>(g)) {
+            item.kind = UiDrawItem::Kind::Image;
+            item.sprite = img->sprite;
+            item.fillAmount = img->clampedFill();
+            item.fillMethod = img->fillMethod;
+            item.fillOrigin = img->fillOrigin;
+            item.fillClockwise = img->fillClockwise;
+            if (auto* sel = o.getComponent<Selectable>(); sel && !sel->isInteractable()) item.color *= kDisabledTint;
+        } else if (auto* txt = dynamic_cast<Text*>(g)) {
+            item.kind = UiDrawItem::Kind::Text;
+            item.text = txt->text;
+            item.fontSize = txt->fontSize * vs.scale * std::abs(frame.scale.y);
+            item.alignment = txt->alignment;
+        }
+        item.color.w *= alpha;
+        vs.draw->push_back(std::move(item));
+    }
+    // Children may be added by hooks while we walk; copy the list.
+    const std::vector<Transform*> children = o.transform().children();
+    for (Transform* ch : children) visit(ch->object(), frame, alpha, blocks, vs, false);
+}
+
+bool hasActiveBehaviour(const SceneObject& o) {
+    for (const auto& c : o.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->activeForHooks()) return true;
+    return false;
+}
+
+template <class F>
+void deliver(SceneObject* target, F&& hook) {
+    if (!target || target->destroyed() || !target->activeInHierarchy()) return;
+    std::vector<Behaviour*> bs;
+    target->getComponents<Behaviour>(bs);
+    Handle<SceneObject> keep(target);
+    for (Behaviour* b : bs) {
+        if (!keep.get()) return;
+        if (b->activeForHooks()) hook(*b);
+    }
+}
+
+} // namespace
+
+void UISystem::collect(std::vector<UiDrawItem>* draw, std::vector<Hit>* hits) {
+    std::vector<std::pair<Graphic*, glm::vec4>> raw;
+    for (Canvas* c : rootCanvases()) {
+        VisitState vs{draw, hits ? &raw : nullptr, c->scaleFactor()};
+        visit(c->object(), RectTransform::rootFrame(c->object()), 1.0f, true, vs, true);
+    }
+    if (hits) {
+        hits->clear();
+        for (auto& [g, r] : raw) hits->push_back({g, r});
+    }
+}
+
+const std::vector<UiDrawItem>& UISystem::buildDrawList() {
+    mDraw.clear();
+    collect(&mDraw, nullptr);
+    return mDraw;
+}
+
+Graphic* UISystem::raycast(glm::vec2 p) {
+    collect(nullptr, &mHits);
+    for (auto it = mHits.rbegin(); it != mHits.rend(); ++it) {
+        const glm::vec4& r = it->rect;
+        if (p.x >= r.x && p.y >= r.y && p.x < r.x + r.z && p.y < r.y + r.w) return it->graphic;
+    }
+    return nullptr;
+}
+
+SceneObject* UISystem::receiverAt(glm::vec2 p) {
+    Graphic* g = raycast(p);
+    if (!g) return nullptr;
+    Canvas* root = Canvas::rootOf(g->object());
+    for (Transform* t = &g->object().transform(); t; t = t->parent()) {
+        if (hasActiveBehaviour(t->object())) return &t->object();
+        if (root && &t->object() == &root->object()) break;
+    }
+    return nullptr;
+}
+
+SceneObject* UISystem::pressedObject(int id) const {
+    auto it = mPointers.find(id);
+    return it == mPointers.end() ? nullptr : it->second.target.get();
+}
+
+void UISystem::beginFrame() {
+    for (const PointerInput& e : Input::pointerEvents()) {
+        switch (e.type) {
+        case PointerInput::Type::Down: pointerDown(e.id, e.position); break;
+        case PointerInput::Type::Move: pointerMove(e.id, e.position); break;
+        case PointerInput::Type::Up: pointerUp(e.id, e.position); break;
+        }
+    }
+}
+
+void UISystem::pointerDown(int id, glm::vec2 pos) {
+    PointerState s;
+    s.press = s.last = pos;
+    SceneObject* target = receiverAt(pos);
+    s.target = target;
+    mPointers[id] = s;
+    PointerEvent e{id, pos, glm::vec2(0.0f), pos};
+    deliver(target, [&](Behaviour& b) { b.onPointerDown(e); });
+}
+
+void UISystem::pointerMove(int id, glm::vec2 pos) {
+    auto it = mPointers.find(id);
+    if (it == mPointers.end()) return;
+    PointerState& s = it->second;
+    PointerEvent e{id, pos, pos - s.last, s.press};
+    s.last = pos;
+    SceneObject* target = s.target.get();
+    if (!target) return;
+    if (!s.dragging) {
+        if (glm::length(pos - s.press) < dragThreshold) return;
+        s.dragging = true;
+        deliver(target, [&](Behaviour& b) { b.onBeginDrag(e); });
+    }
+    deliver(target, [&](Behaviour& b) { b.onDrag(e); });
+}
+
+void UISystem::pointerUp(int id, glm::vec2 pos) {
+    auto it = mPointers.find(id);
+    if (it == mPointers.end()) return;
+    const PointerState s = it->second;
+    mPointers.erase(it);
+    SceneObject* target = s.target.get();
+    if (!target) return;
+    PointerEvent e{id, pos, pos - s.last, s.press};
+    deliver(target, [&](Behaviour& b) { b.onPointerUp(e); });
+    if (s.dragging) deliver(s.target.get(), [&](Behaviour& b) { b.onEndDrag(e); });
+    if (s.target.get() && receiverAt(pos) == s.target.get())
+        deliver(s.target.get(), [&](Behaviour& b) { b.onPointerClick(e); });
+}
+
+} // namespace sl
