@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Humanoid.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -41,6 +43,8 @@ struct AnimFixture : ::testing::Test {
         sl::Time::reset();
         sl::Time::setTimeScale(1);
         sl::Log::clearRecent();
+        sl::AnimComponents::registerAll();
+        sl::ComponentRegistry::add<Recorder>();
     }
     sl::Scene scene;
 

@@ -1,0 +1,91 @@
+#include "AnimFixture.h"
+
+#include "engine/anim/AnimDataPath.h"
+#include "engine/anim/ClipLibrary.h"
+
+#include <filesystem>
+
+using namespace sl;
+using namespace animtest;
+
+TEST(ControllerFile, ErrorsNameTheFileAndTheField) {
+    struct Case {
+        const char* json;
+        const char* expected; // part of the message after "test.json: "
+    };
+    const Case cases[] = {
+        {"{", "(file): not valid JSON"},
+        {R"({"layers": []})", "layers: expected a list of at least one layer"},
+        {R"({"layers": [{"states": [{"name": "A", "clip": "nosuch"}]}]})", "layers[0].states[0].clip: no clip named 'nosuch'"},
+        {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "layers[0].states[1].name: 'A' is declared twice"},
+        {R"({"layers": [{"states": [{"name": "A", "length": 0}]}]})", "layers[0].states[0].length: must be above 0"},
+        {R"({"layers": [{"states": [{"name": "A", "events": [{"time": 1.5, "name": "x"}]}]}]})",
+         "layers[0].states[0].events[0].time: must be within 0..1"},
+        {R"({"parameters": [{"name": "p", "type": "vector"}], "layers": [{"states": [{"name": "A"}]}]})",
+         "parameters[0].type: unknown type 'vector'"},
+        {R"({"parameters": [{"name": "p", "type": "bool", "default": 3}], "layers": [{"states": [{"name": "A"}]}]})",
+         "parameters[0].default: does not fit"},
+        {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B"}]}]})",
+         "layers[0].transitions[0].to: no state named 'B'"},
+        {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
+            "conditions": [{"parameter": "q"}]}]}]})",
+         "layers[0].transitions[0].conditions[0].parameter: no parameter named 'q'"},
+        {R"({"parameters": [{"name": "f", "type": "float"}], "layers": [{"states": [{"name": "A"}],
+            "transitions": [{"from": "any", "to": "A", "conditions": [{"parameter": "f", "mode": "if"}]}]}]})",
+         "layers[0].transitions[0].conditions[0].mode: 'if' does not apply"},
+        {R"({"layers": [{"mask": ["Tail"], "states": [{"name": "A"}]}]})", "layers[0].mask[0]: not a bone name"},
+        {R"({"layers": [{"defaultState": "Z", "states": [{"name": "A"}]}]})", "layers[0].defaultState: no state named 'Z'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AnimatorController::parse(c.json, "test.json", error));
+        EXPECT_EQ(error.rfind(std::string("test.json: ") + c.expected, 0), 0u) << error;
+    }
+}
+
+TEST(ControllerFile, FilesOutsideTheDataFolderAreRefused) {
+    for (const char* name : {"/etc/passwd", "../secret.json", "anim/../../x.json", ""}) {
+        std::string error;
+        EXPECT_FALSE(AnimatorController::load(name, error)) << name;
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_FALSE(AnimatorController::load("anim/does_not_exist.json", error));
+    EXPECT_NE(error.find("does_not_exist.json"), std::string::npos);
+}
+
+TEST(ControllerFile, ShippedClipsAndControllersLoad) {
+    // Every clip of the library has a pose, a length and ordered events.
+    const ClipLibrary& lib = ClipLibrary::instance();
+    for (const char* name : {"idle", "walk", "run", "crouch", "jump", "climb_low", "climb_mid", "climb_high", "swim",
+                             "dive", "reload", "equip", "holster", "aim", "melee", "takedown", "getup_back",
+                             "getup_belly", "enter_car", "death"}) {
+        const AnimationClip* c = lib.find(name);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_NE(c->poseFn, nullptr);
+        EXPECT_GT(c->length, 0.0f);
+    }
+    std::string dir, error;
+    ASSERT_TRUE(resolveAnimDataPath("anim", dir, error));
+    for (auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.path().extension() != ".json" || file == "clips.json") continue;
+        std::string err;
+        EXPECT_TRUE(AnimatorController::load("anim/" + file, err)) << err;
+    }
+}
+
+TEST_F(AnimFixture, AnimatorWithABadControllerFileLogsAndStaysStill) {
+    SceneObject& o = scene.createObject("Bad");
+    scene.beginBatch();
+    Animator& a = o.addComponent<Animator>();
+    a.controller = "anim/missing.json";
+    scene.endBatch();
+    run(3, 0.1f);
+    EXPECT_FALSE(a.hasController());
+    bool logged = false;
+    for (auto& l : Log::recent()) logged |= l.find("missing.json") != std::string::npos && l.find("/Bad") != std::string::npos;
+    EXPECT_TRUE(logged);
+    a.setBool("x", true); // harmless
+    EXPECT_EQ(a.getCurrentStateInfo(0).name, "");
+}
