@@ -1,0 +1,21 @@
+#include "engine/physics/Joint.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
+
+namespace sl {
+
+void Joint::describe(Describer& d) {
+    d.field("connectedBody", connectedBody);
+    d.field("anchor", anchor);
+    d.field("axis", axis);
+}
+
+void Joint::onEnable() { scene().system<PhysicsWorld>().addJoint(*this); }
+
+void Joint::onDisable() {
+    if (auto* w = scene().findSystem<PhysicsWorld>()) w->removeJoint(*this);
+}
+
+} // namespace sl

@@ -1,0 +1,49 @@
+#include "engine/physics/MeshCollider.h"
+
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/SceneObject.h"
+
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+
+namespace sl {
+
+void MeshCollider::describe(Describer& d) {
+    Collider::describe(d);
+    d.field("vertices", vertices);
+    d.field("triangles", triangles);
+}
+
+std::array<float, 8> MeshCollider::shapeParams() const {
+    return {float(vertices.size()), float(triangles.size()), float(mVersion), 0, 0, 0, 0, 0};
+}
+
+bool MeshCollider::buildShape(ShapeData& out, const glm::vec3& scale) const {
+    const std::string where = "physics: MeshCollider on " + object().path();
+    if (triangles.empty() || triangles.size() % 3 != 0) {
+        Log::write(where + ": triangles must be a non-empty list of index triples; left out");
+        return false;
+    }
+    for (int i : triangles)
+        if (i < 0 || std::size_t(i) >= vertices.size()) {
+            Log::write(where + ": triangle index " + std::to_string(i) + " is out of range; left out");
+            return false;
+        }
+    out.floats.reserve(vertices.size() * 3);
+    for (const glm::vec3& v : vertices) {
+        if (!finite3(v)) {
+            Log::write(where + ": a vertex is not finite; left out");
+            return false;
+        }
+        const glm::vec3 p = v * scale;
+        out.floats.insert(out.floats.end(), {p.x, p.y, p.z});
+    }
+    out.ints = triangles;
+    out.mesh = std::make_unique<btTriangleIndexVertexArray>(int(out.ints.size() / 3), out.ints.data(), 3 * int(sizeof(int)),
+                                                            int(vertices.size()), out.floats.data(),
+                                                            3 * int(sizeof(float)));
+    out.shape = std::make_unique<btBvhTriangleMeshShape>(out.mesh.get(), true);
+    return true;
+}
+
+} // namespace sl

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace sl {
+
+// The physics queries on the current scene's world (Scene::current()); with no scene they
+// report nothing. See PhysicsWorld for the meaning of each.
+class Physics {
+public:
+    static PhysicsWorld* world();
+    static bool raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, RaycastHit& hit,
+                        LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
+                        QueryTriggers triggers = QueryTriggers::Ignore);
+    static bool raycast(const glm::vec3& origin, const glm::vec3& dir,
+                        float maxDistance = PhysicsWorld::kMaxRayLength,
+                        LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
+                        QueryTriggers triggers = QueryTriggers::Ignore);
+    static int raycastAll(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                          std::vector<RaycastHit>& out, LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
+                          QueryTriggers triggers = QueryTriggers::Ignore);
+    static bool linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit& hit,
+                         LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
+                         QueryTriggers triggers = QueryTriggers::Ignore);
+    static bool linecast(const glm::vec3& start, const glm::vec3& end,
+                         LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
+                         QueryTriggers triggers = QueryTriggers::Ignore);
+    static int overlapSphere(const glm::vec3& centre, float radius, std::span<Collider*> buffer,
+                             LayerMask mask = LayerMask::all(), QueryTriggers triggers = QueryTriggers::Ignore);
+    static int overlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
+                             LayerMask mask = LayerMask::all(), QueryTriggers triggers = QueryTriggers::Ignore);
+    static void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static glm::vec3 gravity();
+    static void setGravity(const glm::vec3& g);
+};
+
+} // namespace sl

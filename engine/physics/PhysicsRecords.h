@@ -1,0 +1,79 @@
+#pragma once
+
+// Internal to engine/physics: the world's bookkeeping behind each component. Not for game code.
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace sl {
+
+class Collider;
+class RigidBody;
+class Joint;
+struct BodyRec;
+
+inline btVector3 toBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline glm::vec3 toGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion toBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+inline bool finite3(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A built shape and whatever data it refers to.
+struct ShapeData {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::vector<float> floats;
+    std::vector<int> ints;
+};
+
+// What a Bullet collision object's user index says its user pointer is.
+enum RecKind { kColliderRec = 1, kBodyRec = 2 };
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    BodyRec* body = nullptr;   // owner, null for static geometry
+    int childIndex = -1;       // index in the body's compound (solid colliders of a body)
+    ShapeData shape;
+    // Own collision object: static geometry, and triggers of bodies (which follow the body).
+    std::unique_ptr<btCollisionObject> object;
+    btTransform local = btTransform::getIdentity(); // relative to the body's origin
+    std::array<float, 8> params{};
+    glm::vec3 scale{1.0f};
+    bool trigger = false;
+    bool assigned = false; // placed in the world (or deliberately left out)
+    bool failed = false;   // shape could not be built; retried when its parameters change
+};
+
+struct BodyRec {
+    RigidBody* body = nullptr;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRec*> solids;   // compound children, index = child index
+    std::vector<ColliderRec*> triggers; // follower objects
+    bool shapeDirty = true;
+    bool inWorld = false;
+    // Settings last applied to Bullet.
+    float mass = -1, drag = -1, angularDrag = -1;
+    bool useGravity = true, kinematic = false, freezeRotation = false;
+    int constraints = -1;
+    btVector3 preStepVelocity{0, 0, 0};
+    bool hasMove = false, hasRotate = false;
+    glm::vec3 movePos{0.0f};
+    glm::quat moveRot{1, 0, 0, 0};
+};
+
+struct JointRec {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyRec* a = nullptr;
+    BodyRec* b = nullptr;
+};
+
+} // namespace sl

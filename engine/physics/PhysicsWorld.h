@@ -1,0 +1,143 @@
+#pragma once
+
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/scene/SceneSystem.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <span>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+
+namespace sl {
+
+class Scene;
+class Collider;
+class RigidBody;
+class Joint;
+struct ColliderRec;
+struct BodyRec;
+struct JointRec;
+struct WorldParts;
+
+// The scene's rigid-body world (scene.system<PhysicsWorld>()). Colliders, bodies and joints
+// register themselves while enabled and active. Each fixed step (physicsStep) it
+//  1. applies structural changes (new or removed colliders and bodies, changed shapes, triggers,
+//     kinematic switches, settings) and pushes transforms that game code moved into the bodies,
+//  2. advances the simulation by exactly the fixed step (one substep),
+//  3. writes simulated dynamic bodies back into their transforms,
+//  4. delivers contact begin/end and trigger enter/exit, each once, after the step: to the
+//     behaviours of the collider's object and, when different, of its rigid body's object.
+// Queries see the poses of the last step. Main thread only.
+class PhysicsWorld : public SceneSystem {
+public:
+    static constexpr float kMaxRayLength = 100000.0f; // metres; longer rays are shortened to this
+
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Runs before the other systems' fixed steps.
+    int order() const override { return -100; }
+    // One fixed step of dt seconds (non-finite or non-positive dt is refused with a log line;
+    // more than 0.1 s is clamped to 0.1).
+    void physicsStep(float dt) override;
+
+    glm::vec3 gravity() const { return mGravity; }
+    void setGravity(const glm::vec3& g); // m/s^2
+
+    // The 32x32 layer collision matrix; every pair collides by default. Symmetric.
+    void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool getIgnoreLayerCollision(int layerA, int layerB) const;
+    bool layersCollide(int layerA, int layerB) const;
+
+    // Every layer except "Ignore Raycast".
+    static LayerMask defaultRaycastLayers();
+
+    // The nearest hit along a ray (dir need not be unit; zero or non-finite input reports no
+    // hit with a log line). maxDistance in metres, clamped to kMaxRayLength.
+    bool raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, RaycastHit& hit,
+                 LayerMask mask = defaultRaycastLayers(), QueryTriggers triggers = QueryTriggers::Ignore);
+    bool raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance = kMaxRayLength,
+                 LayerMask mask = defaultRaycastLayers(), QueryTriggers triggers = QueryTriggers::Ignore);
+    // Every hit along a ray, nearest first, one per collider. `out` is cleared; returns its size.
+    int raycastAll(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, std::vector<RaycastHit>& out,
+                   LayerMask mask = defaultRaycastLayers(), QueryTriggers triggers = QueryTriggers::Ignore);
+    // The nearest hit on the segment start..end.
+    bool linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit& hit,
+                  LayerMask mask = defaultRaycastLayers(), QueryTriggers triggers = QueryTriggers::Ignore);
+    bool linecast(const glm::vec3& start, const glm::vec3& end, LayerMask mask = defaultRaycastLayers(),
+                  QueryTriggers triggers = QueryTriggers::Ignore);
+    // Colliders whose shape overlaps the sphere, written into `buffer` (at most its size, in
+    // the broadphase's order); returns the number written. Radius in metres, >= 0.
+    int overlapSphere(const glm::vec3& centre, float radius, std::span<Collider*> buffer,
+                      LayerMask mask = LayerMask::all(), QueryTriggers triggers = QueryTriggers::Ignore);
+    // The same, appending every overlapping collider to `out`.
+    int overlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
+                      LayerMask mask = LayerMask::all(), QueryTriggers triggers = QueryTriggers::Ignore);
+
+    std::size_t colliderCount() const { return mColliders.size(); }
+    std::size_t bodyCount() const { return mBodies.size(); }
+    long stepCount() const { return mStepCount; }
+    // Bullet's world, for engine tools and benchmarks only.
+    btDiscreteDynamicsWorld& bulletWorld();
+
+    // Engine use: registration by the components (onEnable / onDisable).
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(RigidBody& b);
+    void removeBody(RigidBody& b);
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
+    // Engine use: applies pending structural changes now (queries call it).
+    void flush();
+
+private:
+    struct PairKey {
+        std::uint64_t a, b;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Pair {
+        PairKey key;
+        Handle<Collider> a, b;
+        bool trigger = false;
+        glm::vec3 relVelocity{0.0f}; // b's minus a's, m/s
+        int count = 0;
+        std::array<glm::vec3, 4> points{}, normals{}; // normals from b towards a
+        std::array<float, 4> separations{};
+    };
+
+    void assignCollider(ColliderRec& r);
+    void detachCollider(ColliderRec& r);
+    void rebuildBody(BodyRec& b);
+    void syncBodySettings(BodyRec& b);
+    void buildJoint(JointRec& j);
+    void dropJoint(JointRec& j);
+    void dropJointsOf(BodyRec& b);
+    void preStep();
+    void postStep();
+    void collectPairs(std::vector<Pair>& out);
+    void deliver(const std::vector<Pair>& begun, const std::vector<Pair>& ended);
+    bool validRay(const glm::vec3& origin, const glm::vec3& dir, float& maxDistance, glm::vec3& unit) const;
+
+    Scene& mScene;
+    std::unique_ptr<WorldParts> mParts;
+    std::vector<std::unique_ptr<ColliderRec>> mColliders;
+    std::vector<std::unique_ptr<BodyRec>> mBodies;
+    std::vector<std::unique_ptr<JointRec>> mJoints;
+    std::vector<Pair> mPairs; // touching at the end of the last step, sorted by key
+    std::array<std::uint32_t, 32> mMatrix{};
+    glm::vec3 mGravity{0.0f, -9.81f, 0.0f};
+    long mStepCount = 0;
+    bool mDirty = false;
+    bool mDelivering = false;
+};
+
+} // namespace sl
