@@ -6,6 +6,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,11 +56,11 @@ void Animator::onDisable() {
 
 bool Animator::ensureController() {
     if (mController) return true;
-    if (mLoadFailed || controller.empty()) return false;
+    if (controller.empty() || controller == mFailedPath) return false;
     std::string error;
     auto c = AnimatorController::load(controller, error);
     if (!c) {
-        mLoadFailed = true;
+        mFailedPath = controller;
         Log::write("Animator " + object().path() + ": " + error);
         return false;
     }
@@ -295,8 +296,9 @@ void Animator::evaluate(const AnimatorState& s, double time, Pose& out) const {
 
 Humanoid* Animator::humanoid() const {
     if (Humanoid* h = mHumanoid.get()) return h;
-    if (mHumanoidSearched) return nullptr;
-    mHumanoidSearched = true;
+    // Searched at most once per frame, so that a skeleton added later is still found.
+    if (mHumanoidSearchFrame == Time::frameCount()) return nullptr;
+    mHumanoidSearchFrame = Time::frameCount();
     Humanoid* h = object().getComponentInChildren<Humanoid>(true);
     mHumanoid = h;
     return h;

@@ -131,8 +131,8 @@ private:
     std::vector<Behaviour*> mHookTargets;
     mutable std::vector<std::string> mWarned;
     mutable Handle<Humanoid> mHumanoid;
-    mutable bool mHumanoidSearched = false;
-    bool mLoadFailed = false;
+    std::string mFailedPath; // the controller path that failed to load (not retried)
+    mutable long mHumanoidSearchFrame = -1;
     bool mRegistered = false;
     Pose mPose, mScratchA, mScratchB;
 };
