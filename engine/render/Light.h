@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace sl {
+
+// The directional sun. It shines along its object's forward axis. The first enabled light is
+// the sun; with none, a default sun from high in the south-east lights the scene.
+// Shadows are drawn at graphics quality 2 only.
+class Light : public Component {
+    SL_COMPONENT(Light)
+public:
+    Color color{{1.0f, 0.96f, 0.88f, 1.0f}};
+    float intensity = 1.0f;      // 0..8
+    float ambient = 0.35f;       // 0..1, sky light added everywhere
+    bool shadows = true;
+
+    void describe(Describer& d) override;
+    // The sun of the current scene, or nullptr.
+    static Light* sun();
+
+protected:
+    void awake() override;
+};
+
+} // namespace sl

@@ -1,0 +1,28 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace sl {
+
+void MeshRenderer::describe(Describer& d) {
+    d.field("mesh", mesh);
+    d.field("color", color);
+    d.field("texture", texture);
+    d.field("textureScale", textureScale);
+    d.field("transparent", transparent);
+    d.field("unlit", unlit);
+    d.field("shaderTags", shaderTags);
+    d.field("castShadows", castShadows);
+    d.field("renderQueue", renderQueue);
+}
+
+bool MeshRenderer::hasShaderTag(const std::string& tag) const {
+    return std::find(shaderTags.begin(), shaderTags.end(), tag) != shaderTags.end();
+}
+
+void MeshRenderer::awake() { scene().system<RenderSystem>(); }
+
+} // namespace sl

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace sl {
+
+// Draws a primitive mesh at its object's transform with a simple material.
+class MeshRenderer : public Component {
+    SL_COMPONENT(MeshRenderer)
+public:
+    std::string mesh = "box";            // "box" | "sphere" | "capsule" | "cylinder" | "plane"
+    Color color;                         // material colour, alpha used when transparent
+    // A generated texture ("checker", "grid", "noise", "stripes", "bricks", "dots"), a render
+    // texture by name, or a global texture set by a render pass; "" = none.
+    std::string texture;
+    float textureScale = 1.0f;           // texture repeats per unit of the mesh's uv
+    bool transparent = false;            // alpha-blended, drawn after opaques back to front
+    bool unlit = false;                  // no lighting or shadows received (markers, glows)
+    // Names of the extra passes its material has; a render pass can draw exactly the objects
+    // whose material has a pass with a given tag (e.g. a water-effect mask).
+    std::vector<std::string> shaderTags;
+    bool castShadows = true;
+    int renderQueue = 2000;              // opaque 2000, transparent 3000 by convention; lower first
+
+    void describe(Describer& d) override;
+    bool hasShaderTag(const std::string& tag) const;
+
+protected:
+    void awake() override;
+};
+
+} // namespace sl

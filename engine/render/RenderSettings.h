@@ -1,0 +1,30 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace sl {
+
+// Process-wide look settings: graphics quality, fog and sky. Read by the renderer every frame.
+class RenderSettings {
+public:
+    // 0 low (no shadows, no post effects, 0.6 resolution scale), 1 medium (post effects, 0.85),
+    // 2 high (sun shadows, full resolution). Out-of-range values are clamped.
+    static int quality() { return sQuality; }
+    static void setQuality(int level);
+    // Fraction of the window's pixels the 3D scene is drawn at for the current quality.
+    static float resolutionScale();
+    static bool shadowsEnabled() { return sQuality >= 2; }
+    static bool postEffectsEnabled() { return sQuality >= 1; }
+
+    static inline bool fog = true;
+    static inline glm::vec3 fogColor{0.72f, 0.8f, 0.88f};
+    static inline float fogDensity = 0.006f;   // per metre, exponential squared
+    static inline glm::vec3 skyTop{0.32f, 0.52f, 0.85f};
+    static inline glm::vec3 skyHorizon{0.75f, 0.84f, 0.92f};
+    static inline glm::vec3 groundColor{0.35f, 0.33f, 0.3f};
+
+private:
+    static inline int sQuality = 1;
+};
+
+} // namespace sl

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace sl {
+
+class Scene;
+
+// The OpenGL 3.3 core renderer. It needs the window's context to be current on this thread
+// for every call after init(). It draws, per frame: each camera whose targetTexture names a
+// render texture, then the screen cameras in rising depth (into a scene target at the quality's
+// resolution scale, then composited to the screen with depth of field when active), then the
+// scene's UI draw list and debug lines. Without a camera it draws the sky and the UI.
+class Renderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        long triangles = 0;
+        int cameras = 0;
+    };
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles shaders, makes the built-in meshes, textures and the font. False with a log line.
+    bool init();
+    // Frees GL objects (the context must still be current). Also run by the destructor if needed.
+    void shutdown();
+    bool ready() const;
+
+    // Draws one frame into the default framebuffer of width x height pixels. scene may be null.
+    // A size of 0 (minimised window) draws nothing.
+    void renderScene(Scene* scene, int width, int height);
+    // The default framebuffer as RGBA8, top row first.
+    bool readPixels(int width, int height, std::vector<std::uint8_t>& rgba);
+
+    // A world-space line drawn over the next frame only (debug drawing).
+    void debugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color);
+    const Stats& stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+} // namespace sl

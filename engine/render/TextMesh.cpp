@@ -1,0 +1,18 @@
+#include "engine/render/TextMesh.h"
+
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+
+namespace sl {
+
+void TextMesh::describe(Describer& d) {
+    d.field("text", text);
+    d.field("color", color);
+    d.field("characterSize", characterSize);
+    d.field("alignment", alignment);
+    d.field("faceCamera", faceCamera);
+}
+
+void TextMesh::awake() { scene().system<RenderSystem>(); }
+
+} // namespace sl

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <string>
+
+namespace sl {
+
+// Text drawn in the world at its object (floating score texts, labels). It faces the camera
+// when `faceCamera` is set, else it lies in the object's x/y plane.
+class TextMesh : public Component {
+    SL_COMPONENT(TextMesh)
+public:
+    std::string text;
+    Color color;
+    float characterSize = 0.25f;   // metres of line height
+    int alignment = 1;             // 0 left, 1 centre, 2 right of the object's position
+    bool faceCamera = true;
+
+    void describe(Describer& d) override;
+
+protected:
+    void awake() override;
+};
+
+} // namespace sl

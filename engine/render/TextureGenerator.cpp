@@ -1,0 +1,78 @@
+#include "engine/render/TextureGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+
+namespace {
+
+float hashNoise(int x, int y) {
+    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
+float valueNoise(float x, float y, int period) {
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - float(x0), fy = y - float(y0);
+    auto n = [&](int a, int b) { return hashNoise(((a % period) + period) % period, ((b % period) + period) % period); };
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float top = n(x0, y0) + (n(x0 + 1, y0) - n(x0, y0)) * sx;
+    const float bot = n(x0, y0 + 1) + (n(x0 + 1, y0 + 1) - n(x0, y0 + 1)) * sx;
+    return top + (bot - top) * sy;
+}
+
+} // namespace
+
+const std::vector<std::string>& TextureGenerator::names() {
+    static const std::vector<std::string> n{"checker", "grid",  "noise",  "stripes", "bricks",
+                                            "dots",    "white", "circle", "ring",    "rounded"};
+    return n;
+}
+
+bool TextureGenerator::make(const std::string& name, int size, std::vector<std::uint8_t>& rgba) {
+    rgba.clear();
+    if (std::find(names().begin(), names().end(), name) == names().end()) return false;
+    size = std::clamp(size, 4, 1024);
+    rgba.resize(std::size_t(size) * std::size_t(size) * 4);
+    const float s = float(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = (float(x) + 0.5f) / s, v = (float(y) + 0.5f) / s;
+            float lum = 1.0f, alpha = 1.0f;
+            if (name == "checker") {
+                lum = ((x * 8 / size) + (y * 8 / size)) % 2 ? 1.0f : 0.72f;
+            } else if (name == "grid") {
+                const float gu = std::fmod(u * 8, 1.0f), gv = std::fmod(v * 8, 1.0f);
+                lum = (gu < 0.06f || gv < 0.06f) ? 0.6f : 1.0f;
+            } else if (name == "noise") {
+                lum = 0.75f + 0.25f * (0.6f * valueNoise(u * 8, v * 8, 8) + 0.4f * valueNoise(u * 32, v * 32, 32));
+            } else if (name == "stripes") {
+                lum = int(u * 8) % 2 ? 1.0f : 0.75f;
+            } else if (name == "bricks") {
+                const int row = int(v * 8);
+                const float bu = std::fmod(u * 4 + (row % 2 ? 0.5f : 0.0f), 1.0f), bv = std::fmod(v * 8, 1.0f);
+                lum = (bu < 0.05f || bv < 0.1f) ? 0.55f : 0.9f + 0.1f * hashNoise(int(u * 4), row);
+            } else if (name == "dots") {
+                const float du = std::fmod(u * 8, 1.0f) - 0.5f, dv = std::fmod(v * 8, 1.0f) - 0.5f;
+                lum = du * du + dv * dv < 0.09f ? 0.7f : 1.0f;
+            } else if (name == "circle" || name == "ring") {
+                const float d = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+                const float edge = 2.0f / s;
+                alpha = std::clamp((1.0f - d) / edge, 0.0f, 1.0f);
+                if (name == "ring") alpha *= std::clamp((d - 0.75f) / edge, 0.0f, 1.0f);
+            } else if (name == "rounded") {
+                const float r = 0.25f;
+                const float qx = std::max(std::abs(u - 0.5f) - (0.5f - r), 0.0f);
+                const float qy = std::max(std::abs(v - 0.5f) - (0.5f - r), 0.0f);
+                alpha = std::clamp((r - std::hypot(qx, qy)) / (2.0f / s), 0.0f, 1.0f);
+            }
+            std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4];
+            p[0] = p[1] = p[2] = std::uint8_t(std::lround(std::clamp(lum, 0.0f, 1.0f) * 255));
+            p[3] = std::uint8_t(std::lround(alpha * 255));
+        }
+    return true;
+}
+
+} // namespace sl

@@ -1,0 +1,216 @@
+#include "GlTestContext.h"
+
+#include "engine/input/Input.h"
+#include "engine/physics/Terrain.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DepthOfField.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+using namespace sl;
+
+namespace {
+
+constexpr int W = 320, H = 180;
+
+struct Pixels {
+    std::vector<std::uint8_t> rgba;
+    glm::ivec3 at(int x, int y) const { // y from the top
+        const std::uint8_t* p = &rgba[(std::size_t(y) * W + std::size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool isRed(glm::ivec3 c) { return c.x > 120 && c.x > c.y * 2 && c.x > c.z * 2; }
+
+SceneObject& addCamera(Scene& s) {
+    SceneObject& cam = s.createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.addComponent<Camera>().fieldOfView = 60;
+    return cam;
+}
+
+MeshRenderer& addMesh(Scene& s, const char* mesh, glm::vec3 pos, glm::vec4 color) {
+    SceneObject& o = s.createObject(mesh);
+    o.transform().setPosition(pos);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = mesh;
+    r.color.rgba = color;
+    return r;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!gl.ok()) GTEST_SKIP() << "no OpenGL context: " << gl.error();
+        ASSERT_TRUE(renderer.init());
+        Input::setScreenSize(W, H);
+        RenderSettings::setQuality(2);
+    }
+    Pixels frame(Scene& s, int frames = 1) {
+        RenderSystem::setActiveRenderer(&renderer, W, H);
+        for (int i = 0; i < frames; ++i) s.tick(1.0f / 60.0f);
+        RenderSystem::setActiveRenderer(nullptr, 0, 0);
+        Pixels p;
+        EXPECT_TRUE(renderer.readPixels(W, H, p.rgba));
+        return p;
+    }
+    GlTestContext gl{W, H};
+    Renderer renderer;
+};
+
+} // namespace
+
+TEST_F(RenderTest, SceneWithHudIsDrawnAndSaved) {
+    Scene s;
+    s.createObject("Sun").addComponent<Light>();
+    s.find("/Sun")->transform().setEulerAngles({50, 30, 0});
+    SceneObject& cam = addCamera(s);
+    cam.transform().setPosition({0, 3, -6});
+    cam.transform().setEulerAngles({15, 0, 0});
+    addMesh(s, "plane", {0, 0, 5}, {0.4f, 0.6f, 0.3f, 1}).texture = "checker";
+    addMesh(s, "box", {-1.5f, 0.5f, 4}, {0.9f, 0.2f, 0.2f, 1});
+    addMesh(s, "sphere", {1.5f, 0.5f, 4}, {0.2f, 0.4f, 0.9f, 1});
+    addMesh(s, "capsule", {0, 1, 7}, {0.9f, 0.8f, 0.2f, 1});
+    addMesh(s, "cylinder", {3, 1, 8}, {0.6f, 0.6f, 0.6f, 1});
+    SceneObject& terrainObj = s.createObject("Terrain");
+    terrainObj.transform().setPosition({-20, -0.5f, 10});
+    auto& terrain = terrainObj.addComponent<Terrain>();
+    terrain.size = {40, 4, 30};
+    terrain.heightResolution = 9;
+    terrain.heights.resize(81);
+    for (int i = 0; i < 81; ++i) terrain.heights[std::size_t(i)] = float((i * 7) % 5) / 5.0f;
+    terrain.alphamapResolution = 2;
+    terrain.alphamapLayers = 2;
+    terrain.alphamaps = {1, 0, 0, 1, 0.5f, 0.5f, 1, 0};
+    terrain.layerColors = {{0.3f, 0.6f, 0.2f}, {0.5f, 0.4f, 0.3f}};
+    SceneObject& fx = s.createObject("Sparks");
+    fx.transform().setPosition({0, 1, 3});
+    fx.addComponent<ParticleSystem>().emit(40);
+    fx.addComponent<TextMesh>().text = "+100";
+
+    SceneObject& canvas = s.createObject("HUD");
+    canvas.addComponent<Canvas>();
+    SceneObject& bar = s.createObject("Health", &canvas.transform());
+    auto& rt = bar.addComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 1};
+    rt.anchoredPosition = {20, -20};
+    rt.sizeDelta = {300, 40};
+    auto& img = bar.addComponent<Image>();
+    img.color.rgba = {1, 0, 0, 1};
+    img.fillAmount = 0.5f;
+    SceneObject& label = s.createObject("Ammo", &canvas.transform());
+    auto& lrt = label.addComponent<RectTransform>();
+    lrt.anchorMin = lrt.anchorMax = lrt.pivot = {1, 1};
+    lrt.sizeDelta = {300, 80};
+    label.addComponent<Text>().text = "30 / 90";
+
+    const Pixels p = frame(s, 3);
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4 * 7)
+        colours.insert(std::uint32_t(p.rgba[i]) << 16 | std::uint32_t(p.rgba[i + 1]) << 8 | p.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 50u) << "the frame is blank or nearly uniform";
+    EXPECT_GT(renderer.stats().drawCalls, 8);
+
+    // The health bar (top left, 300 reference px wide, half filled): red at its left quarter,
+    // not red beyond its fill.
+    const float k = float(H) / 720.0f; // the canvas scales with the screen
+    EXPECT_TRUE(isRed(p.at(int((20 + 40) * k), int((20 + 20) * k))));
+    EXPECT_FALSE(isRed(p.at(int((20 + 250) * k), int((20 + 20) * k))));
+
+    const std::string path = (std::filesystem::temp_directory_path() / "strikeline-render-test.png").string();
+    ASSERT_TRUE(Screenshot::savePng(path, W, H, p.rgba));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
+TEST_F(RenderTest, CameraRightIsImageRightAndCullingMaskHides) {
+    Scene s;
+    SceneObject& cam = addCamera(s);
+    // Turned to face +x: its right is -z in the world.
+    cam.transform().setEulerAngles({0, 90, 0});
+    MeshRenderer& box = addMesh(s, "box", {6, 0, -2}, {1, 0, 0, 1});
+    box.unlit = true;
+    int left = 0, right = 0;
+    Pixels p = frame(s);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (isRed(p.at(x, y))) ++(x < W / 2 ? left : right);
+    EXPECT_GT(right, 100);
+    EXPECT_EQ(left, 0);
+
+    box.object().setLayer(5);
+    cam.getComponent<Camera>()->cullingMask = ~LayerMask::of(5);
+    p = frame(s);
+    int red = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) red += isRed(p.at(x, y));
+    EXPECT_EQ(red, 0);
+}
+
+TEST_F(RenderTest, DepthOfFieldBlursOnlyWhenActive) {
+    Scene s;
+    addCamera(s);
+    // A sharp-edged pattern far from the focus distance.
+    MeshRenderer& wall = addMesh(s, "box", {0, 0, 30}, {1, 1, 1, 1});
+    wall.transform().setLocalScale({40, 40, 1});
+    wall.texture = "checker";
+    wall.textureScale = 4;
+    wall.unlit = true;
+    SceneObject& volume = s.createObject("PostFX");
+    auto& dof = volume.addComponent<DepthOfField>();
+    dof.focusDistance = 2;
+    dof.focusRange = 1;
+    dof.blurRadius = 8;
+    auto edges = [&](const Pixels& p) {
+        long sum = 0;
+        for (int y = 10; y < H - 10; ++y)
+            for (int x = 10; x < W - 11; ++x) sum += std::abs(p.at(x, y).x - p.at(x + 1, y).x);
+        return sum;
+    };
+    const long sharp = edges(frame(s));
+    dof.active = true;
+    const long blurred = edges(frame(s));
+    EXPECT_LT(blurred, sharp * 3 / 4);
+    dof.active = false;
+    EXPECT_EQ(edges(frame(s)), sharp);
+}
+
+TEST_F(RenderTest, MinimapCameraFillsItsRenderTexture) {
+    Scene s;
+    addCamera(s).getComponent<Camera>()->clearColor.rgba = {0, 0, 0, 1};
+    SceneObject& mapCam = s.createObject("MinimapCamera");
+    mapCam.transform().setPosition({0, 20, 0});
+    mapCam.transform().setEulerAngles({90, 0, 0});
+    auto& mc = mapCam.addComponent<Camera>();
+    mc.targetTexture = "Minimap";
+    addMesh(s, "box", {0, 0, 0}, {1, 0, 0, 1}).unlit = true;
+    // A quad in front of the main camera shows the render texture.
+    MeshRenderer& screen = addMesh(s, "box", {0, 0, -30}, {1, 1, 1, 1});
+    screen.object().setLayer(3);
+    s.find("/box")->setLayer(4);
+    Camera* mainCam = s.findWithTag("MainCamera")->getComponent<Camera>();
+    mainCam->cullingMask = LayerMask::of(3);
+    mainCam->object().transform().setPosition({0, 0, -32});
+    screen.texture = "Minimap";
+    screen.unlit = true;
+    screen.transform().setLocalScale({3, 3, 0.1f});
+    const Pixels p = frame(s);
+    EXPECT_TRUE(isRed(p.at(W / 2, H / 2))) << "the minimap's box shows on the main view";
+}
