@@ -215,7 +215,8 @@ void Input::beginFrame(float dt) {
     s.mouseLatched = s.mousePresent;
 
     // Smoothed axes.
-    for (const auto& [name, v] : s.overrides) s.smoothed.try_emplace(name, 0.0f);
+    for (const auto& [name, v] : s.overrides)
+        if (name != "Mouse X" && name != "Mouse Y") s.smoothed.try_emplace(name, 0.0f); // mouse axes are never smoothed
     const float step = kAxisRate * dt;
     for (auto& [name, value] : s.smoothed) {
         const float target = rawValue(name).value_or(0.0f);

@@ -96,6 +96,10 @@ TEST_F(InputFixture, OverridesReplaceRawAndRejectNonFinite) {
     frame(0.1f);
     EXPECT_FLOAT_EQ(Input::getAxisRaw("Vertical"), 0.0f);
     EXPECT_NEAR(Input::getAxis("Vertical"), 0.2f, 1e-6);
+    // Mouse axes are not smoothed, overridden or not.
+    Input::setAxisOverride("Mouse X", 0.5f);
+    frame(0.1f);
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 0.5f);
     // A custom axis exists while overridden.
     Input::setAxisOverride("Steer", -0.25f);
     frame();

@@ -1,0 +1,100 @@
+#include "engine/camera/CameraBrain.h"
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace sl {
+
+VirtualCamera* CameraBrain::liveCamera() const { return mLive.get(); }
+
+void CameraBrain::addCamera(VirtualCamera& c) {
+    for (auto& h : mCameras)
+        if (h.get() == &c) return;
+    mCameras.emplace_back(&c);
+}
+
+void CameraBrain::addImpulse(const glm::vec3& velocity, float frequency, float duration) {
+    mImpulses.push_back({velocity, frequency, duration, double(Time::time())});
+}
+
+glm::vec3 CameraBrain::impulseDisplacement() const {
+    glm::vec3 sum(0.0f);
+    const double now = Time::time();
+    for (const Impulse& i : mImpulses) {
+        const float t = float(now - i.start);
+        if (t < 0 || t >= i.duration) continue;
+        const float env = (1.0f - t / i.duration) * (1.0f - t / i.duration);
+        sum += i.velocity * env * std::cos(2.0f * std::numbers::pi_v<float> * i.frequency * t);
+    }
+    return sum;
+}
+
+VirtualCamera* CameraBrain::chooseLive() {
+    std::erase_if(mCameras, [](const Handle<VirtualCamera>& h) { return !h.get() || h->destroyed(); });
+    VirtualCamera* best = nullptr;
+    for (auto& h : mCameras) {
+        VirtualCamera* c = h.get();
+        if (!c->activeForHooks()) continue;
+        if (c->priority != c->mSeenPriority) c->restamp(); // a new priority counts as an activation
+        if (!best || c->priority > best->priority ||
+            (c->priority == best->priority && c->mStamp > best->mStamp))
+            best = c;
+    }
+    return best;
+}
+
+Camera* CameraBrain::findOutput() const {
+    if (Camera* c = outputCamera.get()) return c;
+    std::vector<SceneObject*> tagged;
+    mScene.findAllWithTag("MainCamera", tagged);
+    for (SceneObject* o : tagged)
+        if (Camera* c = o->getComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+void CameraBrain::afterLateUpdate() {
+    const double now = Time::time();
+    std::erase_if(mImpulses, [now](const Impulse& i) { return now - i.start >= i.duration; });
+
+    VirtualCamera* live = chooseLive();
+    const float dt = Time::deltaTime();
+    for (auto& h : mCameras)
+        if (VirtualCamera* c = h.get(); c && c->activeForHooks()) c->updateCamera(dt);
+
+    if (live != mLive.get()) {
+        if (live && mHadLive && blendTime > 0 && std::isfinite(blendTime)) {
+            mBlendFrom = mOutput;
+            mBlendElapsed = 0;
+            mBlendDuration = blendTime;
+        } else {
+            mBlendElapsed = mBlendDuration = 0;
+        }
+        mLive = live;
+        if (live) mHadLive = true;
+    } else if (isBlending()) {
+        mBlendElapsed += Time::unscaledDeltaTime();
+    }
+    if (!live) return; // nothing to follow: the main camera stays where it is
+
+    CameraState out = live->state();
+    if (isBlending()) {
+        const float t = std::clamp(mBlendElapsed / mBlendDuration, 0.0f, 1.0f);
+        const float e = t * t * (3.0f - 2.0f * t);
+        out.position = glm::mix(mBlendFrom.position, out.position, e);
+        out.rotation = glm::slerp(mBlendFrom.rotation, out.rotation, e);
+        out.fieldOfView = mBlendFrom.fieldOfView + (out.fieldOfView - mBlendFrom.fieldOfView) * e;
+    }
+    mOutput = out;
+    if (Camera* cam = findOutput()) {
+        cam->transform().setPositionAndRotation(out.position, out.rotation);
+        cam->fieldOfView = out.fieldOfView;
+    }
+}
+
+} // namespace sl

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/camera/CameraState.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneSystem.h"
+
+#include <vector>
+
+namespace sl {
+
+class Camera;
+class Scene;
+class VirtualCamera;
+
+// Puts the main camera on the live virtual camera, every frame in the after-animation step
+// (after the behaviours' lateUpdate hooks). The live camera is the active, enabled virtual
+// camera with the highest priority; ties go to the one activated most recently (enabled, or
+// whose priority changed). When the live camera changes, pose and field of view blend from
+// where the main camera was to the new camera over blendTime seconds of real time (ease in and
+// out; 0 cuts). The first live camera of a scene is cut to.
+// The output camera is outputCamera when set, else the enabled Camera on an active object of
+// this scene tagged "MainCamera". The brain writes its pose and field of view only; its culling
+// mask stays whatever game code set.
+class CameraBrain : public SceneSystem {
+public:
+    explicit CameraBrain(Scene& scene) : mScene(scene) {}
+    int order() const override { return 100; }
+    void afterLateUpdate() override;
+
+    float blendTime = 0.5f;
+    Handle<Camera> outputCamera;
+
+    VirtualCamera* liveCamera() const;
+    bool isBlending() const { return mBlendElapsed < mBlendDuration; }
+    // The state given to the output camera in the last frame.
+    const CameraState& output() const { return mOutput; }
+
+    // Impulses (ImpulseSource): velocity already scaled, frequency Hz, duration seconds.
+    void addImpulse(const glm::vec3& velocity, float frequency, float duration);
+    // The sum of the running impulses at the current scaled time.
+    glm::vec3 impulseDisplacement() const;
+    std::size_t activeImpulses() const { return mImpulses.size(); }
+
+    // Called by VirtualCamera.
+    void addCamera(VirtualCamera& c);
+    // Chooses the live camera now (what afterLateUpdate does first).
+    VirtualCamera* chooseLive();
+
+private:
+    Camera* findOutput() const;
+
+    struct Impulse {
+        glm::vec3 velocity;
+        float frequency, duration;
+        double start;
+    };
+    Scene& mScene;
+    std::vector<Handle<VirtualCamera>> mCameras;
+    Handle<VirtualCamera> mLive;
+    bool mHadLive = false;
+    CameraState mOutput, mBlendFrom;
+    float mBlendElapsed = 0, mBlendDuration = 0;
+    std::vector<Impulse> mImpulses;
+};
+
+} // namespace sl

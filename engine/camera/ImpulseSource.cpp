@@ -1,0 +1,32 @@
+#include "engine/camera/ImpulseSource.h"
+
+#include "engine/camera/CameraBrain.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+
+#include <cmath>
+
+namespace sl {
+
+void ImpulseSource::describe(Describer& d) {
+    d.field("defaultVelocity", defaultVelocity);
+    d.field("amplitudeGain", amplitudeGain);
+    d.field("frequency", frequency);
+    d.field("duration", duration);
+    d.op("generateImpulse", [this] { generateImpulse(); });
+}
+
+void ImpulseSource::generateImpulse(const glm::vec3& v) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(amplitudeGain)) {
+        Log::write("ImpulseSource " + object().path() + ": rejected a non-finite impulse");
+        return;
+    }
+    if (!(duration > 0) || !std::isfinite(duration) || !std::isfinite(frequency)) {
+        Log::write("ImpulseSource " + object().path() + ": duration must be > 0 and frequency finite");
+        return;
+    }
+    scene().system<CameraBrain>().addImpulse(v * amplitudeGain, frequency, duration);
+}
+
+} // namespace sl

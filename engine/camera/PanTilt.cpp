@@ -1,0 +1,37 @@
+#include "engine/camera/PanTilt.h"
+
+#include "engine/camera/CameraAxisProvider.h"
+#include "engine/camera/OrbitCamera.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+
+void PanTilt::describe(Describer& d) {
+    d.field("panValue", panValue);
+    d.field("tiltValue", tiltValue);
+    d.field("tiltMin", tiltMin);
+    d.field("tiltMax", tiltMax);
+    d.field("panAxisName", panAxisName);
+    d.field("tiltAxisName", tiltAxisName);
+    d.field("panSpeed", panSpeed);
+    d.field("tiltSpeed", tiltSpeed);
+}
+
+
+void PanTilt::step(float dt) {
+    if (!panAxisName.empty()) panValue += CameraAxisProvider::get(panAxisName) * panSpeed * dt;
+    if (!tiltAxisName.empty()) tiltValue -= CameraAxisProvider::get(tiltAxisName) * tiltSpeed * dt;
+    if (!std::isfinite(panValue) || !std::isfinite(tiltValue)) {
+        Log::write("PanTilt " + object().path() + ": non-finite pan or tilt reset to 0");
+        if (!std::isfinite(panValue)) panValue = 0;
+        if (!std::isfinite(tiltValue)) tiltValue = 0;
+    }
+    panValue = wrapDegrees(panValue);
+    tiltValue = std::clamp(tiltValue, std::min(tiltMin, tiltMax), std::max(tiltMin, tiltMax));
+}
+
+} // namespace sl
