@@ -194,16 +194,20 @@ void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, floa
 }
 
 void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
-    glm::vec3 f = worldTarget - position();
+    const glm::vec3 f = worldTarget - position();
     if (glm::dot(f, f) < 1e-12f) return;
-    f = glm::normalize(f);
-    glm::vec3 u = worldUp;
-    if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f) u = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+    setRotation(lookRotation(f, worldUp));
+}
+
+glm::quat Transform::lookRotation(const glm::vec3& forward, const glm::vec3& worldUp) {
+    if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1, 0, 0, 0);
+    const glm::vec3 f = glm::normalize(forward);
+    glm::vec3 u = glm::dot(worldUp, worldUp) < 1e-12f ? glm::vec3(0, 1, 0) : glm::normalize(worldUp);
+    if (std::abs(glm::dot(f, u)) > 0.9999f) u = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
     // Our basis is right = up x forward (see the class comment).
-    glm::vec3 r = glm::normalize(glm::cross(u, f));
-    glm::vec3 up = glm::cross(f, r);
-    glm::mat3 m(r, up, f);
-    setRotation(glm::quat_cast(m));
+    const glm::vec3 r = glm::normalize(glm::cross(u, f));
+    const glm::vec3 up = glm::cross(f, r);
+    return glm::normalize(glm::quat_cast(glm::mat3(r, up, f)));
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {

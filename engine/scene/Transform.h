@@ -80,6 +80,8 @@ public:
     // (the physics world, to push moved bodies).
     bool hasChanged = true;
 
+    // The rotation that looks along `forward` with `up` as near to up as it can be.
+    static glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
     static glm::vec3 toEuler(const glm::quat& q);
     static glm::quat fromEuler(const glm::vec3& deg);
 

@@ -1,0 +1,20 @@
+#include "game/core/GameLayers.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Layers.h"
+
+namespace game {
+
+void GameLayers::install() {
+    sl::Layers::setName(Player, "Player");
+    sl::Layers::setName(Hitbox, "Hitbox");
+    sl::Layers::setName(AiHitbox, "AiHitbox");
+    sl::Layers::setName(Hide, "Hide");
+    sl::Layers::setName(Ground, "Ground");
+    sl::Layers::setName(Enemy, "Enemy");
+    sl::Layers::setName(Vehicle, "Vehicle");
+    // sl::PhysicsWorld::setDefaultLayerCollision(Player, AiHitbox, false);
+    // sl::PhysicsWorld::setDefaultLayerCollision(Enemy, Hitbox, false);
+}
+
+} // namespace game

@@ -1,0 +1,213 @@
+#include "game/player/Actionanim.h"
+
+#include "game/ai/AIStealthAttacked.h"
+#include "game/player/Myplayer.h"
+#include "game/player/checkclimb.h"
+#include "game/player/distancecalculator.h"
+#include "game/weapons/ActiveWeapon.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/camera/CameraOffset.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+
+namespace game {
+
+void Actionanim::describe(sl::Describer& d) {
+    d.field("collid", collid);
+    d.field("anim", anim);
+    d.field("dive", dive);
+    d.field("underwater", underwater);
+    d.field("movement", movement);
+    d.field("speed", speed);
+    d.field("climb", climb);
+    d.field("grav", grav);
+    d.field("wallhieght", wallhieght);
+    d.field("offsetSit", offsetSit);
+    d.field("StealthKill", StealthKill);
+    d.field("enemy", enemy);
+    d.field("playerPos", playerPos);
+    d.field("AttackPoint", AttackPoint);
+    d.field("meleeparts", meleeparts);
+    d.field("Camoffset", Camoffset);
+
+    d.op("Walk", [this] { Walk(); });
+    d.op("Jumb", [this] { Jumb(); });
+    d.op("Crouch", [this] { Crouch(); });
+    d.op("Crouchfree", [this] { Crouchfree(); });
+    d.op("Climb", [this] { Climb(); });
+    d.op("MeleAttack", [this] { MeleAttack(); });
+    d.op("stopMeleAttack", [this] { stopMeleAttack(); });
+    d.op("StealthAttack", [this] { StealthAttack(); });
+    d.op("RootmotionOFF", [this] { RootmotionOFF(); });
+    d.op("Movefor", [this] { Movefor(); });
+}
+
+void Actionanim::awake() { Instance = this; }
+
+void Actionanim::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Actionanim::start() { anim = object().getComponent<sl::Animator>(); }
+
+void Actionanim::update() {
+    sl::Animator* a = anim.get();
+    // 1. desktop climb key
+    if (sl::Input::getKeyDown(sl::Key::C)) Climb();
+    if (a) {
+        // 2. the climb animation has started: the rise ends
+        const auto state = a->getCurrentStateInfo(0);
+        if (state.isName("stepup") || state.isName("ReachHigh") || state.isName("FClimb")) {
+            a->setBool("climb", false);
+            climb = false;
+        }
+        // 3. swimming parameters
+        Myplayer* p = Myplayer::Instance;
+        a->setBool("Swim", p && p->swimming);
+        a->setBool("Dive", dive);
+        a->setBool("Upswim", p && p->swimup);
+        // 4. height above the ground
+        if (distancecalculator::instance) a->setFloat("hieght", distancecalculator::instance->distan);
+        // 5.
+        if (a->getCurrentStateInfo(0).isName("JumpStart")) a->setBool("jumb", false);
+    }
+    // 6. rising: one climb routine per climbing frame
+    if (climb) {
+        const int index = checkclimb::instance ? checkclimb::instance->index : 0;
+        transform().translate(transform().up() * (wallhieght + float(index)) * sl::Time::deltaTime(), sl::Space::World);
+        startRoutine(climbRoutine());
+    }
+}
+
+sl::Routine Actionanim::climbRoutine() {
+    co_await sl::WaitForSeconds{0.3f};
+    transform().translate(transform().forward() * 2.0f * sl::Time::deltaTime(), sl::Space::World);
+    co_await sl::WaitForSeconds{0.4f};
+    if (collid) collid->isTrigger = false;
+    grav = false;
+    if (Myplayer::Instance && Myplayer::Instance->canvas) Myplayer::Instance->canvas->setEnabled(true);
+}
+
+void Actionanim::Walk() {
+    if (!anim) return;
+    anim->setBool("RUUNi", movement);
+    anim->setFloat("speed", speed);
+}
+
+void Actionanim::Jumb() {
+    if (anim) anim->setBool("jumb", true);
+    jump = true;
+}
+
+void Actionanim::Crouch() {
+    Myplayer* p = Myplayer::Instance;
+    if (anim && anim->getBool("Crouch")) {
+        anim->setBool("Crouch", false);
+        if (p) p->crouch = false;
+        if (collid) {
+            collid->center = glm::vec3(0, 1.737f, 0);
+            collid->height = 3.524f;
+        }
+        if (Camoffset && ActiveWeapon::Instance) Camoffset->offset = ActiveWeapon::Instance->tpscamoffset;
+    } else {
+        if (p) p->crouch = true;
+        if (collid) {
+            collid->center = glm::vec3(0, 1.3f, 0);
+            collid->height = 2.6f;
+        }
+        if (Camoffset) Camoffset->offset = offsetSit;
+        if (anim) anim->setBool("Crouch", true);
+    }
+}
+
+void Actionanim::Crouchfree() {
+    if (anim) anim->setBool("Crouch", false);
+    if (Myplayer::Instance) Myplayer::Instance->crouch = false;
+}
+
+void Actionanim::Climb() {
+    Myplayer* p = Myplayer::Instance;
+    grav = true;
+    if (p && p->canvas) p->canvas->setEnabled(false);
+    speed = 0;
+    movement = false;
+    if (anim) {
+        anim->setFloat("speed", 0);
+        anim->setBool("RUUNi", false);
+    }
+    const int index = checkclimb::instance ? checkclimb::instance->index : 0;
+    if (index < 4) {
+        wallhieght = 2;
+    } else {
+        wallhieght = 3.5f;
+        if (p) p->IkSetup();
+    }
+    if (collid) collid->isTrigger = true;
+    if (anim) anim->setBool("climb", true);
+    climb = true;
+}
+
+void Actionanim::setMeleeParts(bool active) {
+    for (std::size_t i = 0; i < 3 && i < meleeparts.size(); ++i)
+        if (sl::SceneObject* o = meleeparts[i].get()) o->setActive(active);
+}
+
+void Actionanim::MeleAttack() {
+    if (StealthKill) {
+        StealthAttack();
+        if (AIStealthAttacked* e = enemy.get()) e->Attacked();
+        return;
+    }
+    if (anim) {
+        anim->applyRootMotion = true;
+        anim->setInteger("Attackint", sl::Random::range(0, 3));
+        anim->setTrigger("Attack");
+    }
+    setMeleeParts(true);
+}
+
+void Actionanim::stopMeleAttack() {
+    if (anim) {
+        anim->resetTrigger("Attack");
+        anim->resetTrigger("Stealth");
+    }
+    setMeleeParts(false);
+}
+
+void Actionanim::StealthAttack() {
+    if (Myplayer::Instance) Myplayer::Instance->DontMove = true;
+    if (sl::SceneObject* ap = AttackPoint.get()) {
+        transform().setRotation(ap->transform().rotation());
+        if (sl::SceneObject* pp = playerPos.get()) pp->transform().setPosition(ap->transform().position());
+    }
+    if (anim) {
+        anim->applyRootMotion = true;
+        anim->setTrigger("Stealth");
+    }
+}
+
+void Actionanim::RootmotionOFF() {
+    if (anim) anim->applyRootMotion = false;
+    if (Myplayer::Instance) Myplayer::Instance->DontMove = false;
+}
+
+void Actionanim::onTriggerEnter(sl::Component& other) {
+    if (!other.object().compareTag("Enemy")) return;
+    // Every enemy volume is meant to carry the takedown target; one that does not is skipped
+    // instead of being remembered as a target without an attack point.
+    AIStealthAttacked* target = other.object().getComponent<AIStealthAttacked>();
+    if (!target) return;
+    StealthKill = true;
+    enemy = target;
+    AttackPoint = target->attackPoint;
+}
+
+void Actionanim::onTriggerExit(sl::Component& other) {
+    if (other.object().compareTag("Enemy")) StealthKill = false;
+}
+
+} // namespace game

@@ -1,0 +1,42 @@
+#include "game/player/FixedTouchField.h"
+
+#include "engine/input/Input.h"
+
+namespace game {
+
+void FixedTouchField::describe(sl::Describer& d) {
+    d.field("TouchDist", TouchDist);
+    d.field("PointerOld", PointerOld);
+    d.field("PointerId", PointerId);
+    d.field("Pressed", Pressed);
+    d.field("firebutton", firebutton);
+    d.field("panel", panel);
+}
+
+void FixedTouchField::onPointerDown(const sl::PointerEvent& e) {
+    if (firebutton && panel) panel->setActive(true);
+    Pressed = true;
+    PointerId = e.pointerId;
+    PointerOld = e.position;
+}
+
+void FixedTouchField::onPointerUp(const sl::PointerEvent&) {
+    if (firebutton && panel) panel->setActive(false);
+    Pressed = false;
+}
+
+void FixedTouchField::update() {
+    if (!Pressed) {
+        TouchDist = glm::vec2(0.0f);
+        return;
+    }
+    // The pointer id is used as an index into the current touches; anything else (the mouse,
+    // touches that ended out of order) reads the mouse position.
+    glm::vec2 p;
+    if (PointerId >= 0 && PointerId < sl::Input::touchCount()) p = sl::Input::getTouch(PointerId).position;
+    else p = sl::Input::mousePosition();
+    TouchDist = p - PointerOld;
+    PointerOld = p;
+}
+
+} // namespace game

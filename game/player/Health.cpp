@@ -1,0 +1,50 @@
+#include "game/player/Health.h"
+
+#include "game/player/HitBox.h"
+
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+void Health::describeHealth(sl::Describer& d) {
+    d.field("maxHealth", maxHealth);
+    d.field("currentHealth", currentHealth);
+    d.field("Ai", Ai);
+    d.op("TakeDamage", [this](float amount) { TakeDamage(amount, glm::vec3(0, 0, 1)); });
+    d.op("Heal", [this](float amount) { Heal(amount); });
+}
+
+void Health::describe(sl::Describer& d) { describeHealth(d); }
+
+void Health::start() {
+    currentHealth = maxHealth;
+    std::vector<sl::RigidBody*> bodies;
+    object().getComponentsInChildren(bodies);
+    const int layer = sl::Layers::nameToLayer(Ai ? "Hitbox" : "AiHitbox");
+    for (sl::RigidBody* body : bodies) {
+        sl::SceneObject& part = body->object();
+        HitBox& box = part.addComponent<HitBox>();
+        box.health = this;
+        if (&part != &object() && layer >= 0) part.setLayer(layer);
+    }
+    OnStart();
+}
+
+void Health::TakeDamage(float amount, glm::vec3 Direction) {
+    if (!std::isfinite(amount)) {
+        sl::Log::write("Health: ignored a damage amount that is not a number on " + object().path());
+        return;
+    }
+    currentHealth -= amount;
+    OnDamage(Direction, amount);
+    if (currentHealth <= 0) OnDeath(Direction);
+}
+
+void Health::Heal(float amount) { currentHealth = std::min(currentHealth + amount, 100.0f); }
+
+} // namespace game

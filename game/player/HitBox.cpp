@@ -1,0 +1,12 @@
+#include "game/player/HitBox.h"
+
+#include "game/player/Health.h"
+#include "game/weapons/RaycastWeapon.h"
+
+namespace game {
+
+void HitBox::OnRaycastHit(const RaycastWeapon& weapon, glm::vec3 direction) {
+    if (Health* h = health.get()) h->TakeDamage(weapon.damage, direction);
+}
+
+} // namespace game

@@ -1,0 +1,385 @@
+#include "game/player/Myplayer.h"
+
+#include "game/core/Angles.h"
+#include "game/core/SmoothDamping.h"
+#include "game/player/Actionanim.h"
+#include "game/weapons/FireButton.h"
+#include "game/player/FixedTouchField.h"
+#include "game/player/FootStepCollection.h"
+#include "game/player/FootStepSwapper.h"
+#include "game/player/Health.h"
+#include "game/weapons/ActiveWeapon.h"
+
+#include "engine/anim/MultiAimConstraint.h"
+#include "engine/anim/Rig.h"
+#include "engine/assets/Application.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/FirstPersonCamera.h"
+#include "engine/camera/OrbitCamera.h"
+#include "engine/camera/PanTilt.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+void Myplayer::describe(sl::Describer& d) {
+    d.field("distanceAllowedToFall", distanceAllowedToFall);
+    d.field("jumpHeight", jumpHeight);
+    d.field("dead", dead);
+    d.field("landingHeight", landingHeight);
+    d.field("fallDistance", fallDistance);
+    d.field("health", health);
+    d.field("speednormalizer", speednormalizer);
+    d.field("DontMove", DontMove);
+    d.field("Tpsense", Tpsense);
+    d.field("TpsAds", TpsAds);
+    d.field("Fpsense", Fpsense);
+    d.field("FpsAds", FpsAds);
+    d.field("audioSource", audioSource);
+    d.field("FootstepClip", FootstepClip);
+    d.field("jumpClip", jumpClip);
+    d.field("LandClip", LandClip);
+    d.field("canvas", canvas);
+    d.field("Grounded", Grounded);
+    d.field("vcam", vcam);
+    d.field("vcamTps", vcamTps);
+    d.field("vcamFps", vcamFps);
+    d.field("DeadCam", DeadCam);
+    d.field("GameOvermenu", GameOvermenu);
+    d.field("swimming", swimming);
+    d.field("falldamagge", falldamagge);
+    d.field("currentVelocity", currentVelocity);
+    d.field("smoothrotationtime", smoothrotationtime);
+    d.field("Movespeed", Movespeed);
+    d.field("x", x);
+    d.field("y", y);
+    d.field("cameraX", cameraX);
+    d.field("cameraY", cameraY);
+    d.field("fireaimRig", fireaimRig);
+    d.field("BodyaimRig", BodyaimRig);
+    d.field("WorR", WorR);
+    d.field("enablemobile", enablemobile);
+    d.field("currentspeed", currentspeed);
+    d.field("speedVelocity", speedVelocity);
+    d.field("animations", animations);
+    d.field("cameratransform", cameratransform);
+    d.field("joystick", joystick);
+    d.field("touchField", touchField);
+    d.field("FireField", FireField);
+    d.field("jumforce", jumforce);
+    d.field("rb", rb);
+    d.field("angle", angle);
+    d.field("Aim", Aim);
+    d.field("Fps", Fps);
+    d.field("CameraAnglespeed", CameraAnglespeed);
+    d.field("pov", pov);
+    d.field("crouch", crouch);
+    d.field("swimdown", swimdown);
+    d.field("swimup", swimup);
+    d.field("buttonfire", buttonfire);
+    d.field("waterSound", waterSound);
+    d.field("diveSound", diveSound);
+    d.field("Aimlock", Aimlock);
+    d.field("swapper", swapper);
+    d.field("touchinput", touchinput);
+    d.field("inputvelocity", inputvelocity);
+    d.field("inputspeed", inputspeed);
+
+    d.op("jumnb", [this] { jumnb(); });
+    d.op("ChangeTpsFps", [this] { ChangeTpsFps(); });
+    d.op("LockAim", [this] { LockAim(); });
+    d.op("StartGame", [this] { StartGame(); });
+    d.op("Swim", [this] { Swim(); });
+    d.op("NoSwim", [this] { NoSwim(); });
+    d.op("DiveDown", [this] { DiveDown(); });
+    d.op("Diveup", [this] { Diveup(); });
+    d.op("Death", [this] { Death(); });
+    d.op("JumbSound", [this] { JumbSound(); });
+    d.op("landSound", [this] { landSound(); });
+    d.op("WalkSound", [this] { WalkSound(); });
+    d.op("SwimSound", [this] { SwimSound(); });
+    d.op("underWater", [this] { underWater(); });
+    d.op("IkSetup", [this] { IkSetup(); });
+    d.op("Fire", [this] { Fire(); });
+}
+
+void Myplayer::awake() { Instance = this; }
+
+void Myplayer::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Myplayer::start() {
+    if (vcamFps) pov = vcamFps->object().getComponent<sl::PanTilt>();
+    sl::Application::setTargetFrameRate(-1);
+    if (sl::Camera* main = sl::Camera::main()) cameratransform = &main->object();
+    rb = object().getComponent<sl::RigidBody>();
+    vcam = vcamTps;
+}
+
+float Myplayer::cameraYaw() const {
+    if (sl::SceneObject* cam = cameratransform.get()) return cam->transform().eulerAngles().y;
+    return 0.0f;
+}
+
+void Myplayer::turnToward(float targetYaw) {
+    sl::Transform& t = transform();
+    const float yaw = t.eulerAngles().y;
+    const float d = Angles::delta(yaw, targetYaw);
+    const float newYaw = SmoothDamping::damp(yaw, yaw + d, currentVelocity, smoothrotationtime, sl::Time::deltaTime());
+    t.setEulerAngles(glm::vec3(0.0f, newYaw, 0.0f));
+}
+
+void Myplayer::update() {
+    const float dt = sl::Time::deltaTime();
+    sl::Transform& t = transform();
+    Actionanim* action = Actionanim::Instance;
+
+    // 1. desktop jump key
+    if (sl::Input::getKeyDown(sl::Key::J)) jumnb();
+
+    // 2. swim buttons
+    if (swimming) {
+        if (swimdown) t.translate(t.up() * -0.4f * dt, sl::Space::World);
+        if (swimup && action && action->underwater) t.translate(t.up() * 0.4f * dt, sl::Space::World);
+    }
+
+    // 3. aim lock: aiming drops while climbing and comes back afterwards
+    if (!Fps && Aimlock) Aim = !(action && action->climb);
+
+    // 4. aim rigs, in one step
+    const float rigWeight = (Aim || Fps) ? 1.0f : 0.0f;
+    if (BodyaimRig) BodyaimRig->weight = rigWeight;
+    if (fireaimRig) fireaimRig->weight = rigWeight;
+
+    // 5. physics mode: an action animation moves the body
+    if (sl::RigidBody* body = rb.get()) {
+        if (action && action->grav) {
+            body->setVelocity(glm::vec3(0.0f));
+            body->useGravity = false;
+            body->isKinematic = true;
+        } else if (!swimming) {
+            body->isKinematic = false;
+            body->useGravity = true;
+        }
+    }
+
+    // 6. movement input
+    Actionanim* anims = animations.get();
+    const bool grav = anims && anims->grav;
+    if (!grav) {
+        float h = 0, v = 0;
+        if (enablemobile) {
+            if (joystick) {
+                h = joystick->Horizontal();
+                v = joystick->Vertical();
+            }
+        } else {
+            h = sl::Input::getAxisRaw("Horizontal");
+            v = sl::Input::getAxisRaw("Vertical");
+        }
+        const float r = std::sqrt(h * h + v * v);
+        glm::vec2 dir = r > 0.00001f ? glm::vec2(h, v) / r : glm::vec2(0.0f);
+        const bool hasDir = dir.x * dir.x + dir.y * dir.y >= 1e-10f;
+        if (hasDir) {
+            const float camYaw = cameraYaw();
+            const float T = Angles::yawOf(dir.x, dir.y) + camYaw;
+            x = joystick ? joystick->Horizontal() : 0.0f;
+            y = joystick ? joystick->Vertical() : 0.0f;
+            angle = T - camYaw;
+            if (Aim || Fps) {
+                speednormalizer = (angle < -90.0f || angle > 90.0f) ? 2 : 1;
+            } else {
+                turnToward(T);
+                speednormalizer = 1;
+            }
+        }
+        currentspeed = SmoothDamping::damp(currentspeed, r * Movespeed, speedVelocity, 0.1f, dt);
+        WorR = r;
+        if (anims) {
+            if (hasDir) {
+                if (action) action->speed = r;
+                anims->movement = true;
+            } else {
+                anims->movement = false;
+            }
+            anims->Walk();
+        }
+    }
+
+    // 7. aimed facing
+    if (Aim && !Fps) turnToward(cameraYaw());
+
+    // 8. look, always
+    const bool fireHeld = buttonfire && buttonfire->pressed;
+    FixedTouchField* field = fireHeld ? FireField.get() : touchField.get();
+    const glm::vec2 target = field ? field->TouchDist : glm::vec2(0.0f);
+    touchinput = SmoothDamping::damp(touchinput, target, inputvelocity, inputspeed, dt);
+    const float tx = touchinput.x, ty = touchinput.y;
+    if (!Fps) {
+        const float rate = fireHeld ? 50.0f : 40.0f;
+        const float sense = fireHeld ? TpsAds : Tpsense;
+        if (sl::OrbitCamera* orbit = vcam.get()) {
+            orbit->xAxisValue = sl::wrapDegrees(orbit->xAxisValue + tx * rate * 0.1f * dt * sense);
+            orbit->yAxisValue = std::clamp(orbit->yAxisValue + (ty / 360.0f * 2.0f) * (-rate) * 0.1f * dt * sense, 0.0f, 1.0f);
+        }
+    } else {
+        turnToward(cameraYaw());
+        const float rate = fireHeld ? 50.0f : 30.0f;
+        const float sense = fireHeld ? FpsAds : Fpsense;
+        if (sl::PanTilt* p = pov.get()) {
+            p->panValue += tx * rate * 0.2f * dt * sense;
+            p->tiltValue = std::clamp(p->tiltValue - ty * rate * CameraAnglespeed * dt * sense, p->tiltMin, p->tiltMax);
+        }
+        cameraX += tx * rate * 0.2f * dt * sense;
+        cameraY += sense * dt * CameraAnglespeed * (ty / -360.0f * 2.0f * rate);
+    }
+
+    // 9. swimming replaces walking
+    if (swimming) {
+        t.translate(t.forward() * currentspeed * 0.5f * dt, sl::Space::World);
+        return;
+    }
+    // 10.
+    if (grav || DontMove) return;
+
+    // 11. walking translation
+    const bool strafe = Aim || Fps;
+    glm::vec3 move;
+    if (crouch) {
+        move = strafe ? (y * t.forward() + x * t.right()) * currentspeed * 0.5f * dt
+                      : t.forward() * currentspeed * 0.5f * dt;
+    } else {
+        move = strafe ? (y * t.forward() + x * t.right()) * currentspeed / float(speednormalizer) * dt
+                      : t.forward() * currentspeed * dt;
+    }
+    t.translate(move, sl::Space::World);
+}
+
+void Myplayer::jumnb() {
+    if (!Grounded) return;
+    if (sl::RigidBody* body = rb.get()) body->addForce(transform().up() * jumforce, sl::ForceMode::Impulse);
+    JumbSound();
+    if (animations) animations->Jumb();
+    Grounded = false;
+}
+
+void Myplayer::ChangeTpsFps() {
+    if (Fps) {
+        if (vcamFps) vcamFps->priority = 10;
+        if (vcamTps) {
+            vcamTps->priority = 20;
+            vcamTps->xAxisValue = sl::wrapDegrees(cameraX);
+            vcamTps->yAxisValue = std::clamp(cameraY, 0.0f, 1.0f);
+        }
+        Fps = false;
+    } else {
+        if (vcamTps) {
+            vcamTps->priority = 10;
+            cameraX = vcamTps->xAxisValue;
+            cameraY = vcamTps->yAxisValue;
+        }
+        if (vcamFps) vcamFps->priority = 20;
+        Fps = true;
+    }
+}
+
+void Myplayer::LockAim() {
+    if (Aimlock) {
+        Aimlock = false;
+        Aim = false;
+    } else {
+        Aimlock = true;
+    }
+}
+
+void Myplayer::StartGame() {
+    if (canvas) canvas->setEnabled(true);
+}
+
+void Myplayer::Swim() {
+    if (ActiveWeapon::Instance) ActiveWeapon::Instance->Fist();
+    swimming = true;
+    if (sl::RigidBody* body = rb.get()) {
+        body->useGravity = false;
+        body->setVelocity(glm::vec3(0.0f));
+    }
+}
+
+void Myplayer::NoSwim() {
+    if (sl::RigidBody* body = rb.get()) body->useGravity = true;
+    swimming = false;
+}
+
+void Myplayer::DiveDown() {
+    transform().translate(-2.0f * transform().up() * sl::Time::deltaTime(), sl::Space::World);
+}
+
+void Myplayer::Diveup() { transform().translate(2.0f * transform().up() * sl::Time::deltaTime(), sl::Space::World); }
+
+void Myplayer::Death() {
+    dead = true;
+    if (DeadCam) DeadCam->priority = 40;
+    if (GameOvermenu) GameOvermenu->setActive(true);
+}
+
+void Myplayer::SwapFootStep(const FootStepCollection& collection) {
+    FootstepClip.clear();
+    for (const std::string& c : collection.footstepSounds) FootstepClip.push_back(c);
+    jumpClip = collection.jumpSound;
+    LandClip = collection.landSound;
+}
+
+void Myplayer::playOnce(const std::string& clip) {
+    if (clip.empty()) return;
+    if (sl::AudioSource* a = audioSource.get()) a->playOneShot(clip);
+}
+
+void Myplayer::JumbSound() {
+    if (swapper) swapper->CheckLayer();
+    playOnce(jumpClip);
+}
+
+void Myplayer::landSound() {
+    if (swapper) swapper->CheckLayer();
+    playOnce(LandClip);
+}
+
+void Myplayer::WalkSound() {
+    if (DontMove) return;
+    if (swapper) swapper->CheckLayer();
+    // Index 0 is never chosen; a set of fewer than two clips plays nothing.
+    const int n = static_cast<int>(FootstepClip.size());
+    if (n < 2) return;
+    playOnce(FootstepClip[sl::Random::range(1, n)]);
+}
+
+void Myplayer::SwimSound() { playOnce(waterSound); }
+
+void Myplayer::underWater() { playOnce(diveSound); }
+
+void Myplayer::onCollisionExit(const sl::Collision&) { jumpHeight = transform().position().y; }
+
+void Myplayer::onCollisionEnter(const sl::Collision&) {
+    if (!falldamagge) return;
+    landingHeight = transform().position().y;
+    landSound();
+    fallDistance = jumpHeight - landingHeight;
+    if (fallDistance > distanceAllowedToFall) {
+        if (Health* h = health.get()) h->TakeDamage((fallDistance - distanceAllowedToFall) * 10.0f, glm::vec3(0, 0, 1));
+    }
+    jumpHeight = 0;
+    landingHeight = 0;
+    falldamagge = false;
+}
+
+} // namespace game
