@@ -1,10 +1,29 @@
 #include "engine/anim/AnimDataPath.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace sl {
+
+namespace {
+std::string& overrideRoot() {
+    static std::string r;
+    return r;
+}
+std::string dataRoot() {
+    if (!overrideRoot().empty()) return overrideRoot();
+    if (const char* env = std::getenv("STRIKELINE_DATA"); env && *env) return env;
+#ifdef STRIKELINE_SOURCE_DATA_DIR
+    std::error_code ec;
+    if (std::filesystem::is_directory(STRIKELINE_SOURCE_DATA_DIR, ec)) return STRIKELINE_SOURCE_DATA_DIR;
+#endif
+    return "data";
+}
+} // namespace
+
+void setAnimDataRoot(const std::string& root) { overrideRoot() = root; }
 
 bool resolveAnimDataPath(const std::string& name, std::string& out, std::string& error) {
     if (name.empty()) {
@@ -22,8 +41,7 @@ bool resolveAnimDataPath(const std::string& name, std::string& out, std::string&
             error = "'" + name + "' is outside the data folder";
             return false;
         }
-    const char* root = std::getenv("STRIKELINE_DATA");
-    std::string base = root && *root ? root : "data";
+    std::string base = dataRoot();
     std::string rel = name;
     if (rel.rfind("data/", 0) == 0) rel = rel.substr(5);
     out = base + "/" + rel;
