@@ -36,8 +36,10 @@ struct Fail {
 }
 
 std::string childPath(const std::string& parent, const json& obj) {
-    std::string n = obj.is_object() && obj.contains("name") && obj["name"].is_string() ? obj["name"].get<std::string>()
-                                                                                        : std::string("?");
+    std::string n = "?";
+    if (obj.is_object() && obj.contains("name") && obj["name"].is_string()) n = obj["name"].get<std::string>();
+    else if (obj.is_object() && obj.contains("prefab") && obj["prefab"].is_string())
+        n = fs::path(obj["prefab"].get<std::string>()).stem().string(); // an instance named after its prefab
     return parent + "/" + n;
 }
 
@@ -50,10 +52,10 @@ json parseText(const std::string& text, const std::string& label) {
     json j;
     try {
         j = json::parse(text, cb, true, false);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         std::string what = e.what();
-        const auto p = what.find("parse error");
-        fail(label, "", "", "malformed JSON: " + (p == std::string::npos ? what : what.substr(p)));
+        const auto p = what.find("] ");
+        fail(label, "", "", "malformed JSON: " + (p == std::string::npos ? what : what.substr(p + 2)));
     }
     if (tooDeep) fail(label, "", "", "malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     if (!j.is_object()) fail(label, "", "", "expected a JSON object at the top");
@@ -174,14 +176,14 @@ struct Expander {
             std::string objPath, type;
             const std::string key = it.key();
             if (!ScenePath::split(key, objPath, type)) fail(file, path, "overrides", "malformed override key '" + key + "'");
-            if (!it.value().is_object()) fail(file, path, "overrides." + key, "expected an object");
+            if (!it.value().is_object()) fail(file, path, "overrides[" + key + "]", "expected an object");
             json* target = findRelative(root, objPath);
-            if (!target) fail(file, path, "overrides." + key, "the prefab has no object at '" + objPath + "'");
+            if (!target) fail(file, path, "overrides[" + key + "]", "the prefab has no object at '" + objPath + "'");
             if (type.empty()) {
                 for (auto f = it.value().begin(); f != it.value().end(); ++f) {
                     static const std::set<std::string> allowed = {"name", "tag", "layer", "active", "position",
                                                                   "rotation", "scale"};
-                    if (!allowed.count(f.key())) fail(file, path, "overrides." + key + "." + f.key(), "unknown key");
+                    if (!allowed.count(f.key())) fail(file, path, "overrides[" + key + "]." + f.key(), "unknown key");
                     (*target)[f.key()] = f.value();
                 }
                 continue;
@@ -193,7 +195,7 @@ struct Expander {
                         comp = &c;
                         break;
                     }
-            if (!comp) fail(file, path, "overrides." + key, "the prefab's '" + objPath + "' has no component " + type);
+            if (!comp) fail(file, path, "overrides[" + key + "]", "the prefab's '" + objPath + "' has no component " + type);
             json& fields = (*comp)["fields"];
             if (fields.is_null()) fields = json::object();
             for (auto f = it.value().begin(); f != it.value().end(); ++f) fields[f.key()] = f.value();

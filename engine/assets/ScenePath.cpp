@@ -52,44 +52,59 @@ bool ScenePath::split(const std::string& ref, std::string& objectPath, std::stri
 
 SceneObject* ScenePath::findObject(Scene& scene, const std::string& path, SceneObject* base) {
     if (path.empty()) return nullptr;
+    // `current` null with atRoots: the level of the scene roots (where ".." from a root leads).
     SceneObject* current = nullptr;
+    bool atRoots = false;
     std::size_t start = 0;
-    std::vector<Transform*> roots;
     if (path[0] == '/') {
         static const std::string tpl = "/#templates";
         if (path.compare(0, tpl.size(), tpl) == 0 && (path.size() == tpl.size() || path[tpl.size()] == '/')) {
             current = &scene.templateRoot();
             start = tpl.size() + 1;
-            if (start > path.size()) return current;
+            if (start >= path.size()) return current;
         } else {
-            for (SceneObject* r : scene.roots())
-                if (!r->destroyed()) roots.push_back(&r->transform());
+            atRoots = true;
             start = 1;
         }
     } else {
         if (!base || base->destroyed()) return nullptr;
         current = base;
     }
+    std::vector<Transform*> roots;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
         const std::string seg = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (seg == ".") {
-            if (!current) return nullptr;
+            // stays
         } else if (seg == "..") {
-            if (!current || !current->transform().parent()) return nullptr;
-            current = &current->transform().parent()->object();
+            if (atRoots) return nullptr;
+            Transform* parent = current->transform().parent();
+            if (!parent) {
+                atRoots = true;
+                current = nullptr;
+            } else if (&parent->object() == &scene.templateRoot()) {
+                return nullptr; // templates do not see each other by ".."
+            } else {
+                current = &parent->object();
+            }
         } else {
             std::string name;
             int index;
             if (!parseSegment(seg, name, index)) return nullptr;
-            current = childNamed(current ? current->transform().children() : roots, name, index);
+            if (atRoots) {
+                roots.clear();
+                for (SceneObject* r : scene.roots())
+                    if (!r->destroyed()) roots.push_back(&r->transform());
+            }
+            current = childNamed(atRoots ? roots : current->transform().children(), name, index);
+            atRoots = false;
             if (!current) return nullptr;
         }
         if (end == std::string::npos) break;
         start = end + 1;
         if (start == path.size()) break; // a trailing '/'
     }
-    return current;
+    return atRoots ? nullptr : current;
 }
 
 Referenceable* ScenePath::resolve(Scene& scene, const std::string& ref, SceneObject* base, AcceptsFn accepts,
