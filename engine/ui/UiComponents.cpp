@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +28,7 @@ void UiComponents::registerAll() {
     ComponentRegistry::add<DropdownItem>();
     ComponentRegistry::add<DropdownBlocker>();
     ComponentRegistry::add<Joystick>();
+    ComponentRegistry::add<EventTrigger>();
 }
 
 } // namespace sl

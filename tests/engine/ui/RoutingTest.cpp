@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
 
 using namespace sl;
@@ -122,6 +123,27 @@ TEST_F(Routing, EachPointerIsRoutedOnItsOwn) {
     EXPECT_EQ(left.last.pointerId, 0);
     EXPECT_EQ(gEvents, (std::vector<std::string>{"Left:down", "Right:down", "Left:down", "Right:up", "Right:click",
                                                  "Left:up", "Left:click"}));
+}
+
+class Pedal : public Component {
+    SL_COMPONENT(Pedal)
+public:
+    float amount = -1;
+    void describe(Describer& d) override { d.op("set", [this](float v) { amount = v; }); }
+};
+
+TEST_F(Routing, EventTriggerBindsPressAndReleaseToOperations) {
+    RectTransform& rt = element("Gas", {0, 0, 100, 100});
+    auto& trig = rt.object().addComponent<EventTrigger>();
+    Pedal& pedal = scene.createObject("Car").addComponent<Pedal>();
+    trig.pointerDown.bindings.push_back({HandleBase(&pedal), "set", Value(1.0f), false});
+    trig.pointerUp.bindings.push_back({HandleBase(&pedal), "set", Value(0.0f), false});
+    Input::pointerDown(2, {50, 50});
+    frame();
+    EXPECT_EQ(pedal.amount, 1.0f);
+    Input::pointerUp(2, {500, 500}); // released elsewhere: still the release of this press
+    frame();
+    EXPECT_EQ(pedal.amount, 0.0f);
 }
 
 } // namespace
