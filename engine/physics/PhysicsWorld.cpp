@@ -272,6 +272,7 @@ void PhysicsWorld::removeJoint(Joint& j) {
 
 void PhysicsWorld::detachCollider(ColliderRec& r) {
     if (r.object) {
+        if (!r.body) wakeBodiesNear(*r.object);
         mParts->world.removeCollisionObject(r.object.get());
         r.object.reset();
     }
@@ -289,6 +290,21 @@ void PhysicsWorld::detachCollider(ColliderRec& r) {
     r.assigned = false;
     r.failed = false;
     mDirty = true;
+}
+
+void PhysicsWorld::wakeBodiesNear(btCollisionObject& o) {
+    // Bodies resting on static geometry that goes away must not hang in the air asleep.
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* p) override {
+            auto* obj = static_cast<btCollisionObject*>(p->m_clientObject);
+            if (obj->getUserIndex() == kBodyRec && obj->getActivationState() == ISLAND_SLEEPING) obj->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 pad(0.05f, 0.05f, 0.05f);
+    mParts->broadphase.aabbTest(lo - pad, hi + pad, waker);
 }
 
 void PhysicsWorld::assignCollider(ColliderRec& r) {
@@ -388,6 +404,7 @@ void PhysicsWorld::syncBodySettings(BodyRec& b) {
     const bool massChanged = c.mass != b.mass || c.isKinematic != b.kinematic;
     if (massChanged) {
         const bool wasInWorld = b.inWorld;
+        const bool wasKinematic = b.kinematic && b.mass > 0;
         if (wasInWorld && c.isKinematic != b.kinematic) mParts->world.removeRigidBody(&rb);
         b.kinematic = c.isKinematic;
         b.mass = c.mass;
@@ -404,6 +421,11 @@ void PhysicsWorld::syncBodySettings(BodyRec& b) {
             for (int i = 0; i < 3; ++i) inertia[i] = std::max(inertia[i], 1e-4f * b.mass);
             rb.setMassProps(b.mass, inertia);
             if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+            if (wasKinematic) {
+                // A kinematic body's velocity came from its moves; it starts simulating at rest.
+                rb.setLinearVelocity(btVector3(0, 0, 0));
+                rb.setAngularVelocity(btVector3(0, 0, 0));
+            }
             rb.activate(true);
         }
         rb.updateInertiaTensor();
@@ -644,8 +666,8 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
             ColliderRec* cb = colliderOf(m->getBody1(), pt.m_index1);
             if (!ca || !cb) continue;
             bool swap = keyOf(ca->collider) > keyOf(cb->collider);
-            const PairKey key = swap ? PairKey{keyOf(cb->collider), keyOf(ca->collider)}
-                                     : PairKey{keyOf(ca->collider), keyOf(cb->collider)};
+            const PairKey key = swap ? PairKey{keyOf(cb->collider), keyOf(ca->collider), trigger}
+                                     : PairKey{keyOf(ca->collider), keyOf(cb->collider), trigger};
             auto it = std::find_if(out.begin(), out.end(), [&](const Pair& p) { return p.key == key; });
             if (it == out.end()) {
                 Pair p;
@@ -930,7 +952,7 @@ int sphereOverlapsPrimitive(const btCollisionShape* s, const btTransform& pose, 
         const auto* c = static_cast<const btCapsuleShape*>(s);
         const int up = c->getUpAxis();
         const float hh = c->getHalfHeight();
-        btVector3 q = p;
+        btVector3 q(0, 0, 0);
         q[up] = std::clamp(p[up], -hh, hh);
         const float r = c->getRadius() + radius;
         return (p - q).length2() <= r * r;

@@ -14,6 +14,7 @@
 #include <vector>
 
 class btDiscreteDynamicsWorld;
+class btCollisionObject;
 
 namespace sl {
 
@@ -102,6 +103,7 @@ public:
 private:
     struct PairKey {
         std::uint64_t a, b;
+        bool trigger;
         auto operator<=>(const PairKey&) const = default;
     };
     struct Pair {
@@ -116,6 +118,7 @@ private:
 
     void assignCollider(ColliderRec& r);
     void detachCollider(ColliderRec& r);
+    void wakeBodiesNear(btCollisionObject& o);
     void rebuildBody(BodyRec& b);
     void syncBodySettings(BodyRec& b);
     void buildJoint(JointRec& j);
