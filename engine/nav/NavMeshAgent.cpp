@@ -260,7 +260,7 @@ bool NavMeshAgent::plan(const glm::vec3& target) {
     if (!nearestOnMesh(q, filter, target, glm::vec3(2 * r, std::max(height, 1.0f), 2 * r), kMaxSearch, endRef, endPos))
         return fail("no navigation mesh within " + std::to_string(int(kMaxSearch)) + " m of the destination " + fmt(target));
 
-    static dtPolyRef path[kMaxPath];
+    dtPolyRef path[kMaxPath];
     int n = 0;
     const dtStatus st = q.findPath(ag->corridor.getFirstPoly(), endRef, ag->npos, &endPos.x, &filter, path, &n, kMaxPath);
     if (dtStatusFailed(st) || n <= 0) return fail("path search to " + fmt(target) + " failed");

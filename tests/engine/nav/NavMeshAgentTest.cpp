@@ -302,3 +302,41 @@ TEST_F(NavScene, DestroyingAnAgentRemovesItFromTheCrowd) {
     frames(2);
     EXPECT_EQ(nav.agentCount(), 1u);
 }
+
+TEST_F(NavScene, ZeroTimeScaleFreezesAgents) {
+    nav.setBuildInput(navtest::openFloor());
+    NavMeshAgent& a = agent({-8, 0, 0});
+    frames(1);
+    ASSERT_TRUE(a.setDestination({8, 0, 0}));
+    frames(10);
+    const glm::vec3 at = a.transform().position();
+    Time::setTimeScale(0);
+    frames(30);
+    EXPECT_EQ(a.transform().position(), at);
+    EXPECT_TRUE(a.hasPath());
+    Time::setTimeScale(1);
+    frames(10);
+    EXPECT_GT(a.transform().position().x, at.x);
+}
+
+TEST_F(NavScene, AgentsPastTheCrowdCapacityStayPutWithALogLine) {
+    nav.setBuildInput(navtest::openFloor());
+    nav.setMaxAgents(1);
+    NavMeshAgent& first = agent({0, 0, 0}, "First");
+    NavMeshAgent& second = agent({2, 0, 0}, "Second");
+    frames(1);
+    EXPECT_TRUE(first.isOnNavMesh());
+    EXPECT_FALSE(second.isOnNavMesh());
+    EXPECT_EQ(second.pathStatus(), NavMeshPathStatus::Invalid);
+    EXPECT_FALSE(second.setDestination({5, 0, 0}));
+    frames(5);
+    EXPECT_EQ(logLinesWith("/Second: the crowd is full"), 1);
+    // Freeing the slot lets it in when it is enabled again.
+    first.setEnabled(false);
+    second.setEnabled(false);
+    second.setEnabled(true);
+    EXPECT_TRUE(second.isOnNavMesh());
+    ASSERT_TRUE(second.setDestination({5, 0, 0}));
+    walk(second);
+    EXPECT_NEAR(second.transform().position().x, 5.0f, 1e-4f);
+}
