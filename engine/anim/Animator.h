@@ -32,6 +32,13 @@ struct AnimatorStateInfo {
 // Humanoid on this object (or the first one below it), runs Behaviour::onAnimatorIK(layer) for
 // the layers with an IK pass and solves the hand and foot goals.
 // Disabled: nothing advances, no event fires, the pose stays as it is.
+// Per layer and frame: when no blend runs, the first transition whose conditions hold (exit times
+// read against the time reached by the previous frame) switches to its destination at once and
+// consumes the triggers it tests; a blend (duration > 0) runs both states for its duration and
+// fires the events of both; no other transition starts during a blend (play() cancels it). An
+// event fires when the frame's time span [previous, now) covers its time, once per pass (a
+// looping state fires it on every pass, also several passes in one long frame); the events are
+// delivered after every layer has advanced, before the pose.
 class Animator : public Component {
     SL_COMPONENT(Animator)
 public:

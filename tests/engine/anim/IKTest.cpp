@@ -31,6 +31,16 @@ TEST_F(AnimFixture, HumanoidBuildsNamedBonesWithShapesAndIsFoundByTheAnimator) {
     EXPECT_LT(a.getBoneTransform(HumanBone::LeftFoot)->position().y, 0.15f);
     EXPECT_LT(a.getBoneTransform(HumanBone::LeftHand)->position().x, 0.0f);
 
+    // Made the way the level loader makes it (fields first, created hooks at the end of the batch).
+    SceneObject& loaded = scene.createObject("Loaded");
+    scene.beginBatch();
+    loaded.addComponent<Humanoid>().height = 0.9f;
+    scene.endBatch();
+    Transform* head = loaded.transform().find("Hips/Spine/Chest/Neck/Head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_NE(head->object().getComponent<BoneShape>(), nullptr);
+    EXPECT_LT(head->position().y, 0.9f);
+
     // A copy brings its skeleton along and does not build a second one.
     SceneObject& copy = scene.instantiate(a.object(), glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));
     scene.tick(0.1f);
