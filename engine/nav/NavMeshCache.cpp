@@ -2,6 +2,7 @@
 
 #include "engine/scene/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,7 +114,21 @@ bool NavMeshCache::store(std::uint64_t key, const std::vector<unsigned char>& da
         Log::write("navigation cache: cannot write " + path);
         return false;
     }
+    evict();
     return true;
+}
+
+void NavMeshCache::evict() const {
+    std::error_code ec;
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+    for (const auto& e : std::filesystem::directory_iterator(mDirectory, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("navmesh-", 0) != 0 || e.path().extension() != ".bin") continue;
+        files.emplace_back(e.last_write_time(ec), e.path());
+    }
+    if (files.size() <= kMaxFiles) return;
+    std::sort(files.begin(), files.end());
+    for (std::size_t i = 0; i + kMaxFiles < files.size(); ++i) std::filesystem::remove(files[i].second, ec);
 }
 
 } // namespace sl

@@ -7,9 +7,12 @@
 namespace sl {
 
 // Baked navigation meshes on disk, one file per key (the hash of a level's geometry and
-// settings). Files carry a checksum; a damaged or foreign file reads as missing.
+// settings). Files carry a checksum; a damaged or foreign file reads as missing. The directory
+// keeps the kMaxFiles most recently written meshes.
 class NavMeshCache {
 public:
+    static constexpr std::size_t kMaxFiles = 64;
+
     // $STRIKELINE_CACHE, else $XDG_CACHE_HOME/strikeline, else $HOME/.cache/strikeline; "" when
     // none of them is set (the cache is then off).
     static std::string defaultDirectory();
@@ -25,6 +28,7 @@ public:
     bool store(std::uint64_t key, const std::vector<unsigned char>& data) const;
 
 private:
+    void evict() const;
     std::string mDirectory;
 };
 

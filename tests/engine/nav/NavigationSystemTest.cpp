@@ -5,6 +5,7 @@
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/scene/ComponentRegistry.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,25 @@ TEST(NavMeshCache, UnwritableDirectoryLogsAndLoadsNothing) {
     std::vector<unsigned char> out;
     EXPECT_FALSE(cache.load(1, out));
     EXPECT_FALSE(NavMeshCache("").store(1, {1}));
+}
+
+TEST(NavMeshCache, KeepsOnlyTheNewestFiles) {
+    const std::string dir = navtest::tempCacheDir("evict");
+    NavMeshCache cache(dir);
+    const std::size_t n = NavMeshCache::kMaxFiles + 6;
+    for (std::uint64_t k = 0; k < n; ++k) {
+        ASSERT_TRUE(cache.store(k, {1, 2, 3}));
+        std::filesystem::last_write_time(cache.pathFor(k),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(n - k));
+    }
+    std::vector<unsigned char> out;
+    EXPECT_FALSE(cache.load(0, out)); // the oldest went
+    EXPECT_TRUE(cache.load(n - 1, out));
+    EXPECT_EQ(out, (std::vector<unsigned char>{1, 2, 3}));
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+    EXPECT_EQ(files, NavMeshCache::kMaxFiles);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(NavScene, LevelSettingsComponentShapesTheMesh) {
