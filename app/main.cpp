@@ -1,8 +1,124 @@
+// The strikeline command line: windowed play, or `run --headless` for scripted runs.
+#include "app/HeadlessRunner.h"
+
+#if __has_include("app/WindowApp.h")
+#include "app/WindowApp.h"
+#define SL_HAS_WINDOW 1
+#endif
+
+#include <charconv>
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kHelp =
+    "strikeline " STRIKELINE_VERSION ": a touch-screen 3D action game\n"
+    "\n"
+    "usage: strikeline [--level NAME] [--level-file PATH] [--windowed] [--fullscreen]\n"
+    "                  [--resolution WxH] [--no-sound] [--screenshot PATH --frames N]\n"
+    "                  [--prefs FILE | --prefs :memory:]\n"
+    "       strikeline run --headless (--level NAME | --level-file PATH) (--frames N | --seconds S)\n"
+    "                  [--dt SECONDS] [--script FILE] [--watch PATH]... [--every K]\n"
+    "                  [--seed N] [--prefs FILE | --prefs :memory:] [--screen WxH]\n"
+    "       strikeline --help | --version\n"
+    "\n"
+    "Levels and data come from $STRIKELINE_DATA, else the source tree's data/, else ./data.\n";
+
+struct Window {
+    std::string level, levelFile, screenshot, prefs;
+    bool windowed = true, fullscreen = false, sound = true;
+    int width = 1280, height = 720, frames = 0;
+};
+
+bool parseInt(const std::string& s, int& out, int min, int max) {
+    int v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+int usageError(const std::string& msg) {
+    std::cerr << "strikeline: " << msg << "\n(see strikeline --help)\n";
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::printf("strikeline\n");
-    return 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "run") {
+        args.erase(args.begin());
+        return app::HeadlessRunner::main(args, std::cout, std::cerr);
+    }
+    Window w;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::cout << kHelp;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "strikeline " STRIKELINE_VERSION "\n";
+            return 0;
+        } else if (a == "--level") {
+            if (!value(w.level) || w.level.empty()) return usageError("--level needs a level name");
+        } else if (a == "--level-file") {
+            if (!value(w.levelFile) || w.levelFile.empty()) return usageError("--level-file needs a path");
+        } else if (a == "--windowed") {
+            w.windowed = true;
+            w.fullscreen = false;
+        } else if (a == "--fullscreen") {
+            w.fullscreen = true;
+            w.windowed = false;
+        } else if (a == "--resolution") {
+            const bool ok = value(v);
+            const auto x = v.find('x');
+            if (!ok || x == std::string::npos || !parseInt(v.substr(0, x), w.width, 1, 16384) ||
+                !parseInt(v.substr(x + 1), w.height, 1, 16384))
+                return usageError("--resolution needs WIDTHxHEIGHT in pixels");
+        } else if (a == "--no-sound") {
+            w.sound = false;
+        } else if (a == "--screenshot") {
+            if (!value(w.screenshot) || w.screenshot.empty()) return usageError("--screenshot needs a file path");
+        } else if (a == "--frames") {
+            if (!value(v) || !parseInt(v, w.frames, 1, 100000000)) return usageError("--frames needs a whole number >= 1");
+        } else if (a == "--prefs") {
+            if (!value(w.prefs) || w.prefs.empty()) return usageError("--prefs needs a file or :memory:");
+        } else {
+            return usageError("unknown argument '" + a + "'");
+        }
+    }
+    if (!w.level.empty() && !w.levelFile.empty()) return usageError("give at most one of --level and --level-file");
+    if (!w.screenshot.empty() && w.frames == 0) return usageError("--screenshot needs --frames N");
+#ifdef SL_HAS_WINDOW
+    WindowOptions o;
+    o.level = w.level;
+    o.levelFile = w.levelFile;
+    o.windowed = w.windowed;
+    o.fullscreen = w.fullscreen;
+    o.sound = w.sound;
+    o.width = w.width;
+    o.height = w.height;
+    o.screenshotPath = w.screenshot;
+    o.frames = w.frames;
+    o.prefsPath = w.prefs;
+    return runWindowed(o);
+#else
+    std::cerr << "strikeline: this build has no window support yet; playing headless\n";
+    std::vector<std::string> run = {"--headless"};
+    if (!w.levelFile.empty()) run.insert(run.end(), {"--level-file", w.levelFile});
+    else run.insert(run.end(), {"--level", w.level.empty() ? std::string("MainMenu") : w.level});
+    run.insert(run.end(), {"--frames", std::to_string(w.frames > 0 ? w.frames : 300)});
+    if (!w.prefs.empty()) run.insert(run.end(), {"--prefs", w.prefs});
+    return app::HeadlessRunner::main(run, std::cout, std::cerr);
+#endif
 }

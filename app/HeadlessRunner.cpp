@@ -1,0 +1,332 @@
+#include "app/HeadlessRunner.h"
+
+#include "app/RunnerScript.h"
+#include "app/WatchPath.h"
+#include "engine/assets/Application.h"
+#include "engine/assets/DataPaths.h"
+#include "engine/assets/EngineComponents.h"
+#include "engine/assets/FieldJson.h"
+#include "engine/assets/ScenePath.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "game/core/GameComponents.h"
+
+#if __has_include("engine/ui/RectTransform.h")
+#include "engine/ui/RectTransform.h"
+#define SL_RUNNER_HAS_UI 1
+#endif
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+namespace app {
+
+using nlohmann::json;
+using sl::FieldJson;
+
+namespace {
+
+bool parseLong(const std::string& s, long& out, long min, long max) {
+    long v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool parseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+std::string timeText(long frame, double dt) {
+    std::string s;
+    FieldJson::appendFloat(s, float(double(frame) * dt));
+    return s;
+}
+
+bool checkType(const std::string& type, const std::string& path, std::string& error) {
+    if (type.empty() || sl::ComponentRegistry::find(type)) return true;
+    error = "unknown component type '" + type + "' in path '" + path + "'";
+    return false;
+}
+
+// The centre of a UI element in screen pixels.
+bool elementCentre(const std::string& path, glm::vec2& out, std::string& error) {
+    sl::Scene* scene = sl::SceneManager::currentScene();
+    sl::SceneObject* o = scene ? sl::ScenePath::findObject(*scene, path) : nullptr;
+    if (!o) return error = "no object at '" + path + "'", false;
+#ifdef SL_RUNNER_HAS_UI
+    if (auto* rt = o->getComponent<sl::RectTransform>()) {
+        const glm::vec4 r = rt->screenRect();
+        out = glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+        return true;
+    }
+#endif
+    return error = "'" + path + "' is not a UI element (no RectTransform)", false;
+}
+
+struct Run {
+    const RunOptions& opt;
+    std::ostream& out;
+    long frame = 0;
+    std::vector<WatchPath> watches;
+    std::vector<int> pendingUps; // click releases due next frame (mouse)
+    std::vector<glm::vec2> pendingUpPos;
+
+    void logLine(const std::string& line) {
+        std::string s = "{\"frame\":" + std::to_string(frame) + ",\"time\":" + timeText(frame, opt.dt) + ",\"log\":";
+        FieldJson::appendString(s, line);
+        out << s << "}\n";
+    }
+
+    void printWatches() {
+        std::string s = "{\"frame\":" + std::to_string(frame) + ",\"time\":" + timeText(frame, opt.dt) + ",\"watch\":{";
+        for (std::size_t i = 0; i < watches.size(); ++i) {
+            if (i) s += ',';
+            FieldJson::appendString(s, watches[i].text);
+            s += ':' + watches[i].read(sl::SceneManager::currentScene(), sl::SceneManager::currentName());
+        }
+        out << s << "}}\n";
+    }
+
+    void apply(const ScriptEvent& e) {
+        std::string error;
+        switch (e.kind) {
+        case ScriptEvent::Kind::Key:
+            sl::Input::setKey(sl::Key(e.key), e.down);
+            return;
+        case ScriptEvent::Kind::Axis:
+            sl::Input::setAxisOverride(e.name, e.value);
+            return;
+        case ScriptEvent::Kind::Pointer: {
+            glm::vec2 pos = e.pos;
+            if (!e.hasPos && !elementCentre(e.name, pos, error)) return sl::Log::write("script: pointer: " + error);
+            if (e.phase == ScriptEvent::Phase::Down) sl::Input::pointerDown(e.pointerId, pos);
+            else if (e.phase == ScriptEvent::Phase::Move) sl::Input::pointerMove(e.pointerId, pos);
+            else sl::Input::pointerUp(e.pointerId, pos);
+            return;
+        }
+        case ScriptEvent::Kind::Click: {
+            glm::vec2 pos;
+            if (!elementCentre(e.name, pos, error)) return sl::Log::write("script: click: " + error);
+            sl::Input::pointerMove(-1, pos);
+            sl::Input::pointerDown(-1, pos);
+            pendingUps.push_back(-1);
+            pendingUpPos.push_back(pos);
+            return;
+        }
+        case ScriptEvent::Kind::Call: {
+            WatchPath p;
+            sl::Scene* scene = sl::SceneManager::currentScene();
+            if (!WatchPath::parseCall(e.name, p, error) || !scene || !p.call(*scene, e.args, error))
+                sl::Log::write("script: call " + e.name + ": " + error);
+            return;
+        }
+        case ScriptEvent::Kind::Set: {
+            WatchPath p;
+            sl::Scene* scene = sl::SceneManager::currentScene();
+            if (!WatchPath::parse(e.name, p, error) || !scene || !p.write(*scene, e.args, error))
+                sl::Log::write("script: set " + e.name + ": " + error);
+            return;
+        }
+        case ScriptEvent::Kind::Load:
+            sl::SceneManager::loadScene(e.name);
+            return;
+        }
+    }
+};
+
+} // namespace
+
+const char* HeadlessRunner::usage() {
+    return "usage: strikeline run --headless (--level NAME | --level-file PATH) (--frames N | --seconds S)\n"
+           "                      [--dt SECONDS] [--script FILE] [--watch PATH]... [--every K]\n"
+           "                      [--seed N] [--prefs FILE | --prefs :memory:] [--screen WxH]\n";
+}
+
+bool HeadlessRunner::parseArgs(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
+    RunOptions r;
+    bool headless = false, dtSet = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return error = a + " needs a value", false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            headless = true;
+        } else if (a == "--level") {
+            if (!value(r.level)) return false;
+            if (r.level.empty()) return error = "--level needs a level name", false;
+        } else if (a == "--level-file") {
+            if (!value(r.levelFile)) return false;
+            if (r.levelFile.empty()) return error = "--level-file needs a path", false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!parseLong(v, r.frames, 0, 100000000)) return error = "--frames needs a whole number 0..100000000, got '" + v + "'", false;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            if (!parseDouble(v, r.seconds) || r.seconds < 0 || r.seconds > 1e6)
+                return error = "--seconds needs a number of seconds 0..1000000, got '" + v + "'", false;
+        } else if (a == "--dt") {
+            if (!value(v)) return false;
+            if (!parseDouble(v, r.dt) || r.dt <= 0 || r.dt > 1) return error = "--dt needs seconds in (0, 1], got '" + v + "'", false;
+            dtSet = true;
+        } else if (a == "--script") {
+            if (!value(r.scriptPath)) return false;
+        } else if (a == "--watch") {
+            if (!value(v)) return false;
+            r.watches.push_back(v);
+        } else if (a == "--every") {
+            if (!value(v)) return false;
+            if (!parseLong(v, r.every, 1, 100000000)) return error = "--every needs a whole number >= 1, got '" + v + "'", false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            std::uint64_t s = 0;
+            auto res = std::from_chars(v.data(), v.data() + v.size(), s);
+            if (v.empty() || res.ec != std::errc() || res.ptr != v.data() + v.size())
+                return error = "--seed needs a whole number >= 0, got '" + v + "'", false;
+            r.seed = s;
+        } else if (a == "--prefs") {
+            if (!value(r.prefs)) return false;
+            if (r.prefs.empty()) return error = "--prefs needs a file or :memory:", false;
+        } else if (a == "--screen") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !parseLong(v.substr(0, x), w, 1, 16384) || !parseLong(v.substr(x + 1), h, 1, 16384))
+                return error = "--screen needs WIDTHxHEIGHT in pixels (1..16384), got '" + v + "'", false;
+            r.width = int(w);
+            r.height = int(h);
+        } else {
+            return error = "unknown argument '" + a + "'", false;
+        }
+    }
+    (void)dtSet;
+    if (!headless) return error = "run needs --headless (windowed runs take no \"run\")", false;
+    if (r.level.empty() == r.levelFile.empty()) return error = "give exactly one of --level and --level-file", false;
+    if ((r.frames >= 0) == (r.seconds >= 0)) return error = "give exactly one of --frames and --seconds", false;
+    if (r.seconds >= 0) {
+        const double n = std::ceil(r.seconds / r.dt - 1e-9);
+        if (n > 100000000) return error = "--seconds / --dt is more than 100000000 frames", false;
+        r.frames = long(n);
+    }
+    o = std::move(r);
+    return true;
+}
+
+int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& err) {
+    auto bad = [&](const std::string& msg) {
+        err << "strikeline: " << msg << "\n";
+        return 2;
+    };
+    sl::EngineComponents::registerAll();
+    game::GameComponents::registerAll();
+
+    // Everything that can be wrong with the input is checked before anything is printed.
+    std::vector<WatchPath> watches;
+    for (const std::string& w : opt.watches) {
+        WatchPath p;
+        std::string error;
+        if (!WatchPath::parse(w, p, error) || !checkType(p.typeName, w, error)) return bad("--watch: " + error);
+        watches.push_back(std::move(p));
+    }
+    RunnerScript script;
+    if (!opt.scriptPath.empty()) {
+        std::string text, error;
+        if (!sl::DataPaths::readFile(opt.scriptPath, text, error)) return bad("--script: " + error);
+        if (!RunnerScript::parse(text, script, error)) return bad("--script " + opt.scriptPath + ": " + error);
+        for (const ScriptEvent& e : script.events) {
+            WatchPath p;
+            if (e.kind == ScriptEvent::Kind::Call || e.kind == ScriptEvent::Kind::Set) {
+                if (e.kind == ScriptEvent::Kind::Call) WatchPath::parseCall(e.name, p, error);
+                else WatchPath::parse(e.name, p, error);
+                if (!checkType(p.typeName, e.name, error)) return bad("--script " + opt.scriptPath + ": " + error);
+            }
+            std::string file;
+            if (e.kind == ScriptEvent::Kind::Load && !sl::SceneManager::buildList().fileFor(e.name, file))
+                return bad("--script " + opt.scriptPath + ": unknown level '" + e.name + "'");
+        }
+    }
+    sl::SceneManager::reset();
+    std::string levelFile;
+    if (!opt.level.empty() && !sl::SceneManager::buildList().fileFor(opt.level, levelFile))
+        return bad("unknown level '" + opt.level + "'");
+
+    // The run's fixed starting state.
+    sl::Random::seed(opt.seed);
+    sl::Input::reset();
+    sl::Input::setScreenSize(opt.width, opt.height);
+    sl::Time::reset();
+    sl::Time::setTimeScale(1);
+    sl::Application::clearQuit();
+
+    std::vector<std::string> loadLog;
+    int sink = sl::Log::addSink([&](const std::string& line) { loadLog.push_back(line); });
+    if (opt.prefs == ":memory:") sl::PlayerPrefs::openInMemory();
+    else sl::PlayerPrefs::open(opt.prefs);
+    const bool loaded = opt.level.empty() ? sl::SceneManager::loadSceneFile(opt.levelFile) : sl::SceneManager::loadScene(opt.level);
+    sl::Log::removeSink(sink);
+    if (!loaded) {
+        sl::SceneManager::reset();
+        return bad("cannot load level: " + sl::SceneManager::lastError().text());
+    }
+
+    Run r{opt, out, 0, std::move(watches), {}, {}};
+    for (const std::string& line : loadLog) r.logLine(line);
+    sink = sl::Log::addSink([&](const std::string& line) { r.logLine(line); });
+
+    std::size_t next = 0;
+    long last = 0;
+    for (long f = 1; f <= opt.frames; ++f) {
+        r.frame = f;
+        last = f;
+        for (std::size_t i = 0; i < r.pendingUps.size(); ++i) sl::Input::pointerUp(r.pendingUps[i], r.pendingUpPos[i]);
+        r.pendingUps.clear();
+        r.pendingUpPos.clear();
+        const double due = double(f) * opt.dt + 1e-9;
+        while (next < script.events.size() && script.events[next].at <= due) r.apply(script.events[next++]);
+        sl::Input::beginFrame(float(opt.dt));
+        sl::SceneManager::tick(float(opt.dt));
+        const bool quitting = sl::Application::quitRequested();
+        if (!r.watches.empty() && (f % opt.every == 0 || f == opt.frames || quitting)) r.printWatches();
+        if (quitting) break;
+    }
+    sl::Log::removeSink(sink);
+    std::string end = "{\"end\":{\"frames\":" + std::to_string(last) + ",\"time\":" + timeText(last, opt.dt) + ",\"level\":";
+    FieldJson::appendString(end, sl::SceneManager::currentName());
+    out << end << "}}\n";
+    out.flush();
+    sl::SceneManager::reset();
+    sl::Input::reset();
+    sl::Application::clearQuit();
+    return 0;
+}
+
+int HeadlessRunner::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    RunOptions o;
+    std::string error;
+    if (!parseArgs(args, o, error)) {
+        err << "strikeline: " << error << "\n" << usage();
+        return 2;
+    }
+    return run(o, out, err);
+}
+
+} // namespace app

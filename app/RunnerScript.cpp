@@ -1,0 +1,147 @@
+#include "app/RunnerScript.h"
+
+#include "app/WatchPath.h"
+#include "engine/input/Key.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+bool isFinite(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+
+bool absolutePath(const json& j) {
+    return j.is_string() && !j.get<std::string>().empty() && j.get<std::string>()[0] == '/';
+}
+
+} // namespace
+
+bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string& error) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) return error = "malformed JSON", false;
+    if (!doc.is_object()) return error = "expected {\"events\":[...]}", false;
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "events") return error = "unknown key '" + it.key() + "'", false;
+    if (!doc.contains("events") || !doc["events"].is_array()) return error = "expected {\"events\":[...]}", false;
+
+    static const std::vector<std::string> kinds = {"key", "axis", "pointer", "click", "call", "set", "load"};
+    std::vector<ScriptEvent> events;
+    const json& list = doc["events"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& e = list[i];
+        const std::string at = "event " + std::to_string(i) + ": ";
+        if (!e.is_object()) return error = at + "expected an object", false;
+        if (!e.contains("at") || !isFinite(e["at"]) || e["at"].get<double>() < 0)
+            return error = at + "\"at\" must be a number of seconds >= 0", false;
+        ScriptEvent ev;
+        ev.at = e["at"].get<double>();
+        std::string kind;
+        for (const auto& k : kinds)
+            if (e.contains(k)) {
+                if (!kind.empty()) return error = at + "has both \"" + kind + "\" and \"" + k + "\"", false;
+                kind = k;
+            }
+        if (kind.empty()) return error = at + "needs one of key, axis, pointer, click, call, set, load", false;
+        std::set<std::string> allowed = {"at", kind};
+        const json& v = e[kind];
+        if (kind == "key") {
+            allowed.insert("down");
+            if (!v.is_string()) return error = at + "\"key\" must be a key name", false;
+            const sl::Key k = sl::keyFromName(v.get<std::string>());
+            if (k == sl::Key::None) return error = at + "unknown key '" + v.get<std::string>() + "'", false;
+            if (!e.contains("down") || !e["down"].is_boolean()) return error = at + "\"down\" must be true or false", false;
+            ev.kind = ScriptEvent::Kind::Key;
+            ev.name = v.get<std::string>();
+            ev.key = int(k);
+            ev.down = e["down"].get<bool>();
+        } else if (kind == "axis") {
+            allowed.insert("value");
+            if (!v.is_string() || v.get<std::string>().empty()) return error = at + "\"axis\" must be an axis name", false;
+            if (!e.contains("value")) return error = at + "\"value\" is missing (a number, or null to release)", false;
+            const json& val = e["value"];
+            if (val.is_null()) {
+                ev.value.reset();
+            } else if (isFinite(val) && std::fabs(val.get<double>()) <= 1e6) {
+                ev.value = val.get<float>();
+            } else {
+                return error = at + "\"value\" must be a finite number or null", false;
+            }
+            ev.kind = ScriptEvent::Kind::Axis;
+            ev.name = v.get<std::string>();
+        } else if (kind == "pointer") {
+            allowed.insert({"id", "pos", "on"});
+            if (!v.is_string()) return error = at + "\"pointer\" must be \"down\", \"move\" or \"up\"", false;
+            const std::string ph = v.get<std::string>();
+            if (ph == "down") ev.phase = ScriptEvent::Phase::Down;
+            else if (ph == "move") ev.phase = ScriptEvent::Phase::Move;
+            else if (ph == "up") ev.phase = ScriptEvent::Phase::Up;
+            else return error = at + "\"pointer\" must be \"down\", \"move\" or \"up\"", false;
+            if (e.contains("id")) {
+                const json& id = e["id"];
+                if (id == "mouse") ev.pointerId = -1;
+                else if ((id.is_number_integer() || id.is_number_unsigned()) && id.get<std::int64_t>() >= 0 &&
+                         id.get<std::int64_t>() < 1000)
+                    ev.pointerId = id.get<int>();
+                else return error = at + "\"id\" must be a touch number 0..999 or \"mouse\"", false;
+            }
+            const bool hasPos = e.contains("pos"), hasOn = e.contains("on");
+            if (hasPos == hasOn) return error = at + "give exactly one of \"pos\" and \"on\"", false;
+            if (hasPos) {
+                const json& p = e["pos"];
+                if (!p.is_array() || p.size() != 2 || !isFinite(p[0]) || !isFinite(p[1]))
+                    return error = at + "\"pos\" must be [X,Y] in screen pixels", false;
+                ev.hasPos = true;
+                ev.pos = glm::vec2(p[0].get<float>(), p[1].get<float>());
+            } else {
+                if (!absolutePath(e["on"])) return error = at + "\"on\" must be an object path like /HUD/Button", false;
+                ev.name = e["on"].get<std::string>();
+            }
+            ev.kind = ScriptEvent::Kind::Pointer;
+        } else if (kind == "click") {
+            if (!absolutePath(v)) return error = at + "\"click\" must be an object path like /HUD/Button", false;
+            ev.kind = ScriptEvent::Kind::Click;
+            ev.name = v.get<std::string>();
+            ev.pointerId = -1;
+        } else if (kind == "call") {
+            allowed.insert("args");
+            WatchPath p;
+            std::string perr;
+            if (!v.is_string() || !WatchPath::parseCall(v.get<std::string>(), p, perr))
+                return error = at + "\"call\": " + (v.is_string() ? perr : std::string("expected /Object:Type.operation")), false;
+            ev.args = e.contains("args") ? e["args"] : json::array();
+            if (!ev.args.is_array() || ev.args.size() > 1) return error = at + "\"args\" must be [] or [one value]", false;
+            if (ev.args.size() == 1 && !(ev.args[0].is_boolean() || ev.args[0].is_string() || isFinite(ev.args[0])))
+                return error = at + "the argument must be a bool, number or string", false;
+            ev.kind = ScriptEvent::Kind::Call;
+            ev.name = v.get<std::string>();
+        } else if (kind == "set") {
+            allowed.insert("value");
+            WatchPath p;
+            std::string perr;
+            if (!v.is_string() || !WatchPath::parse(v.get<std::string>(), p, perr))
+                return error = at + "\"set\": " + (v.is_string() ? perr : std::string("expected a path")), false;
+            if (!p.settable(perr)) return error = at + "\"set\": " + perr, false;
+            if (!e.contains("value")) return error = at + "\"value\" is missing", false;
+            ev.kind = ScriptEvent::Kind::Set;
+            ev.name = v.get<std::string>();
+            ev.args = e["value"];
+        } else {
+            if (!v.is_string() || v.get<std::string>().empty()) return error = at + "\"load\" must be a level name", false;
+            ev.kind = ScriptEvent::Kind::Load;
+            ev.name = v.get<std::string>();
+        }
+        for (auto it = e.begin(); it != e.end(); ++it)
+            if (!allowed.count(it.key())) return error = at + "unknown key '" + it.key() + "' for a " + kind + " event", false;
+        events.push_back(std::move(ev));
+    }
+    std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
+    out.events = std::move(events);
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <glm/vec2.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// One timed input event of a headless run.
+struct ScriptEvent {
+    enum class Kind { Key, Axis, Pointer, Click, Call, Set, Load };
+    enum class Phase { Down, Move, Up };
+
+    double at = 0;           // seconds from the start of the run
+    Kind kind = Kind::Key;
+    std::string name;        // key name, axis name, target path, or level name
+    int key = 0;             // Key::... as int (keys)
+    bool down = false;       // keys
+    std::optional<float> value; // axes; nullopt releases the override
+    Phase phase = Phase::Down;  // pointers
+    int pointerId = 0;          // touches 0.., the mouse -1
+    bool hasPos = false;
+    glm::vec2 pos{0.0f};        // screen pixels (when hasPos), else the centre of `name`'s element
+    nlohmann::json args;        // call: [] or [one value]; set: the value
+};
+
+// A headless run's input timeline:
+//   {"events":[{"at":SECONDS, <one of the kinds below>}, ...]}
+//   {"key":"J","down":true}
+//   {"axis":"Horizontal","value":0.5}            (null releases it)
+//   {"pointer":"down"|"move"|"up","id":0|"mouse","pos":[X,Y]}   or "on":"/HUD/Button" for its centre
+//   {"click":"/HUD/JumpButton"}                  (down this frame, up the next, with the mouse)
+//   {"call":"/Player:Myplayer.jumnb","args":[]}
+//   {"set":"/Player.position","value":[0,12,0]}
+//   {"load":"sandbox"}
+// Events are kept in time order (ties in file order).
+class RunnerScript {
+public:
+    std::vector<ScriptEvent> events;
+
+    // False with `error` naming the event and key at fault; `out` is left as it was.
+    static bool parse(const std::string& text, RunnerScript& out, std::string& error);
+};
+
+} // namespace app

@@ -1,0 +1,326 @@
+#include "app/WatchPath.h"
+
+#include "engine/assets/FieldJson.h"
+#include "engine/assets/ScenePath.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+
+#include <cstring>
+
+namespace app {
+
+using nlohmann::json;
+using sl::FieldJson;
+
+namespace {
+
+bool identChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool validObjectPath(const std::string& p) {
+    if (p.size() < 2 || p[0] != '/' || p.back() == '/') return false;
+    std::size_t start = 1;
+    while (start < p.size()) {
+        std::size_t end = p.find('/', start);
+        if (end == std::string::npos) end = p.size();
+        const std::string seg = p.substr(start, end - start);
+        if (seg.empty()) return false;
+        const auto lb = seg.find('[');
+        if (lb != std::string::npos) {
+            if (lb == 0 || seg.back() != ']') return false;
+            const std::string digits = seg.substr(lb + 1, seg.size() - lb - 2);
+            if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+        } else if (seg.find(']') != std::string::npos) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+const std::vector<std::string> kObjectProps = {"position", "localPosition", "euler", "localEuler", "forward", "scale",
+                                               "active", "activeInHierarchy", "tag", "layer", "name"};
+const std::vector<std::string> kVectorProps = {"position", "localPosition", "euler", "localEuler", "forward", "scale"};
+const std::vector<std::string> kSettableProps = {"position", "localPosition", "euler", "localEuler", "scale",
+                                                 "active", "tag", "layer"};
+
+bool in(const std::vector<std::string>& v, const std::string& s) {
+    for (auto& e : v)
+        if (e == s) return true;
+    return false;
+}
+
+int elementIndex(const std::string& m) {
+    if (m == "x" || m == "r") return 0;
+    if (m == "y" || m == "g") return 1;
+    if (m == "z" || m == "b") return 2;
+    if (m == "w" || m == "a") return 3;
+    return -1;
+}
+
+struct FieldCollector : sl::Describer {
+    std::vector<std::pair<const char*, sl::FieldRef>> fields;
+    void fieldRef(const char* name, sl::FieldRef ref) override { fields.emplace_back(name, ref); }
+    const sl::FieldRef* find(const std::string& n) const {
+        for (auto& [k, v] : fields)
+            if (n == k) return &v;
+        return nullptr;
+    }
+};
+
+// Splits "/A/B:Type.m1.m2" into its parts.
+bool split(const std::string& text, WatchPath& out, std::string& error) {
+    const std::size_t cut = text.find_first_of(":.");
+    out.objectPath = text.substr(0, cut);
+    if (!validObjectPath(out.objectPath)) return error = "malformed object path in '" + text + "'", false;
+    std::size_t pos = cut;
+    if (pos != std::string::npos && text[pos] == ':') {
+        const std::size_t end = text.find('.', pos + 1);
+        out.typeName = text.substr(pos + 1, end == std::string::npos ? std::string::npos : end - pos - 1);
+        if (out.typeName.empty()) return error = "empty component type in '" + text + "'", false;
+        for (char c : out.typeName)
+            if (!identChar(c)) return error = "malformed component type in '" + text + "'", false;
+        pos = end;
+    }
+    while (pos != std::string::npos) {
+        const std::size_t end = text.find('.', pos + 1);
+        std::string m = text.substr(pos + 1, end == std::string::npos ? std::string::npos : end - pos - 1);
+        if (m.empty()) return error = "empty member name in '" + text + "'", false;
+        for (char c : m)
+            if (!identChar(c)) return error = "malformed member '" + m + "' in '" + text + "'", false;
+        out.members.push_back(std::move(m));
+        pos = end;
+    }
+    return true;
+}
+
+sl::Component* findComponent(sl::SceneObject& o, const std::string& type) {
+    for (auto& c : o.components())
+        if (!c->destroyed() && type == c->typeName()) return c.get();
+    return nullptr;
+}
+
+std::string vecText(const float* v, int n) {
+    std::string s = "[";
+    for (int i = 0; i < n; ++i) {
+        if (i) s += ',';
+        FieldJson::appendFloat(s, v[i]);
+    }
+    return s + "]";
+}
+
+// Reads element `idx` of a vector-like field, or false when the field is not one.
+bool fieldElement(const sl::FieldRef& f, int idx, float& out) {
+    const float* p = nullptr;
+    int n = 0;
+    if (auto* v2 = std::get_if<glm::vec2*>(&f)) p = &(*v2)->x, n = 2;
+    else if (auto* v3 = std::get_if<glm::vec3*>(&f)) p = &(*v3)->x, n = 3;
+    else if (auto* v4 = std::get_if<glm::vec4*>(&f)) p = &(*v4)->x, n = 4;
+    else if (auto* c = std::get_if<sl::Color*>(&f)) p = &(*c)->rgba.x, n = 4;
+    else if (auto* q = std::get_if<glm::quat*>(&f)) {
+        const float v[4] = {(*q)->x, (*q)->y, (*q)->z, (*q)->w};
+        if (idx < 0 || idx >= 4) return false;
+        out = v[idx];
+        return true;
+    }
+    if (!p || idx < 0 || idx >= n) return false;
+    out = p[idx];
+    return true;
+}
+
+} // namespace
+
+bool WatchPath::parse(const std::string& text, WatchPath& out, std::string& error) {
+    WatchPath p;
+    p.text = text;
+    if (text == "#time" || text == "#timescale" || text == "#level") {
+        p.kind = text == "#time" ? Kind::Time : text == "#timescale" ? Kind::TimeScale : Kind::Level;
+        out = std::move(p);
+        return true;
+    }
+    if (text.empty() || text[0] != '/')
+        return error = "path '" + text + "' must start with '/' (or be #time, #timescale, #level)", false;
+    if (!split(text, p, error)) return false;
+    if (p.typeName.empty()) {
+        if (p.members.size() > 2) return error = "too many members in '" + text + "'", false;
+        if (!p.members.empty() && !in(kObjectProps, p.members[0]))
+            return error = "unknown object property '" + p.members[0] + "' in '" + text + "'", false;
+        if (p.members.size() == 2 && (!in(kVectorProps, p.members[0]) || elementIndex(p.members[1]) < 0 ||
+                                      elementIndex(p.members[1]) > 2))
+            return error = "'" + p.members[1] + "' is not an element of '" + p.members[0] + "'", false;
+    } else {
+        if (p.members.size() > 2) return error = "too many members in '" + text + "'", false;
+        if (p.members.size() == 2 && elementIndex(p.members[1]) < 0)
+            return error = "'" + p.members[1] + "' is not a vector element (x, y, z, w)", false;
+    }
+    out = std::move(p);
+    return true;
+}
+
+bool WatchPath::parseCall(const std::string& text, WatchPath& out, std::string& error) {
+    WatchPath p;
+    p.text = text;
+    if (text.empty() || text[0] != '/') return error = "call path '" + text + "' must start with '/'", false;
+    if (!split(text, p, error)) return false;
+    if (p.members.size() != 1) return error = "a call names one operation: /Object:Type.operation", false;
+    out = std::move(p);
+    return true;
+}
+
+bool WatchPath::settable(std::string& error) const {
+    if (kind != Kind::Object) return error = "'" + text + "' cannot be set", false;
+    if (members.empty()) return error = "'" + text + "' names no field to set", false;
+    if (members.size() > 1) return error = "'" + text + "': set a whole vector, not one element", false;
+    if (typeName.empty() && !in(kSettableProps, members[0]))
+        return error = "object property '" + members[0] + "' cannot be set", false;
+    return true;
+}
+
+std::string WatchPath::read(sl::Scene* scene, const std::string& levelName) const {
+    std::string out;
+    switch (kind) {
+    case Kind::Time:
+        FieldJson::appendFloat(out, sl::Time::time());
+        return out;
+    case Kind::TimeScale:
+        FieldJson::appendFloat(out, sl::Time::timeScale());
+        return out;
+    case Kind::Level:
+        FieldJson::appendString(out, levelName);
+        return out;
+    case Kind::Object: break;
+    }
+    if (!scene) return "null";
+    sl::SceneObject* o = sl::ScenePath::findObject(*scene, objectPath);
+    if (!o) return "null";
+    if (typeName.empty()) {
+        if (members.empty()) {
+            FieldJson::appendString(out, sl::ScenePath::pathOf(*o));
+            return out;
+        }
+        const std::string& m = members[0];
+        sl::Transform& t = o->transform();
+        glm::vec3 v(0);
+        if (m == "position") v = t.position();
+        else if (m == "localPosition") v = t.localPosition();
+        else if (m == "euler") v = t.eulerAngles();
+        else if (m == "localEuler") v = t.localEulerAngles();
+        else if (m == "forward") v = t.forward();
+        else if (m == "scale") v = t.localScale();
+        else if (m == "active") return o->activeSelf() ? "true" : "false";
+        else if (m == "activeInHierarchy") return o->activeInHierarchy() ? "true" : "false";
+        else if (m == "layer") return std::to_string(o->layer());
+        else if (m == "tag" || m == "name") {
+            FieldJson::appendString(out, m == "tag" ? o->tag : o->name);
+            return out;
+        }
+        if (members.size() == 2) {
+            FieldJson::appendFloat(out, v[elementIndex(members[1])]);
+            return out;
+        }
+        return vecText(&v.x, 3);
+    }
+    sl::Component* c = findComponent(*o, typeName);
+    if (!c) return "null";
+    FieldCollector fields;
+    c->describe(fields);
+    if (members.empty()) {
+        out = "{";
+        for (std::size_t i = 0; i < fields.fields.size(); ++i) {
+            if (i) out += ',';
+            FieldJson::appendString(out, fields.fields[i].first);
+            out += ':' + FieldJson::write(fields.fields[i].second);
+        }
+        return out + "}";
+    }
+    const sl::FieldRef* f = fields.find(members[0]);
+    if (!f) {
+        if (members[0] == "enabled" && members.size() == 1) return c->enabled() ? "true" : "false";
+        return "null";
+    }
+    if (members.size() == 2) {
+        float e;
+        if (!fieldElement(*f, elementIndex(members[1]), e)) return "null";
+        FieldJson::appendFloat(out, e);
+        return out;
+    }
+    return FieldJson::write(*f);
+}
+
+bool WatchPath::write(sl::Scene& scene, const json& value, std::string& error) const {
+    sl::SceneObject* o = sl::ScenePath::findObject(scene, objectPath);
+    if (!o) return error = "no object at '" + objectPath + "'", false;
+    const std::string& m = members.empty() ? std::string() : members[0];
+    if (typeName.empty()) {
+        sl::Transform& t = o->transform();
+        if (m == "active" || m == "tag" || m == "layer") {
+            if (m == "active") {
+                if (!value.is_boolean()) return error = "expected a bool", false;
+                o->setActive(value.get<bool>());
+            } else if (m == "tag") {
+                if (!value.is_string()) return error = "expected a string", false;
+                o->tag = value.get<std::string>();
+            } else {
+                int layer = -1;
+                if (value.is_string()) layer = sl::Layers::nameToLayer(value.get<std::string>());
+                else if (value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() < 32)
+                    layer = value.get<int>();
+                if (layer < 0) return error = "expected a layer name or 0..31", false;
+                o->setLayer(layer);
+            }
+            return true;
+        }
+        glm::vec3 v;
+        if (!FieldJson::read(sl::FieldRef(&v), value, {}, error)) return false;
+        if (m == "position") t.setPosition(v);
+        else if (m == "localPosition") t.setLocalPosition(v);
+        else if (m == "euler") t.setEulerAngles(v);
+        else if (m == "localEuler") t.setLocalEulerAngles(v);
+        else if (m == "scale") t.setLocalScale(v);
+        return true;
+    }
+    sl::Component* c = findComponent(*o, typeName);
+    if (!c) return error = "'" + objectPath + "' has no component " + typeName, false;
+    FieldCollector fields;
+    c->describe(fields);
+    const sl::FieldRef* f = fields.find(m);
+    if (!f) {
+        if (m == "enabled") {
+            if (!value.is_boolean()) return error = "expected a bool", false;
+            c->setEnabled(value.get<bool>());
+            return true;
+        }
+        return error = typeName + " has no field '" + m + "'", false;
+    }
+    return FieldJson::read(*f, value, FieldJson::Context{&scene, o}, error);
+}
+
+bool WatchPath::call(sl::Scene& scene, const json& args, std::string& error) const {
+    sl::SceneObject* o = sl::ScenePath::findObject(scene, objectPath);
+    if (!o) return error = "no object at '" + objectPath + "'", false;
+    const std::string& op = members[0];
+    sl::Component* target = nullptr;
+    sl::ArgType type = sl::ArgType::None;
+    for (auto& c : o->components()) {
+        if (c->destroyed() || (!typeName.empty() && typeName != c->typeName())) continue;
+        if (c->findOperation(op, &type)) {
+            target = c.get();
+            break;
+        }
+    }
+    if (!target) return error = "'" + objectPath + (typeName.empty() ? "" : ":" + typeName) + "' has no operation '" + op + "'", false;
+    sl::Value v;
+    const json arg = args.empty() ? json() : args[0];
+    if (args.empty() && type != sl::ArgType::None)
+        return error = "operation '" + op + "' takes a " + sl::argTypeName(type) + " argument", false;
+    if (!FieldJson::toValue(arg, type, v, error)) return error = "operation '" + op + "': " + error, false;
+    target->callOperation(op, v);
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,304 @@
+#include "app/HeadlessRunner.h"
+
+#include "engine/assets/DataPaths.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what the runner fed it, frame by frame, in fields the runner can watch.
+class RunProbe : public sl::Behaviour {
+    SL_COMPONENT(RunProbe)
+public:
+    int jumps = 0;          // frames on which J went down
+    bool held = false;      // J held
+    float horizontal = 0;   // raw "Horizontal"
+    int touches = 0;
+    glm::vec2 touch{0.0f};  // first touch position
+    bool mouse = false;     // mouse button 0 held
+    int clicks = 0;
+    int calls = 0;
+    float roll = 0;         // a seeded random number drawn on the first frame
+    void describe(sl::Describer& d) override {
+        d.field("jumps", jumps);
+        d.field("held", held);
+        d.field("horizontal", horizontal);
+        d.field("touches", touches);
+        d.field("touch", touch);
+        d.field("mouse", mouse);
+        d.field("clicks", clicks);
+        d.field("calls", calls);
+        d.field("roll", roll);
+        d.op("clicked", [this] { ++clicks; });
+        d.op("add", [this](int n) { calls += n; });
+        d.op("shout", [this] { sl::Log::write("probe: \"shout\"\n"); });
+    }
+    void start() override { roll = sl::Random::value(); }
+    void update() override {
+        if (sl::Input::getKeyDown(sl::Key::J)) ++jumps;
+        held = sl::Input::getKey(sl::Key::J);
+        horizontal = sl::Input::getAxisRaw("Horizontal");
+        touches = sl::Input::touchCount();
+        if (touches > 0) touch = sl::Input::getTouch(0).position;
+        mouse = sl::Input::getMouseButton(0);
+    }
+};
+
+const char* kLevel = R"({"format":1,"name":"probe","objects":[
+  {"name":"Player","position":[0,1,0],"components":[{"type":"RunProbe"}]},
+  {"name":"HUD","layer":"UI","components":[{"type":"Canvas"},{"type":"RectTransform"}],
+   "children":[{"name":"JumpButton","layer":"UI","components":[
+      {"type":"RectTransform","fields":{"anchorMin":[1,0],"anchorMax":[1,0],"anchoredPosition":[-100,100],"sizeDelta":[80,80]}},
+      {"type":"Image"},
+      {"type":"Button","fields":{"onClick":[{"target":"/Player:RunProbe","op":"clicked"}]}}]}]}]})";
+
+const char* kOther = R"({"format":1,"objects":[{"name":"Elsewhere"}]})";
+
+struct HeadlessRunnerTest : ::testing::Test {
+    std::filesystem::path dir;
+    void SetUp() override {
+        sl::ComponentRegistry::add<RunProbe>();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() / ("sl_runner_" + std::string(info->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        write("probe.json", kLevel);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    struct Result {
+        int status;
+        std::string out, err;
+        std::vector<std::string> lines;
+    };
+    Result run(std::vector<std::string> args) {
+        std::ostringstream out, err;
+        Result r;
+        r.status = app::HeadlessRunner::main(args, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        std::istringstream in(r.out);
+        for (std::string l; std::getline(in, l);) r.lines.push_back(l);
+        return r;
+    }
+    std::vector<std::string> probeArgs(std::vector<std::string> extra) {
+        std::vector<std::string> a = {"--headless", "--level-file", (dir / "probe.json").string()};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
+    // The watch value of `path` on output line `line`.
+    static std::string value(const std::string& line, const std::string& path) {
+        const std::string key = "\"" + path + "\":";
+        auto p = line.find(key);
+        if (p == std::string::npos) return "<absent>";
+        p += key.size();
+        int depth = 0;
+        std::size_t e = p;
+        for (; e < line.size(); ++e) {
+            const char c = line[e];
+            if (c == '[' || c == '{') ++depth;
+            if (c == ']' || c == '}') {
+                if (depth == 0) break;
+                --depth;
+            }
+            if (c == ',' && depth == 0) break;
+        }
+        return line.substr(p, e - p);
+    }
+};
+
+TEST_F(HeadlessRunnerTest, OutputHasWatchLinesEveryKFramesTheLastFrameAndAnEndLine) {
+    Result r = run(probeArgs({"--frames", "5", "--every", "2", "--watch", "/Player.position", "--watch",
+                              "/Player:RunProbe.touch.x", "--watch", "/Gone", "--watch", "#level", "--watch",
+                              "#timescale", "--dt", "0.25"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 4u) << r.out;
+    EXPECT_EQ(r.lines[0],
+              R"({"frame":2,"time":0.5,"watch":{"/Player.position":[0,1,0],"/Player:RunProbe.touch.x":0,"/Gone":null,"#level":"probe","#timescale":1}})");
+    EXPECT_EQ(r.lines[1].rfind(R"({"frame":4,"time":1,)", 0), 0u);
+    EXPECT_EQ(r.lines[2].rfind(R"({"frame":5,"time":1.25,)", 0), 0u);
+    EXPECT_EQ(r.lines[3], R"({"end":{"frames":5,"time":1.25,"level":"probe"}})");
+    // --seconds rounds up to whole frames; no watch means no watch lines.
+    Result s = run(probeArgs({"--seconds", "0.1", "--dt", "0.03"}));
+    ASSERT_EQ(s.lines.size(), 1u);
+    EXPECT_EQ(s.lines[0], R"({"end":{"frames":4,"time":0.12,"level":"probe"}})");
+}
+
+TEST_F(HeadlessRunnerTest, EachScriptEventKindReachesTheLevel) {
+    write("other.json", kOther);
+    // Frames are 0.1 s; an event is fed before the first frame whose end time reaches it.
+    const std::string script = write("s.json", R"({"events":[
+        {"at":0.1,"key":"J","down":true},
+        {"at":0.3,"key":"J","down":false},
+        {"at":0.1,"axis":"Horizontal","value":0.5},
+        {"at":0.4,"axis":"Horizontal","value":null},
+        {"at":0.1,"pointer":"down","id":0,"pos":[100,200]},
+        {"at":0.2,"pointer":"move","id":0,"pos":[150,220]},
+        {"at":0.3,"pointer":"up","id":0,"pos":[150,220]},
+        {"at":0.2,"pointer":"down","id":"mouse","on":"/HUD/JumpButton"},
+        {"at":0.3,"pointer":"up","id":"mouse","on":"/HUD/JumpButton"},
+        {"at":0.5,"click":"/HUD/JumpButton"},
+        {"at":0.6,"call":"/Player:RunProbe.add","args":[4]},
+        {"at":0.6,"call":"/Player:RunProbe.shout"},
+        {"at":0.6,"set":"/Player.position","value":[0,12,0]},
+        {"at":0.6,"set":"/Player:RunProbe.jumps","value":40},
+        {"at":0.8,"load":"other"}]})");
+    // "other" resolves through data/levels/, so point the data root at the test folder.
+    std::filesystem::create_directories(dir / "levels");
+    std::filesystem::copy_file(dir / "other.json", dir / "levels" / "other.json");
+    sl::DataPaths::setRoot(dir);
+    Result r = run(probeArgs({"--frames", "9", "--dt", "0.1", "--script", script, "--watch", "/Player:RunProbe",
+                              "--watch", "/Player.position.y", "--watch", "#level"}));
+    sl::DataPaths::setRoot({});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto watch = [&](int frame) {
+        for (const auto& l : r.lines)
+            if (l.rfind("{\"frame\":" + std::to_string(frame) + ",", 0) == 0 && l.find("\"watch\"") != std::string::npos)
+                return l;
+        return std::string();
+    };
+    auto field = [&](int frame, const std::string& name) { return value(watch(frame), name); };
+    // Keys: down on frame 1, held through frame 2, up on frame 3.
+    EXPECT_EQ(field(1, "jumps"), "1");
+    EXPECT_EQ(field(2, "held"), "true");
+    EXPECT_EQ(field(3, "held"), "false");
+    // Axis override holds until released.
+    EXPECT_EQ(field(3, "horizontal"), "0.5");
+    EXPECT_EQ(field(4, "horizontal"), "0");
+    // Touch down, move, up.
+    EXPECT_EQ(field(1, "touch"), "[100,200]");
+    EXPECT_EQ(field(2, "touch"), "[150,220]");
+    EXPECT_EQ(field(4, "touches"), "0");
+    // Mouse pressed on the button's centre and released there is a click; then a scripted click.
+    EXPECT_EQ(field(2, "mouse"), "true");
+    EXPECT_EQ(field(3, "clicks"), "1");
+    EXPECT_EQ(field(5, "mouse"), "true");
+    EXPECT_EQ(field(6, "mouse"), "false");
+    EXPECT_EQ(field(6, "clicks"), "2");
+    // Calls and sets between frames.
+    EXPECT_EQ(field(6, "calls"), "4");
+    EXPECT_EQ(field(6, "jumps"), "40");
+    EXPECT_EQ(value(watch(6), "/Player.position.y"), "12");
+    EXPECT_NE(r.out.find(R"({"frame":6,"time":0.6,"log":"probe: \"shout\"\n"})"), std::string::npos) << r.out;
+    // Load: the new level from frame 8 on; the old objects read null.
+    EXPECT_EQ(value(watch(7), "#level"), "\"probe\"");
+    EXPECT_EQ(value(watch(8), "#level"), "\"other\"");
+    EXPECT_EQ(value(watch(8), "/Player:RunProbe"), "null");
+    EXPECT_EQ(r.lines.back(), R"({"end":{"frames":9,"time":0.90000004,"level":"other"}})");
+}
+
+TEST_F(HeadlessRunnerTest, TheSameArgumentsGiveTheSameBytes) {
+    const std::string script = write("s.json", R"({"events":[
+        {"at":0.05,"key":"J","down":true},{"at":0.1,"pointer":"down","id":1,"pos":[640,360]},
+        {"at":0.2,"click":"/HUD/JumpButton"},{"at":0.25,"call":"/Player:RunProbe.shout"}]})");
+    const auto args = probeArgs({"--frames", "30", "--seed", "7", "--script", script, "--watch", "/Player:RunProbe",
+                                 "--watch", "#time"});
+    Result a = run(args);
+    Result b = run(args);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_GT(a.lines.size(), 30u);
+    // The seed reaches the level.
+    Result c = run(probeArgs({"--frames", "1", "--seed", "8", "--watch", "/Player:RunProbe.roll"}));
+    Result d = run(probeArgs({"--frames", "1", "--seed", "7", "--watch", "/Player:RunProbe.roll"}));
+    EXPECT_NE(c.lines[0], d.lines[0]);
+    EXPECT_EQ(value(d.lines[0], "/Player:RunProbe.roll"), value(a.lines[0], "roll"));
+}
+
+TEST_F(HeadlessRunnerTest, BadInputExitsWithStatusTwoAndPrintsNothingOnStdout) {
+    const std::string bad = write("bad.json", R"({"events":[{"at":0,"key":"NoSuchKey","down":true}]})");
+    const std::string twoKinds = write("two.json", R"({"events":[{"at":0,"key":"J","down":true,"axis":"Horizontal"}]})");
+    const std::string extra = write("extra.json", R"({"events":[{"at":0,"click":"/HUD/JumpButton","pos":[1,2]}]})");
+    const std::string negative = write("neg.json", R"({"events":[{"at":-1,"load":"sandbox"}]})");
+    const std::string badSet = write("set.json", R"({"events":[{"at":0,"set":"/Player.forward","value":[0,0,1]}]})");
+    const std::string unknownLoad = write("load.json", R"({"events":[{"at":0,"load":"NoSuchLevel"}]})");
+    const std::string malformed = write("mal.json", R"({"events":[)");
+    const std::string brokenLevel = write("broken.json", R"({"format":1,"objects":[{"name":"A","components":[{"type":"Nope"}]}]})");
+    struct Case {
+        std::vector<std::string> args;
+        const char* expect;
+    };
+    const std::string level = (dir / "probe.json").string();
+    const std::vector<Case> cases = {
+        {{"--level-file", level, "--frames", "1"}, "--headless"},
+        {{"--headless", "--frames", "1"}, "--level"},
+        {{"--headless", "--level", "sandbox", "--level-file", level, "--frames", "1"}, "exactly one of --level"},
+        {{"--headless", "--level-file", level}, "--frames and --seconds"},
+        {{"--headless", "--level-file", level, "--frames", "-3"}, "--frames"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--dt", "nan"}, "--dt"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--dt", "0"}, "--dt"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--every", "0"}, "--every"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--screen", "1280by720"}, "--screen"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--bogus"}, "unknown argument '--bogus'"},
+        {{"--headless", "--level-file", level, "--frames"}, "--frames needs a value"},
+        {{"--headless", "--level", "NoSuchLevel", "--frames", "1"}, "unknown level 'NoSuchLevel'"},
+        {{"--headless", "--level-file", brokenLevel, "--frames", "1"}, "unknown component type 'Nope'"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--watch", "Player.position"}, "must start with '/'"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--watch", "/Player.speed"}, "unknown object property"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--watch", "/Player:"}, "empty component type"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--watch", "/Player//X"}, "malformed object path"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--watch", "/Player:Nope.x"}, "unknown component type 'Nope'"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--script", (dir / "none.json").string()}, "no such file"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--script", bad}, "unknown key 'NoSuchKey'"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--script", twoKinds}, "both"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--script", extra}, "unknown key 'pos'"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--script", negative}, "\"at\""},
+        {{"--headless", "--level-file", level, "--frames", "1", "--script", badSet}, "cannot be set"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--script", unknownLoad}, "unknown level 'NoSuchLevel'"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--script", malformed}, "malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+    }
+}
+
+#ifdef STRIKELINE_BINARY
+// The installed command line behaves as the in-process runner: same bytes, same exit status.
+TEST_F(HeadlessRunnerTest, TheBinaryPrintsWhatTheInProcessRunnerPrints) {
+    auto shell = [](const std::string& cmd, std::string& out) {
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return -1;
+        char buf[4096];
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        const int st = pclose(p);
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    };
+    // The binary has no RunProbe, so use a level of engine components only.
+    const std::string level = write("plain.json", R"({"format":1,"objects":[{"name":"Box","position":[1,2,3]}]})");
+    const std::string cmd = std::string(STRIKELINE_BINARY) + " run --headless --level-file " + level +
+                            " --frames 3 --watch /Box.position --watch /Box.active 2>/dev/null";
+    std::string a, b;
+    ASSERT_EQ(shell(cmd, a), 0);
+    ASSERT_EQ(shell(cmd, b), 0);
+    EXPECT_EQ(a, b);
+    Result in = run({"--headless", "--level-file", level, "--frames", "3", "--watch", "/Box.position", "--watch", "/Box.active"});
+    EXPECT_EQ(a, in.out);
+    std::string bad;
+    EXPECT_EQ(shell(std::string(STRIKELINE_BINARY) + " run --headless --frames 1 2>/dev/null", bad), 2);
+    EXPECT_EQ(bad, "");
+}
+#endif
+
+} // namespace
