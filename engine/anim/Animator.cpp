@@ -179,7 +179,7 @@ AnimatorStateInfo Animator::getCurrentStateInfo(int layer) const {
     const AnimatorState& s = mController->layers[layer].states[ls.state];
     info.name = s.name;
     info.normalizedTime = float(ls.time);
-    info.length = s.length;
+    info.length = stateLength(s);
     info.loop = s.loop;
     return info;
 }
@@ -235,30 +235,65 @@ const AnimatorTransition* Animator::pickTransition(int layer) {
     return nullptr;
 }
 
-void Animator::collectEvents(const AnimatorState& s, double from, double to) {
-    if (s.events.empty() || !(to > from)) return;
-    if (!s.loop) {
-        for (const AnimationEventKey& e : s.events)
+void Animator::collectEvents(const std::vector<AnimationEventKey>& events, bool loop, double from, double to) {
+    if (events.empty() || !(to > from)) return;
+    if (!loop) {
+        for (const AnimationEventKey& e : events)
             if (from <= e.time && e.time < to) mPending.push_back({&e.name});
         return;
     }
     const double first = std::floor(from);
     const double last = std::min(std::floor(to), first + kMaxPassesPerFrame);
     for (double k = first; k <= last; k += 1.0)
-        for (const AnimationEventKey& e : s.events) {
+        for (const AnimationEventKey& e : events) {
             const double t = k + e.time;
             if (from <= t && t < to) mPending.push_back({&e.name});
         }
 }
 
+Animator::BlendPick Animator::pickMotions(const AnimatorState& s) const {
+    BlendPick p;
+    const auto& m = s.motions;
+    const float v = mParams[s.blendParameter];
+    if (m.size() == 1 || v <= m.front().threshold) return p;
+    if (v >= m.back().threshold) {
+        p.a = p.b = int(m.size()) - 1;
+        return p;
+    }
+    for (std::size_t i = 0; i + 1 < m.size(); ++i)
+        if (v < m[i + 1].threshold) {
+            p.a = int(i);
+            p.b = int(i) + 1;
+            p.w = (v - m[i].threshold) / (m[i + 1].threshold - m[i].threshold);
+            break;
+        }
+    return p;
+}
+
+float Animator::stateLength(const AnimatorState& s) const {
+    if (s.motions.empty()) return s.length;
+    const BlendPick p = pickMotions(s);
+    return std::max(1e-3f, s.motions[p.a].clip->length + (s.motions[p.b].clip->length - s.motions[p.a].clip->length) * p.w);
+}
+
+float Animator::stateRootSpeed(const AnimatorState& s) const {
+    if (s.motions.empty()) return s.rootSpeed;
+    const BlendPick p = pickMotions(s);
+    return s.motions[p.a].clip->rootSpeed + (s.motions[p.b].clip->rootSpeed - s.motions[p.a].clip->rootSpeed) * p.w;
+}
+
 void Animator::advanceState(const AnimatorState& s, double& time, double dt) {
     float mul = s.speed;
     if (s.speedParameter >= 0) mul *= mParams[s.speedParameter];
-    const double step = dt * double(mul) / double(s.length);
+    const double step = dt * double(mul) / double(stateLength(s));
     if (!(step > 0.0)) return;
     const double from = time;
     time += step;
-    collectEvents(s, from, time);
+    collectEvents(s.events, s.loop, from, time);
+    if (!s.motions.empty()) {
+        const BlendPick p = pickMotions(s);
+        collectEvents(s.motions[p.w < 0.5f ? p.a : p.b].clip->events, s.loop, from, time);
+    }
 }
 
 void Animator::advanceLayer(int layer, float dt) {
@@ -290,8 +325,19 @@ void Animator::advanceLayer(int layer, float dt) {
 
 void Animator::evaluate(const AnimatorState& s, double time, Pose& out) const {
     out.setIdentity();
-    const double phase = s.loop ? time - std::floor(time) : std::clamp(time, 0.0, 1.0);
-    if (s.clip && s.clip->poseFn) s.clip->poseFn(float(phase), out);
+    const float phase = float(s.loop ? time - std::floor(time) : std::clamp(time, 0.0, 1.0));
+    if (s.clip) {
+        if (s.clip->poseFn) s.clip->poseFn(phase, out);
+        return;
+    }
+    if (s.motions.empty()) return;
+    const BlendPick p = pickMotions(s);
+    if (auto fn = s.motions[p.a].clip->poseFn) fn(phase, out);
+    if (p.b != p.a && p.w > 0.0f) {
+        Pose other;
+        if (auto fn = s.motions[p.b].clip->poseFn) fn(phase, other);
+        blendPose(out, other, p.w, BoneMask().set());
+    }
 }
 
 Humanoid* Animator::humanoid() const {
@@ -349,7 +395,8 @@ void Animator::advance(float dt) {
         const AnimatorState& s = mController->layers[0].states[mLayers[0].state];
         float mul = s.speed * speed;
         if (s.speedParameter >= 0) mul *= mParams[s.speedParameter];
-        if (s.rootSpeed != 0.0f && mul > 0.0f) transform().translate(transform().forward() * (s.rootSpeed * mul * dt), Space::World);
+        const float root = stateRootSpeed(s);
+        if (root != 0.0f && mul > 0.0f) transform().translate(transform().forward() * (root * mul * dt), Space::World);
     }
     dispatchEvents();
     if (mController) poseAndIK();
@@ -384,7 +431,7 @@ void Animator::poseAndIK() {
             const AnimatorState& cur = L.states[ls.state];
             const AnimatorState* prev = ls.prevState >= 0 ? &L.states[ls.prevState] : nullptr;
             const float w = prev && ls.blendDuration > 0 ? std::clamp(ls.blendElapsed / ls.blendDuration, 0.0f, 1.0f) : 1.0f;
-            const bool curClip = cur.clip != nullptr, prevClip = prev && prev->clip;
+            const bool curClip = cur.hasPose(), prevClip = prev && prev->hasPose();
             if (curClip && prevClip) {
                 evaluate(*prev, ls.prevTime, mScratchA);
                 evaluate(cur, ls.time, mScratchB);

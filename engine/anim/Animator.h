@@ -125,7 +125,14 @@ private:
     bool conditionsHold(const AnimatorTransition& t) const;
     void advanceLayer(int layer, float dt);
     void advanceState(const AnimatorState& s, double& time, double dt);
-    void collectEvents(const AnimatorState& s, double from, double to);
+    struct BlendPick {
+        int a = 0, b = 0;
+        float w = 0;
+    };
+    void collectEvents(const std::vector<AnimationEventKey>& events, bool loop, double from, double to);
+    BlendPick pickMotions(const AnimatorState& s) const;
+    float stateLength(const AnimatorState& s) const;
+    float stateRootSpeed(const AnimatorState& s) const;
     void evaluate(const AnimatorState& s, double time, Pose& out) const;
     void poseAndIK();
     void dispatchEvents();

@@ -204,6 +204,35 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const std::s
                 if (st.speedParameter < 0 || ctl->parameters[st.speedParameter].type != AnimatorParameterType::Float)
                     return c.fail(sw + ".speedParameter", "no float parameter named '" + speedParam + "'"), nullptr;
             }
+            if (sj.contains("blend")) {
+                const json& bj = sj["blend"];
+                const std::string bw = sw + ".blend";
+                if (!bj.is_object()) return c.fail(bw, "expected an object"), nullptr;
+                if (st.clip) return c.fail(bw, "a state has either a clip or a blend"), nullptr;
+                std::string bp;
+                if (!getText(c, bj, "parameter", bp, bw, true)) return nullptr;
+                st.blendParameter = ctl->findParameter(bp);
+                if (st.blendParameter < 0 || ctl->parameters[st.blendParameter].type != AnimatorParameterType::Float)
+                    return c.fail(bw + ".parameter", "no float parameter named '" + bp + "'"), nullptr;
+                if (!bj.contains("motions") || !bj["motions"].is_array() || bj["motions"].empty())
+                    return c.fail(bw + ".motions", "expected a list of at least one motion"), nullptr;
+                for (std::size_t k = 0; k < bj["motions"].size(); ++k) {
+                    const json& mj = bj["motions"][k];
+                    const std::string mw = bw + ".motions[" + std::to_string(k) + "]";
+                    if (!mj.is_object()) return c.fail(mw, "expected an object"), nullptr;
+                    std::string mclip;
+                    BlendMotion m;
+                    if (!getText(c, mj, "clip", mclip, mw, true) || !getNumber(c, mj, "threshold", m.threshold, mw))
+                        return nullptr;
+                    m.clip = clips.find(mclip);
+                    if (!m.clip) return c.fail(mw + ".clip", "no clip named '" + mclip + "' in the clip library"), nullptr;
+                    if (!st.motions.empty() && m.threshold <= st.motions.back().threshold)
+                        return c.fail(mw + ".threshold", "thresholds must rise"), nullptr;
+                    st.motions.push_back(m);
+                }
+                st.loop = st.motions[0].clip->loop;
+                if (!getBool(c, sj, "loop", st.loop, sw)) return nullptr;
+            }
             if (sj.contains("events")) {
                 if (!sj["events"].is_array()) return c.fail(sw + ".events", "expected a list"), nullptr;
                 for (std::size_t k = 0; k < sj["events"].size(); ++k) {

@@ -11,7 +11,9 @@
 //     "states": [ {"name": "Idle", "clip": "idle",   // clip of the library; "" or absent: an empty state
 //                  "length": 2.0, "loop": true,      // optional: override the clip's
 //                  "speed": 1.0, "speedParameter": "speedMul", // optional multiplier (a float parameter)
-//                  "events": [ {"time": 0.5, "name": "WalkSound"} ] } ],  // added to the clip's events
+//                  "events": [ {"time": 0.5, "name": "WalkSound"} ],   // added to the clip's events
+//                  "blend": {"parameter": "speed",                     // optional, instead of "clip":
+//                            "motions": [{"clip": "walk", "threshold": 0}, {"clip": "run", "threshold": 1}]} } ],
 //     "transitions": [ {"from": "Idle" | "any", "to": "Walk",
 //                       "conditions": [ {"parameter": "RUUNi", "mode": "if"|"ifNot"|"greater"|"less"|"equals"|"notEqual",
 //                                        "value": 0.1} ],
@@ -24,6 +26,9 @@
 // Conditions: "if"/"ifNot" test a bool or trigger; "greater"/"less" a float or int; "equals"/
 // "notEqual" an int. Any-state transitions are tested before the current state's, each list in
 // file order; the first whose conditions all hold fires, and the triggers it tests are consumed.
+// A blend state mixes its motions by a float parameter between the two nearest thresholds
+// (ascending); they share one normalised time, its length and root speed are mixed alike, and the
+// events are those of the heavier motion plus the state's own.
 
 #include "engine/anim/ClipLibrary.h"
 #include "engine/anim/Pose.h"
@@ -61,6 +66,11 @@ struct AnimatorTransition {
     bool canTransitionToSelf = false;
 };
 
+struct BlendMotion {
+    const AnimationClip* clip = nullptr;
+    float threshold = 0;
+};
+
 struct AnimatorState {
     std::string name;
     const AnimationClip* clip = nullptr; // null: an empty state
@@ -70,6 +80,9 @@ struct AnimatorState {
     int speedParameter = -1;
     float rootSpeed = 0.0f;
     std::vector<AnimationEventKey> events; // sorted by time
+    int blendParameter = -1;                // a float parameter, when motions is not empty
+    std::vector<BlendMotion> motions;       // ascending thresholds
+    bool hasPose() const { return clip || !motions.empty(); }
 };
 
 struct AnimatorLayer {

@@ -212,3 +212,24 @@ TEST_F(AnimFixture, RootMotionMovesTheObjectOnlyWhenSwitchedOn) {
     run(10, 0.1f); // walk: 1.5 m/s
     EXPECT_NEAR(a.transform().position().z, 1.5f, 1e-3f);
 }
+
+TEST_F(AnimFixture, BlendStateMixesItsMotionsByAParameter) {
+    // Shipped clips: walk 1.0 s at 1.5 m/s, run 0.7 s at 4.5 m/s, footsteps at 0.25 and 0.75.
+    Animator& a = make(R"({"parameters": [{"name": "speed", "type": "float"}],
+      "layers": [{"states": [{"name": "Move", "blend": {"parameter": "speed",
+        "motions": [{"clip": "walk", "threshold": 0}, {"clip": "run", "threshold": 1}]}}]}]})");
+    a.applyRootMotion = true;
+    struct Case {
+        float speed, length, metresPerSecond;
+    };
+    for (Case c : {Case{0.0f, 1.0f, 1.5f}, Case{0.5f, 0.85f, 3.0f}, Case{1.0f, 0.7f, 4.5f}, Case{7.0f, 0.7f, 4.5f}}) {
+        a.setFloat("speed", c.speed);
+        const float z0 = a.transform().position().z;
+        recorder(a).events.clear();
+        run(10, 0.1f);
+        EXPECT_NEAR(a.getCurrentStateInfo(0).length, c.length, 1e-5f) << c.speed;
+        EXPECT_NEAR(a.transform().position().z - z0, c.metresPerSecond, 1e-3f) << c.speed;
+        // Two footsteps per pass: 1 s holds 1/length passes.
+        EXPECT_NEAR(float(recorder(a).events.size()), 2.0f / c.length, 1.01f) << c.speed;
+    }
+}

@@ -35,6 +35,9 @@ TEST(ControllerFile, ErrorsNameTheFileAndTheField) {
          "layers[0].transitions[0].conditions[0].mode: 'if' does not apply"},
         {R"({"layers": [{"mask": ["Tail"], "states": [{"name": "A"}]}]})", "layers[0].mask[0]: not a bone name"},
         {R"({"layers": [{"defaultState": "Z", "states": [{"name": "A"}]}]})", "layers[0].defaultState: no state named 'Z'"},
+        {R"({"parameters": [{"name": "s", "type": "float"}], "layers": [{"states": [{"name": "A", "blend": {"parameter": "s",
+            "motions": [{"clip": "walk", "threshold": 1}, {"clip": "run", "threshold": 1}]}}]}]})",
+         "layers[0].states[0].blend.motions[1].threshold: thresholds must rise"},
     };
     for (const Case& c : cases) {
         std::string error;
