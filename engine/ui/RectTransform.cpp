@@ -18,7 +18,11 @@ void RectTransform::describe(Describer& d) {
 }
 
 UiFrame RectTransform::layoutIn(const UiFrame& parent) const {
-    if (object().getComponent<Canvas>() && Canvas::rootOf(object()) == object().getComponent<Canvas>()) return parent;
+    if (Canvas* c = object().getComponent<Canvas>(); c && Canvas::rootOf(object()) == c) return parent;
+    return layoutRect(parent);
+}
+
+UiFrame RectTransform::layoutRect(const UiFrame& parent) const {
     const glm::vec2 pPos(parent.rect.x, parent.rect.y), pSize(parent.rect.z, parent.rect.w);
     const glm::vec2 aMin = pPos + pSize * anchorMin, aMax = pPos + pSize * anchorMax;
     const glm::vec2 sz = (aMax - aMin) + sizeDelta;

@@ -59,8 +59,10 @@ public:
     void setPosition(const glm::vec3& screen);
     bool containsScreenPoint(glm::vec2 p) const;
 
-    // Layout of this element inside a parent frame.
+    // Layout of this element inside a parent frame (the canvas object keeps the parent's).
     UiFrame layoutIn(const UiFrame& parent) const;
+    // The same without the canvas test, for walks that know the object is not a canvas root.
+    UiFrame layoutRect(const UiFrame& parent) const;
     // This element's frame, walking up to the canvas.
     UiFrame frame() const;
     // Screen pixels per canvas unit of this element's canvas (1 without a canvas).

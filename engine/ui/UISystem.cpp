@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace sl {
 
@@ -43,55 +44,82 @@ struct VisitState {
 
 constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
+// What a component is to the UI walk, found once per dynamic type (dynamic_cast is most of the
+// cost of a walk otherwise).
+enum Kind : unsigned {
+    kGraphic = 1, kImage = 2, kText = 4, kGroup = 8, kRect = 16, kCanvas = 32, kSelectable = 64
+};
+
+unsigned kindOf(const Component* c) {
+    static std::vector<std::pair<const std::type_info*, unsigned>> cache;
+    const std::type_info* t = &typeid(*c);
+    for (const auto& [type, kind] : cache)
+        if (type == t) return kind;
+    unsigned k = 0;
+    if (dynamic_cast<const Graphic*>(c)) k |= kGraphic;
+    if (dynamic_cast<const Image*>(c)) k |= kImage;
+    if (dynamic_cast<const Text*>(c)) k |= kText;
+    if (dynamic_cast<const CanvasGroup*>(c)) k |= kGroup;
+    if (dynamic_cast<const RectTransform*>(c)) k |= kRect;
+    if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
+    if (dynamic_cast<const Selectable*>(c)) k |= kSelectable;
+    cache.emplace_back(t, k);
+    return k;
+}
+
 void visit(SceneObject& o, const UiFrame& parent, float parentAlpha, bool parentBlocks, const VisitState& vs,
            bool isRoot) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
-    if (!isRoot)
-        if (Canvas* c = o.getComponent<Canvas>(); c && !c->enabled()) return;
-    const RectTransform* rt = o.getComponent<RectTransform>();
-    const UiFrame frame = rt ? rt->layoutIn(parent) : parent;
+    const auto& comps = o.components();
+    const RectTransform* rt = nullptr;
+    const Selectable* sel = nullptr;
     float alpha = parentAlpha;
     bool blocks = parentBlocks;
-    {
-        std::vector<CanvasGroup*> groups;
-        o.getComponents<CanvasGroup>(groups);
-        for (CanvasGroup* g : groups) {
-            if (!g->enabled()) continue;
+    for (const auto& c : comps) {
+        if (c->destroyed()) continue;
+        const unsigned k = kindOf(c.get());
+        if ((k & kCanvas) && !isRoot && !c->enabled()) return; // a disabled inner canvas hides its tree
+        if ((k & kRect) && !rt) rt = static_cast<const RectTransform*>(c.get());
+        if ((k & kSelectable) && !sel) sel = static_cast<const Selectable*>(c.get());
+        if ((k & kGroup) && c->enabled()) {
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
             alpha *= std::isfinite(g->alpha) ? std::clamp(g->alpha, 0.0f, 1.0f) : 1.0f;
             blocks = blocks && g->blocksRaycasts;
         }
     }
+    const UiFrame frame = (rt && !isRoot) ? rt->layoutRect(parent) : parent;
     const glm::vec4 rect = frame.canvasRect() * vs.scale;
-    std::vector<Graphic*> graphics;
-    o.getComponents<Graphic>(graphics);
-    for (Graphic* g : graphics) {
-        if (!g->enabled()) continue;
+    for (const auto& c : comps) {
+        const unsigned k = kindOf(c.get());
+        if (!(k & kGraphic) || !c->enabled() || c->destroyed()) continue;
+        auto* g = static_cast<Graphic*>(c.get());
         if (vs.hits && g->raycastTarget && blocks) vs.hits->push_back({g, rect});
         if (!vs.draw) continue;
-        UiDrawItem item;
+        UiDrawItem& item = vs.draw->emplace_back();
         item.rect = rect;
         item.color = g->color.rgba;
         item.source = g;
-        if (auto* img = dynamic_cast<Image*>(g)) {
+        if (k & kImage) {
+            auto* img = static_cast<Image*>(g);
             item.kind = UiDrawItem::Kind::Image;
             item.sprite = img->sprite;
             item.fillAmount = img->clampedFill();
             item.fillMethod = img->fillMethod;
             item.fillOrigin = img->fillOrigin;
             item.fillClockwise = img->fillClockwise;
-            if (auto* sel = o.getComponent<Selectable>(); sel && !sel->isInteractable()) item.color *= kDisabledTint;
-        } else if (auto* txt = dynamic_cast<Text*>(g)) {
+            if (sel && !sel->isInteractable()) item.color *= kDisabledTint;
+        } else if (k & kText) {
+            auto* txt = static_cast<Text*>(g);
             item.kind = UiDrawItem::Kind::Text;
             item.text = txt->text;
             item.fontSize = txt->fontSize * vs.scale * std::abs(frame.scale.y);
             item.alignment = txt->alignment;
         }
         item.color.w *= alpha;
-        vs.draw->push_back(std::move(item));
     }
-    // Children may be added by hooks while we walk; copy the list.
-    const std::vector<Transform*> children = o.transform().children();
-    for (Transform* ch : children) visit(ch->object(), frame, alpha, blocks, vs, false);
+    // Nothing in the walk runs game code, so the hierarchy cannot change under it.
+    const auto& children = o.transform().children();
+    for (std::size_t i = 0; i < children.size(); ++i) visit(children[i]->object(), frame, alpha, blocks, vs, false);
 }
 
 bool hasActiveBehaviour(const SceneObject& o) {
