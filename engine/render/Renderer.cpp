@@ -1119,6 +1119,12 @@ void Renderer::shutdown() { mImpl->shutdown(); }
 bool Renderer::ready() const { return mImpl->ready; }
 const Renderer::Stats& Renderer::stats() const { return mImpl->stats; }
 
+std::string Renderer::deviceName() const {
+    if (!mImpl->ready) return "";
+    const GLubyte* s = glGetString(GL_RENDERER);
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
 void Renderer::debugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color) {
     if (!std::isfinite(from.x + from.y + from.z + to.x + to.y + to.z)) return;
     if (mImpl->lineEnds.size() >= 100000) return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sl {
@@ -43,6 +44,8 @@ public:
     // A world-space line drawn over the next frame only (debug drawing).
     void debugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color);
     const Stats& stats() const;
+    // The OpenGL renderer's name ("llvmpipe ..." under the software rasteriser), "" before init().
+    std::string deviceName() const;
 
 private:
     struct Impl;

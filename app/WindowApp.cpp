@@ -1,0 +1,199 @@
+#include "app/WindowApp.h"
+
+#include "app/Inspector.h"
+#include "engine/assets/Application.h"
+#include "engine/assets/EngineComponents.h"
+#include "engine/assets/QualitySettings.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "game/core/GameComponents.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The pointer a held right mouse button drags over the look area (a touch id no finger gets).
+constexpr int kLookPointer = 31;
+
+std::string dataDirectory() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/strikeline";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/strikeline";
+    return "strikeline-data";
+}
+
+bool loadFirstLevel(const WindowOptions& o) {
+    if (!o.levelFile.empty()) return sl::SceneManager::loadSceneFile(o.levelFile);
+    if (!o.level.empty()) return sl::SceneManager::loadScene(o.level);
+    std::string file;
+    if (sl::SceneManager::buildList().fileFor("MainMenu", file) && sl::SceneManager::loadScene("MainMenu")) return true;
+    if (sl::SceneManager::loadScene(0)) return true;
+    return sl::SceneManager::loadScene("sandbox");
+}
+
+bool saveScreenshot(sl::Renderer& r, int w, int h, const std::string& path) {
+    std::vector<std::uint8_t> px;
+    if (!r.readPixels(w, h, px) || !sl::Screenshot::savePng(path, w, h, px)) return false;
+    sl::Log::write("screenshot saved: " + path);
+    return true;
+}
+
+} // namespace
+
+int runWindowed(const WindowOptions& o) {
+    sl::EngineComponents::registerAll();
+    game::GameComponents::registerAll();
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "strikeline: no window system: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("Strikeline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(1, o.width), std::max(1, o.height), flags);
+    if (!window) {
+        std::fprintf(stderr, "strikeline: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    if (!gl) {
+        std::fprintf(stderr, "strikeline: no OpenGL 3.3 context: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    const bool capture = o.frames > 0;
+    SDL_GL_SetSwapInterval(capture ? 0 : 1);
+
+    int exitCode = 0;
+    {
+        sl::Renderer renderer;
+        if (!renderer.init()) {
+            std::fprintf(stderr, "strikeline: the renderer could not start (see the log above)\n");
+            exitCode = 1;
+        }
+        Inspector inspector;
+        inspector.init(window, gl);
+        sl::AudioDevice::open(o.sound);
+
+        if (o.prefsPath == ":memory:") sl::PlayerPrefs::openInMemory();
+        else if (!o.prefsPath.empty()) sl::PlayerPrefs::open(o.prefsPath);
+        else sl::PlayerPrefs::openDefault();
+
+        sl::SdlInputSource input;
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        input.setWindowSize(w, h);
+        sl::Time::reset();
+        sl::Application::clearQuit();
+        if (exitCode == 0 && !loadFirstLevel(o))
+            sl::Log::write("no level could be loaded (" + sl::SceneManager::lastError().text() + "); showing an empty scene");
+
+        bool running = exitCode == 0;
+        bool lookHeld = false;
+        glm::vec2 lookPos(0.0f);
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = double(SDL_GetPerformanceFrequency());
+        double workSum = 0;
+        long frames = 0;
+        float frameMs = 0;
+        while (running) {
+            bool screenshot = false;
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) running = false;
+                if (inspector.handleEvent(e)) continue;
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                    if (e.key.keysym.sym == SDLK_F1) inspector.toggle();
+                    if (e.key.keysym.sym == SDLK_F12) screenshot = true;
+                }
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_RIGHT && !lookHeld) {
+                    // The look area covers the right side of the screen above the fire controls.
+                    lookHeld = true;
+                    lookPos = glm::vec2(float(w) * 0.72f, float(h) * 0.6f);
+                    sl::Input::pointerDown(kLookPointer, lookPos);
+                } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_RIGHT && lookHeld) {
+                    lookHeld = false;
+                    sl::Input::pointerUp(kLookPointer, lookPos);
+                } else if (e.type == SDL_MOUSEMOTION && lookHeld) {
+                    lookPos += glm::vec2(float(e.motion.xrel), -float(e.motion.yrel));
+                    sl::Input::pointerMove(kLookPointer, lookPos);
+                }
+                input.handle(e);
+            }
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            const bool minimised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) || w <= 0 || h <= 0;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            float dt = capture ? 1.0f / 60.0f : float(double(now - last) / freq);
+            last = now;
+            dt = std::clamp(dt, 0.0f, 0.25f);
+
+            sl::RenderSettings::setQuality(sl::QualitySettings::qualityLevel());
+            sl::Input::beginFrame(dt);
+            sl::Scene* scene = sl::SceneManager::currentScene();
+            sl::RenderSystem* rs = scene ? &scene->system<sl::RenderSystem>() : nullptr;
+            if (rs) rs->clearRendered();
+            sl::RenderSystem::setActiveRenderer(minimised ? nullptr : &renderer, w, h);
+            inspector.addDebugDrawing(scene, renderer);
+            const Uint64 workStart = SDL_GetPerformanceCounter();
+            sl::SceneManager::tick(dt);
+            // A frame without a level (or one whose level changed inside the frame) still draws.
+            if (!minimised && !(rs && sl::SceneManager::currentScene() == scene && rs->renderedThisFrame()))
+                renderer.renderScene(sl::SceneManager::currentScene(), w, h);
+            sl::RenderSystem::setActiveRenderer(nullptr, 0, 0);
+            if (!minimised) inspector.draw(sl::SceneManager::currentScene(), frameMs);
+            const double workMs = double(SDL_GetPerformanceCounter() - workStart) / freq * 1000.0;
+            ++frames;
+            workSum += workMs;
+            frameMs = float(workMs);
+
+            if (screenshot && !minimised) saveScreenshot(renderer, w, h, sl::Screenshot::timedName(dataDirectory()));
+            if (capture && frames >= o.frames) {
+                if (!o.screenshotPath.empty() && !saveScreenshot(renderer, w, h, o.screenshotPath)) exitCode = 1;
+                running = false;
+            }
+            if (!minimised) SDL_GL_SwapWindow(window);
+            else SDL_Delay(16);
+            if (sl::Application::quitRequested()) running = false;
+            const int fps = sl::Application::targetFrameRate();
+            if (fps > 0 && !capture) {
+                const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+                const double wait = 1.0 / fps - spent;
+                if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
+            }
+        }
+        if (frames > 0)
+            std::fprintf(stderr, "strikeline: %ld frames, %.2f ms of work per frame on average (%s)\n", frames,
+                         workSum / double(frames), renderer.deviceName().c_str());
+        sl::SceneManager::reset();
+        sl::AudioDevice::close();
+        inspector.shutdown();
+        renderer.shutdown();
+    }
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return exitCode;
+}

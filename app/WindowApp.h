@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The windowed game: window, OpenGL context, sound, the frame loop and the desktop controls.
+struct WindowOptions {
+    std::string level, levelFile;   // at most one; neither: the main menu (or the sandbox)
+    bool windowed = true, fullscreen = false, sound = true;
+    int width = 1280, height = 720; // window size in pixels
+    std::string screenshotPath;     // with frames > 0: save the last frame here and exit
+    int frames = 0;                 // > 0: run this many frames then exit
+    std::string prefsPath;          // "" = the default store, ":memory:" = not kept
+};
+
+// Runs until the window closes, Application::quit(), or `frames` frames. Returns the process
+// exit code (0 on success, 1 when the window or renderer cannot start or a screenshot fails).
+//
+// Each frame: SDL events -> sl::Input feeding, then the level's frame (SceneManager::tick, whose
+// render step draws), the inspector, F12 screenshots, swap. Desktop controls: the mouse is the
+// touch pointer -1; WASD and the arrows feed the axes; holding the right mouse button drags a
+// touch over the look area; F1 shows the inspector; F12 saves a PNG named with the time into
+// $XDG_DATA_HOME/strikeline (~/.local/share/strikeline).
+int runWindowed(const WindowOptions& options);
