@@ -49,12 +49,17 @@ VirtualCamera* CameraBrain::chooseLive() {
     return best;
 }
 
-Camera* CameraBrain::findOutput() const {
+Camera* CameraBrain::findOutput() {
     if (Camera* c = outputCamera.get()) return c;
+    if (Camera* c = mFoundOutput.get(); c && c->isActiveAndEnabled() && c->object().compareTag("MainCamera")) return c;
+    mFoundOutput = nullptr;
     std::vector<SceneObject*> tagged;
     mScene.findAllWithTag("MainCamera", tagged);
     for (SceneObject* o : tagged)
-        if (Camera* c = o->getComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+        if (Camera* c = o->getComponent<Camera>(); c && c->isActiveAndEnabled()) {
+            mFoundOutput = c;
+            return c;
+        }
     return nullptr;
 }
 

@@ -47,7 +47,7 @@ public:
     VirtualCamera* chooseLive();
 
 private:
-    Camera* findOutput() const;
+    Camera* findOutput();
 
     struct Impulse {
         glm::vec3 velocity;
@@ -57,6 +57,7 @@ private:
     Scene& mScene;
     std::vector<Handle<VirtualCamera>> mCameras;
     Handle<VirtualCamera> mLive;
+    Handle<Camera> mFoundOutput; // the tagged main camera found last
     bool mHadLive = false;
     CameraState mOutput, mBlendFrom;
     float mBlendElapsed = 0, mBlendDuration = 0;

@@ -34,6 +34,12 @@ UiFrame RectTransform::layoutRect(const UiFrame& parent) const {
     // Own scale about the pivot, then the parent's mapping.
     f.scale = parent.scale * s;
     f.offset = parent.scale * (pivotPos - pivotPos * s) + parent.offset;
+    // Non-finite fields (bad data) collapse the element to an empty rectangle at the parent's corner.
+    const glm::vec4 c = f.canvasRect();
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z) || !std::isfinite(c.w)) {
+        f = parent;
+        f.rect = glm::vec4(parent.rect.x, parent.rect.y, 0, 0);
+    }
     return f;
 }
 

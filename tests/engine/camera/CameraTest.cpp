@@ -184,6 +184,7 @@ TEST_F(CameraFixture, ImpulseShakesTheListenerAndDecaysToNothing) {
     c.object().addComponent<ImpulseListener>();
     ImpulseSource& src = scene.createObject("Gun").addComponent<ImpulseSource>();
     src.duration = 0.2f;
+    src.amplitudeGain = 1;
     src.frequency = 0; // a plain decaying push, easy to check
     frame();
     src.generateImpulse(glm::vec3(0, 0, 1));

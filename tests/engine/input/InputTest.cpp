@@ -184,3 +184,60 @@ TEST_F(InputFixture, ScreenSizeRejectsNonPositive) {
 }
 
 } // namespace
+
+#include "engine/input/SdlInputSource.h"
+
+#include <SDL.h>
+
+namespace {
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+TEST_F(InputFixture, SdlFingersGetSmallIdsAndTheMouseIsFlipped) {
+    SdlInputSource src;
+    src.setWindowSize(1000, 500);
+    src.handle(finger(SDL_FINGERDOWN, 9001, 0.1f, 0.2f));
+    src.handle(finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f));
+    frame();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::getTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::getTouch(1).fingerId, 1);
+    EXPECT_EQ(Input::getTouch(0).position, glm::vec2(100, 400)); // y up from the bottom
+    src.handle(finger(SDL_FINGERUP, 9001, 0.1f, 0.2f));
+    frame();
+    src.handle(finger(SDL_FINGERDOWN, 7, 0.9f, 0.9f)); // takes the freed id 0
+    frame();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::getTouch(1).fingerId, 0);
+
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.which = 0;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.x = 30;
+    m.button.y = 100;
+    src.handle(m);
+    SDL_Event synthetic = m; // made from a touch: ignored, each finger is one pointer
+    synthetic.type = SDL_MOUSEBUTTONUP;
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    src.handle(synthetic);
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_ESCAPE;
+    src.handle(k);
+    frame();
+    EXPECT_TRUE(Input::getMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(30, 400));
+    EXPECT_TRUE(Input::getKeyDown(Key::Escape));
+    EXPECT_EQ(Input::screenSize(), glm::vec2(1000, 500));
+}
+
+} // namespace
