@@ -66,6 +66,35 @@ TEST_F(AnimFixture, ClipsPoseTheSkeleton) {
     EXPECT_LT(std::abs(glm::dot(idle, leg->localRotation())), 0.995f); // the leg swings
 }
 
+TEST_F(AnimFixture, ClipPosesFaceTheRightWay) {
+    // Sign slips (a knee bending forwards, arms aiming backwards) show in where the bones end up.
+    Animator& a = make(R"({"layers": [{"states": [{"name": "idle", "clip": "idle"}, {"name": "aim", "clip": "aim"},
+        {"name": "crouch", "clip": "crouch"}, {"name": "swim", "clip": "swim"}, {"name": "death", "clip": "death"},
+        {"name": "sit", "clip": "sit"}]}]})",
+                       true);
+    auto at = [&](HumanBone b) { return a.getBoneTransform(b)->position(); };
+    auto pose = [&](const char* state, float t) {
+        a.play(state, 0, t);
+        scene.tick(0.0f);
+    };
+    pose("idle", 0);
+    const float standingHips = at(HumanBone::Hips).y;
+    EXPECT_LT(at(HumanBone::LeftFoot).y, 0.1f);
+    pose("aim", 0);
+    EXPECT_GT(at(HumanBone::RightHand).z - at(HumanBone::Chest).z, 0.3f); // the gun hand is in front
+    pose("crouch", 0);
+    EXPECT_LT(at(HumanBone::Hips).y, standingHips - 0.2f);
+    EXPECT_GT(at(HumanBone::LeftLowerLeg).z, at(HumanBone::LeftFoot).z); // knees forward of the feet
+    EXPECT_LT(at(HumanBone::LeftFoot).y, 0.15f);                         // feet stay down
+    EXPECT_LT(at(HumanBone::LeftFoot).y, at(HumanBone::LeftLowerLeg).y - 0.2f);
+    pose("sit", 0);
+    EXPECT_GT(at(HumanBone::LeftLowerLeg).z, at(HumanBone::LeftUpperLeg).z + 0.3f); // thighs forward
+    pose("swim", 0.25f);
+    EXPECT_GT(at(HumanBone::Head).z - at(HumanBone::Hips).z, 0.4f); // lying forward, head first
+    pose("death", 1.0f);
+    EXPECT_LT(at(HumanBone::Head).y, 0.4f); // on the ground
+}
+
 TEST_F(AnimFixture, HandAndFootGoalsAreReachedByTheSolver) {
     Animator& a = make(kIdle, true);
     scene.tick(0.1f);
