@@ -99,6 +99,7 @@ void CameraBrain::afterLateUpdate() {
     if (Camera* cam = findOutput()) {
         cam->transform().setPositionAndRotation(out.position, out.rotation);
         cam->fieldOfView = out.fieldOfView;
+        if (live->overrideCullingMask) cam->cullingMask = live->cullingMask;
     }
 }
 

@@ -19,8 +19,8 @@ class VirtualCamera;
 // where the main camera was to the new camera over blendTime seconds of real time (ease in and
 // out; 0 cuts). The first live camera of a scene is cut to.
 // The output camera is outputCamera when set, else the enabled Camera on an active object of
-// this scene tagged "MainCamera". The brain writes its pose and field of view only; its culling
-// mask stays whatever game code set.
+// this scene tagged "MainCamera". The brain writes its pose and field of view, and its culling
+// mask only while the live camera overrides it (VirtualCamera::overrideCullingMask).
 class CameraBrain : public SceneSystem {
 public:
     explicit CameraBrain(Scene& scene) : mScene(scene) {}

@@ -18,6 +18,8 @@ void VirtualCamera::describe(Describer& d) {
     d.field("follow", follow);
     d.field("lookAt", lookAt);
     d.field("fieldOfView", fieldOfView);
+    d.field("overrideCullingMask", overrideCullingMask);
+    d.field("cullingMask", cullingMask);
 }
 
 void VirtualCamera::awake() {

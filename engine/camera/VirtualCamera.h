@@ -19,6 +19,10 @@ public:
     Handle<SceneObject> follow;
     Handle<SceneObject> lookAt;
     float fieldOfView = 60.0f; // lens, vertical degrees, 1..179
+    // When set, the main camera takes this culling mask while this camera is live; otherwise the
+    // main camera's mask is left as game code set it.
+    bool overrideCullingMask = false;
+    LayerMask cullingMask = LayerMask::all();
 
     void describe(Describer& d) override;
 

@@ -66,10 +66,16 @@ TEST_F(CameraFixture, LiveCameraIsTheHighestPriorityWithTiesToTheLatestActivated
     frame();
     EXPECT_EQ(liveName(), "B");
     expectVec(mainCam->transform().position(), {2, 0, 0});
+    mainCam->cullingMask = LayerMask{0b101}; // set by game code: kept unless the live camera overrides it
+    a.overrideCullingMask = true;
+    a.cullingMask = LayerMask{0b1};
+    frame();
+    EXPECT_EQ(mainCam->cullingMask, LayerMask{0b101});
     a.priority = 30; // the swap the player's mode switch does
     b.priority = 10;
     frame();
     EXPECT_EQ(liveName(), "A");
+    EXPECT_EQ(mainCam->cullingMask, LayerMask{0b1});
     VirtualCamera& c = vcam("C", 30, {3, 0, 0}); // a tie: the newer activation wins
     frame();
     EXPECT_EQ(liveName(), "C");
