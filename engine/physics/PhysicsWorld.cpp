@@ -15,10 +15,17 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <optional>
 
 namespace sl {
 
 namespace {
+
+// Each broadphase proxy carries its layer bits in its filter group (for a body: the layers of
+// its solid parts) and these flags in its filter mask, so that queries filter without leaving
+// the proxy. Pairs are filtered by the PairFilter below instead of by these fields.
+constexpr int kProxyTrigger = 1;
+constexpr int kProxyBody = 2;
 
 // Who a Bullet collision object belongs to.
 struct Owner {
@@ -292,6 +299,28 @@ void PhysicsWorld::detachCollider(ColliderRec& r) {
     mDirty = true;
 }
 
+void PhysicsWorld::stampColliderProxy(ColliderRec& r) {
+    if (!r.object || !r.object->getBroadphaseHandle()) return;
+    btBroadphaseProxy* p = r.object->getBroadphaseHandle();
+    p->m_collisionFilterGroup = int(1u << r.collider->object().layer());
+    p->m_collisionFilterMask = r.trigger ? kProxyTrigger : 0;
+}
+
+void PhysicsWorld::stampBodyProxy(BodyRec& b) {
+    if (!b.inWorld || !b.rb->getBroadphaseHandle()) return;
+    std::uint32_t bits = 0;
+    for (ColliderRec* c : b.solids) bits |= 1u << c->collider->object().layer();
+    btBroadphaseProxy* p = b.rb->getBroadphaseHandle();
+    p->m_collisionFilterGroup = int(bits);
+    p->m_collisionFilterMask = kProxyBody;
+}
+
+void PhysicsWorld::refreshLayers() {
+    mSeenLayerChanges = SceneObject::layerChanges();
+    for (auto& c : mColliders) stampColliderProxy(*c);
+    for (auto& b : mBodies) stampBodyProxy(*b);
+}
+
 void PhysicsWorld::wakeBodiesNear(btCollisionObject& o) {
     // Bodies resting on static geometry that goes away must not hang in the air asleep.
     struct Waker : btBroadphaseAabbCallback {
@@ -354,6 +383,7 @@ void PhysicsWorld::assignCollider(ColliderRec& r) {
     r.object->setCollisionFlags(flags);
     r.object->forceActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     mParts->world.addCollisionObject(r.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    stampColliderProxy(r);
 }
 
 void PhysicsWorld::rebuildBody(BodyRec& b) {
@@ -376,6 +406,7 @@ void PhysicsWorld::rebuildBody(BodyRec& b) {
     syncBodySettings(b);
     mParts->world.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
+    stampBodyProxy(b);
     // Continuous collision for small fast bodies, so they do not pass through thin walls.
     if (b.compound) {
         btVector3 lo, hi;
@@ -429,8 +460,10 @@ void PhysicsWorld::syncBodySettings(BodyRec& b) {
             rb.activate(true);
         }
         rb.updateInertiaTensor();
-        if (wasInWorld && rb.getBroadphaseHandle() == nullptr)
+        if (wasInWorld && rb.getBroadphaseHandle() == nullptr) {
             mParts->world.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+            stampBodyProxy(b);
+        }
         b.useGravity = !c.useGravity; // force the gravity update below
     }
     if (c.useGravity != b.useGravity || massChanged) {
@@ -531,6 +564,7 @@ void PhysicsWorld::dropJointsOf(BodyRec& b) {
 }
 
 void PhysicsWorld::flush() {
+    if (SceneObject::layerChanges() != mSeenLayerChanges) mDirty = true;
     if (!mDirty) return;
     mDirty = false;
     for (auto& c : mColliders)
@@ -539,6 +573,7 @@ void PhysicsWorld::flush() {
         if (b->shapeDirty || !b->inWorld) rebuildBody(*b);
     for (auto& j : mJoints)
         if (!j->constraint) buildJoint(*j);
+    if (SceneObject::layerChanges() != mSeenLayerChanges) refreshLayers();
 }
 
 // ---- the step ----
@@ -811,10 +846,10 @@ struct RayFilter {
     bool accepts(const ColliderRec* r) const {
         return r && (triggers || !r->trigger) && mask.contains(r->collider->object().layer());
     }
+    // From the proxy's stamp alone: exact for static pieces and triggers, a first cut for bodies.
     bool proxyAccepts(const btBroadphaseProxy* p) const {
-        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (o->getUserIndex() != kColliderRec) return true; // bodies: filtered per child
-        return accepts(static_cast<const ColliderRec*>(o->getUserPointer()));
+        if ((std::uint32_t(p->m_collisionFilterGroup) & mask.bits) == 0) return false;
+        return triggers || !(p->m_collisionFilterMask & kProxyTrigger);
     }
 };
 
@@ -835,8 +870,13 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     glm::vec3 normal{0.0f};
     bool needsCollision(btBroadphaseProxy* p) const override { return filter.proxyAccepts(p); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
-        ColliderRec* c = colliderOf(r.m_collisionObject, r.m_collisionObject->getUserIndex() == kBodyRec ? childOf(r) : -1);
-        if (!filter.accepts(c)) return m_closestHitFraction;
+        ColliderRec* c;
+        if (r.m_collisionObject->getUserIndex() == kBodyRec) {
+            c = colliderOf(r.m_collisionObject, childOf(r));
+            if (!filter.accepts(c)) return m_closestHitFraction;
+        } else {
+            c = static_cast<ColliderRec*>(r.m_collisionObject->getUserPointer());
+        }
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         rec = c;
@@ -970,24 +1010,76 @@ struct AnyContact : btCollisionWorld::ContactResultCallback {
     }
 };
 
-struct Candidates : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*>* out;
-    bool process(const btBroadphaseProxy* p) override {
-        out->push_back(static_cast<btCollisionObject*>(p->m_clientObject));
-        return true;
-    }
-};
-
 } // namespace
+
+template <class Sink>
+void PhysicsWorld::overlapInto(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggers triggers, Sink&& sink) {
+    const btVector3 c = toBt(centre), r(radius, radius, radius);
+    // Meshes and terrain are tested through Bullet with a probe sphere, made only when needed.
+    std::optional<btSphereShape> probeShape;
+    std::optional<btCollisionObject> probe;
+    auto overlaps = [&](const btCollisionShape* shape, const btTransform& pose, btCollisionObject* obj) {
+        const int quick = sphereOverlapsPrimitive(shape, pose, c, radius);
+        if (quick >= 0) return quick == 1;
+        if (!obj) return false;
+        if (!probe) {
+            probeShape.emplace(std::max(radius, 1e-4f));
+            probe.emplace();
+            probe->setCollisionShape(&*probeShape);
+            probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+        }
+        AnyContact any;
+        mParts->world.contactPairTest(&*probe, obj, any);
+        return any.hit;
+    };
+    struct Visitor : btBroadphaseAabbCallback {
+        RayFilter filter;
+        decltype(overlaps)* test;
+        std::remove_reference_t<Sink>* sink;
+        bool open = true;
+        btVector3 centre;
+        float radius2;
+        bool process(const btBroadphaseProxy* p) override {
+            if (!open || !filter.proxyAccepts(p)) return true;
+            // The sphere must reach the proxy's box before the shape is looked at.
+            btVector3 q = centre;
+            q.setMax(p->m_aabbMin);
+            q.setMin(p->m_aabbMax);
+            if ((q - centre).length2() > radius2) return true;
+            auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+            if (o->getUserIndex() == kColliderRec) {
+                auto* rec = static_cast<ColliderRec*>(o->getUserPointer());
+                if ((*test)(o->getCollisionShape(), o->getWorldTransform(), o)) open = (*sink)(rec->collider);
+            } else if (o->getUserIndex() == kBodyRec) {
+                auto* body = static_cast<BodyRec*>(o->getUserPointer());
+                for (ColliderRec* rec : body->solids)
+                    if (open && filter.accepts(rec) && (*test)(rec->shape.shape.get(), o->getWorldTransform() * rec->local, nullptr))
+                        open = (*sink)(rec->collider);
+            }
+            return true;
+        }
+    } visitor;
+    visitor.filter = {mask, triggers == QueryTriggers::Collide};
+    visitor.centre = c;
+    visitor.radius2 = radius * radius;
+    visitor.test = &overlaps;
+    visitor.sink = &sink;
+    mParts->broadphase.aabbTest(c - r, c + r, visitor);
+}
 
 int PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, std::span<Collider*> buffer, LayerMask mask,
                                 QueryTriggers triggers) {
+    if (!finite3(centre) || !std::isfinite(radius) || radius < 0) {
+        Log::write("physics: overlapSphere with a non-finite centre or a bad radius; nothing found");
+        return 0;
+    }
     if (buffer.empty()) return 0;
-    thread_local std::vector<Collider*> all;
-    all.clear();
-    overlapSphere(centre, radius, all, mask, triggers);
-    const std::size_t n = std::min(all.size(), buffer.size());
-    std::copy_n(all.begin(), n, buffer.begin());
+    flush();
+    std::size_t n = 0;
+    overlapInto(centre, radius, mask, triggers, [&](Collider* c) {
+        buffer[n++] = c;
+        return n < buffer.size();
+    });
     return int(n);
 }
 
@@ -999,42 +1091,10 @@ int PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, std::vect
     }
     flush();
     const std::size_t before = out.size();
-    thread_local std::vector<btCollisionObject*> cands;
-    cands.clear();
-    Candidates cb;
-    cb.out = &cands;
-    const btVector3 c = toBt(centre), r(radius, radius, radius);
-    mParts->broadphase.aabbTest(c - r, c + r, cb);
-    const RayFilter filter{mask, triggers == QueryTriggers::Collide};
-    btSphereShape probeShape(std::max(radius, 1e-4f));
-    btCollisionObject probe;
-    bool probeReady = false;
-    auto test = [&](ColliderRec* rec, const btCollisionShape* shape, const btTransform& pose, btCollisionObject* obj) {
-        const int quick = sphereOverlapsPrimitive(shape, pose, c, radius);
-        if (quick >= 0) return quick == 1;
-        if (!obj) return false;
-        if (!probeReady) {
-            probe.setCollisionShape(&probeShape);
-            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
-            probeReady = true;
-        }
-        AnyContact any;
-        mParts->world.contactPairTest(&probe, obj, any);
-        (void)rec;
-        return any.hit;
-    };
-    for (btCollisionObject* o : cands) {
-        if (o->getUserIndex() == kColliderRec) {
-            auto* rec = static_cast<ColliderRec*>(o->getUserPointer());
-            if (filter.accepts(rec) && test(rec, o->getCollisionShape(), o->getWorldTransform(), o))
-                out.push_back(rec->collider);
-        } else if (o->getUserIndex() == kBodyRec) {
-            auto* body = static_cast<BodyRec*>(o->getUserPointer());
-            for (ColliderRec* rec : body->solids)
-                if (filter.accepts(rec) && test(rec, rec->shape.shape.get(), o->getWorldTransform() * rec->local, nullptr))
-                    out.push_back(rec->collider);
-        }
-    }
+    overlapInto(centre, radius, mask, triggers, [&](Collider* c) {
+        out.push_back(c);
+        return true;
+    });
     return int(out.size() - before);
 }
 

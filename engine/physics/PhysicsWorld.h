@@ -119,6 +119,9 @@ private:
     void assignCollider(ColliderRec& r);
     void detachCollider(ColliderRec& r);
     void wakeBodiesNear(btCollisionObject& o);
+    void stampColliderProxy(ColliderRec& r);
+    void stampBodyProxy(BodyRec& b);
+    void refreshLayers();
     void rebuildBody(BodyRec& b);
     void syncBodySettings(BodyRec& b);
     void buildJoint(JointRec& j);
@@ -128,6 +131,8 @@ private:
     void postStep();
     void collectPairs(std::vector<Pair>& out);
     void deliver(const std::vector<Pair>& begun, const std::vector<Pair>& ended);
+    template <class Sink>
+    void overlapInto(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggers triggers, Sink&& sink);
     bool validRay(const glm::vec3& origin, const glm::vec3& dir, float& maxDistance, glm::vec3& unit) const;
 
     Scene& mScene;
@@ -139,6 +144,7 @@ private:
     std::array<std::uint32_t, 32> mMatrix{};
     glm::vec3 mGravity{0.0f, -9.81f, 0.0f};
     long mStepCount = 0;
+    std::uint64_t mSeenLayerChanges = 0;
     bool mDirty = false;
     bool mDelivering = false;
 };

@@ -12,7 +12,10 @@ SceneObject::SceneObject(Scene& scene) : mScene(&scene), mTransform(*this) {}
 SceneObject::~SceneObject() = default;
 
 void SceneObject::setLayer(int layer) {
-    if (layer >= 0 && layer < 32) mLayer = layer;
+    if (layer >= 0 && layer < 32 && layer != mLayer) {
+        mLayer = layer;
+        ++sLayerChanges;
+    }
 }
 
 bool SceneObject::isDoomed(const Component& c) { return c.mDestroyed; }

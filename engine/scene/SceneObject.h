@@ -3,6 +3,7 @@
 #include "engine/scene/HandleTable.h"
 #include "engine/scene/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -24,6 +25,8 @@ public:
 
     int layer() const { return mLayer; }
     void setLayer(int layer);
+    // How many times any object's layer has changed (services that cache layers compare it).
+    static std::uint64_t layerChanges() { return sLayerChanges; }
     bool compareTag(const std::string& t) const { return tag == t; }
 
     bool activeSelf() const { return mActiveSelf; }
@@ -102,6 +105,7 @@ private:
     bool mActiveSelf = true;
     bool mActiveInHierarchy = true;
     bool mDestroyed = false;
+    static inline std::uint64_t sLayerChanges = 0;
 };
 
 } // namespace sl

@@ -92,7 +92,7 @@ TEST_F(RayFixture, BadRaysReportNothing) {
     EXPECT_EQ(world().overlapSphere({0, 0, 0}, nan, found), 0);
 }
 
-TEST_F(PhysicsFixture, RaysSeeCollidersMovedAndDisabledAfterTheStep) {
+TEST_F(PhysicsFixture, RaysSeeMovedRelayeredAndDisabledColliders) {
     SceneObject& wall = box("Wall", {0, 0, 5}, {2, 2, 1});
     frames(1);
     wall.transform().setPosition({0, 0, 10});
@@ -100,6 +100,11 @@ TEST_F(PhysicsFixture, RaysSeeCollidersMovedAndDisabledAfterTheStep) {
     RaycastHit hit;
     ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    // A layer change counts at once, before any step.
+    wall.setLayer(Layers::kIgnoreRaycast);
+    EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit, LayerMask::of(Layers::kIgnoreRaycast)));
+    wall.setLayer(0);
     wall.getComponent<BoxCollider>()->setEnabled(false);
     EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
     wall.getComponent<BoxCollider>()->setEnabled(true);

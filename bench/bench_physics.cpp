@@ -1,0 +1,194 @@
+// Ray and sphere-overlap cost through the engine's query API against raw Bullet calls on the
+// same world: a level of 3,000 static boxes.
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Scene.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Level {
+    std::unique_ptr<sl::Scene> scene;
+    sl::PhysicsWorld* world = nullptr;
+    struct Ray {
+        glm::vec3 origin, dir;
+    };
+    std::vector<Ray> rays;
+    std::vector<glm::vec3> spheres;
+
+    Level() {
+        scene = std::make_unique<sl::Scene>();
+        world = &scene->system<sl::PhysicsWorld>();
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> xz(-150, 150), h(0.5f, 8), w(0.5f, 6), y01(0, 1);
+        for (int i = 0; i < 3000; ++i) {
+            sl::SceneObject& o = scene->createObject("Box" + std::to_string(i));
+            const glm::vec3 size(w(rng), h(rng), w(rng));
+            o.transform().setPosition({xz(rng), size.y * 0.5f, xz(rng)});
+            o.transform().setEulerAngles({0, y01(rng) * 90, 0});
+            o.addComponent<sl::BoxCollider>().size = size;
+            if (i % 10 == 0) o.setLayer(9); // cover points, as the enemies' sensors look for them
+        }
+        world->flush();
+        for (int i = 0; i < 4096; ++i) {
+            // Aim rays from about head height, mostly level, in every direction.
+            const float a = y01(rng) * 6.2831853f;
+            const glm::vec3 dir = glm::normalize(glm::vec3(std::cos(a), (y01(rng) - 0.7f) * 0.3f, std::sin(a)));
+            rays.push_back({{xz(rng), 1.6f, xz(rng)}, dir});
+            spheres.push_back({xz(rng), 1.0f, xz(rng)});
+        }
+    }
+};
+
+Level& level() {
+    static Level l;
+    return l;
+}
+
+std::size_t gSink = 0;
+
+void apiRays(float length, int n, int offset) {
+    Level& l = level();
+    sl::RaycastHit hit;
+    for (int i = 0; i < n; ++i) {
+        const auto& r = l.rays[(i + offset) & 4095];
+        gSink += l.world->raycast(r.origin, r.dir, length, hit);
+    }
+}
+
+// Bullet's own closest-hit callback, taking every object (the engine stamps its proxies' filter
+// fields with layers, which Bullet's default filter would misread).
+struct RawClosest : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+};
+
+void rawRays(float length, int n, int offset) {
+    Level& l = level();
+    btDiscreteDynamicsWorld& w = l.world->bulletWorld();
+    for (int i = 0; i < n; ++i) {
+        const auto& r = l.rays[(i + offset) & 4095];
+        const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+        const glm::vec3 e = r.origin + r.dir * length;
+        const btVector3 to(e.x, e.y, e.z);
+        RawClosest cb(from, to);
+        w.rayTest(from, to, cb);
+        gSink += cb.hasHit();
+    }
+}
+
+struct CountProxies : btBroadphaseAabbCallback {
+    std::vector<const btBroadphaseProxy*>* out;
+    bool process(const btBroadphaseProxy* p) override {
+        out->push_back(p);
+        return true;
+    }
+};
+
+sl::LayerMask gOverlapMask = sl::LayerMask::all();
+
+void apiOverlaps(float radius, int n, int offset) {
+    Level& l = level();
+    sl::Collider* buffer[50];
+    for (int i = 0; i < n; ++i)
+        gSink += l.world->overlapSphere(l.spheres[(i + offset) & 4095], radius, std::span<sl::Collider*>(buffer),
+                                        gOverlapMask, sl::QueryTriggers::Collide);
+}
+
+void rawOverlaps(float radius, int n, int offset) {
+    Level& l = level();
+    btBroadphaseInterface* bp = l.world->bulletWorld().getBroadphase();
+    static std::vector<const btBroadphaseProxy*> found;
+    CountProxies cb;
+    cb.out = &found;
+    for (int i = 0; i < n; ++i) {
+        found.clear();
+        const glm::vec3 c = l.spheres[(i + offset) & 4095];
+        bp->aabbTest(btVector3(c.x - radius, c.y - radius, c.z - radius), btVector3(c.x + radius, c.y + radius, c.z + radius),
+                     cb);
+        gSink += found.size();
+    }
+}
+
+void BM_ApiRay17(benchmark::State& s) {
+    int i = 0;
+    for (auto _ : s) apiRays(17, 1, i++);
+}
+void BM_RawRay17(benchmark::State& s) {
+    int i = 0;
+    for (auto _ : s) rawRays(17, 1, i++);
+}
+void BM_ApiRay1500(benchmark::State& s) {
+    int i = 0;
+    for (auto _ : s) apiRays(1500, 1, i++);
+}
+void BM_RawRay1500(benchmark::State& s) {
+    int i = 0;
+    for (auto _ : s) rawRays(1500, 1, i++);
+}
+void BM_ApiOverlap10(benchmark::State& s) {
+    int i = 0;
+    for (auto _ : s) apiOverlaps(10, 1, i++);
+}
+void BM_RawOverlap10(benchmark::State& s) {
+    int i = 0;
+    for (auto _ : s) rawOverlaps(10, 1, i++);
+}
+BENCHMARK(BM_ApiRay17);
+BENCHMARK(BM_RawRay17);
+BENCHMARK(BM_ApiRay1500);
+BENCHMARK(BM_RawRay1500);
+BENCHMARK(BM_ApiOverlap10);
+BENCHMARK(BM_RawOverlap10);
+
+// Nanoseconds per call, the best of several interleaved rounds so both sides see the same
+// machine load.
+template <class F>
+double nsPer(F&& f, int n) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f(n);
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(t1 - t0).count() / n;
+}
+
+void headline(const char* name, float arg, void (*api)(float, int, int), void (*raw)(float, int, int), int n,
+              double nsTarget, bool ratioTarget = true) {
+    double bestApi = 1e30, bestRaw = 1e30;
+    for (int round = 0; round < 7; ++round) {
+        bestRaw = std::min(bestRaw, nsPer([&](int k) { raw(arg, k, 0); }, n));
+        bestApi = std::min(bestApi, nsPer([&](int k) { api(arg, k, 0); }, n));
+    }
+    if (ratioTarget) std::printf("physics_%s_overhead: %.3f ratio (target <= 1.2)\n", name, bestApi / bestRaw);
+    else std::printf("physics_%s_overhead: %.3f ratio (for information)\n", name, bestApi / bestRaw);
+    std::printf("physics_%s_ns: %.0f ns (target <= %.0f)\n", name, bestApi, nsTarget);
+    std::printf("physics_%s_raw_ns: %.0f ns\n", name, bestRaw);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    level();
+    headline("ray17", 17, apiRays, rawRays, 4096, 20000);
+    headline("ray1500", 1500, apiRays, rawRays, 4096, 100000);
+    // The sensors' query: two layers (player and cover), a tenth of the level's pieces.
+    gOverlapMask = sl::LayerMask::of(9) | sl::LayerMask::of(10);
+    headline("overlap10", 10, apiOverlaps, rawOverlaps, 4096, 20000);
+    // Every layer: each candidate's shape is tested exactly, which the raw query does not do.
+    gOverlapMask = sl::LayerMask::all();
+    headline("overlap10_all_layers", 10, apiOverlaps, rawOverlaps, 4096, 20000, false);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fprintf(stderr, "(checksum %zu)\n", gSink);
+    return 0;
+}
