@@ -284,8 +284,9 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
     const bool loaded = opt.level.empty() ? sl::SceneManager::loadSceneFile(opt.levelFile) : sl::SceneManager::loadScene(opt.level);
     sl::Log::removeSink(sink);
     if (!loaded) {
+        const std::string why = sl::SceneManager::lastError().text();
         sl::SceneManager::reset();
-        return bad("cannot load level: " + sl::SceneManager::lastError().text());
+        return bad("cannot load level: " + why);
     }
 
     Run r{opt, out, 0, std::move(watches), {}, {}};

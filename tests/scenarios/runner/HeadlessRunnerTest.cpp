@@ -162,6 +162,7 @@ TEST_F(HeadlessRunnerTest, EachScriptEventKindReachesTheLevel) {
     // "other" resolves through data/levels/, so point the data root at the test folder.
     std::filesystem::create_directories(dir / "levels");
     std::filesystem::copy_file(dir / "other.json", dir / "levels" / "other.json");
+    write("build.json", R"({"format":1,"scenes":[]})");
     sl::DataPaths::setRoot(dir);
     Result r = run(probeArgs({"--frames", "9", "--dt", "0.1", "--script", script, "--watch", "/Player:RunProbe",
                               "--watch", "/Player.position.y", "--watch", "#level"}));
@@ -200,7 +201,7 @@ TEST_F(HeadlessRunnerTest, EachScriptEventKindReachesTheLevel) {
     EXPECT_EQ(value(watch(7), "#level"), "\"probe\"");
     EXPECT_EQ(value(watch(8), "#level"), "\"other\"");
     EXPECT_EQ(value(watch(8), "/Player:RunProbe"), "null");
-    EXPECT_EQ(r.lines.back(), R"({"end":{"frames":9,"time":0.90000004,"level":"other"}})");
+    EXPECT_EQ(r.lines.back(), R"({"end":{"frames":9,"time":0.9,"level":"other"}})");
 }
 
 TEST_F(HeadlessRunnerTest, TheSameArgumentsGiveTheSameBytes) {
