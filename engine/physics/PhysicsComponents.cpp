@@ -9,6 +9,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/physics/WheelVehicle.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace sl {
@@ -23,6 +24,7 @@ void PhysicsComponents::registerAll() {
     ComponentRegistry::add<Terrain>();
     ComponentRegistry::add<HingeJoint>();
     ComponentRegistry::add<ConeTwistJoint>();
+    ComponentRegistry::add<WheelVehicle>();
 }
 
 } // namespace sl

@@ -77,3 +77,20 @@ struct JointRec {
 };
 
 } // namespace sl
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+namespace sl {
+
+class WheelVehicle;
+
+struct VehicleRec {
+    WheelVehicle* vehicle = nullptr;
+    BodyRec* body = nullptr;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> bt;
+    std::size_t builtWheels = 0;
+    float lastDt = 0.02f;
+};
+
+} // namespace sl

@@ -22,9 +22,11 @@ class Scene;
 class Collider;
 class RigidBody;
 class Joint;
+class WheelVehicle;
 struct ColliderRec;
 struct BodyRec;
 struct JointRec;
+struct VehicleRec;
 struct WorldParts;
 
 // The scene's rigid-body world (scene.system<PhysicsWorld>()). Colliders, bodies and joints
@@ -58,6 +60,10 @@ public:
     void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool getIgnoreLayerCollision(int layerA, int layerB) const;
     bool layersCollide(int layerA, int layerB) const;
+    // The matrix every new world starts from (the project's layer settings); changing it does
+    // not touch worlds that exist already.
+    static void setDefaultLayerCollision(int layerA, int layerB, bool collide);
+    static bool defaultLayersCollide(int layerA, int layerB);
 
     // Every layer except "Ignore Raycast".
     static LayerMask defaultRaycastLayers();
@@ -97,6 +103,8 @@ public:
     void removeBody(RigidBody& b);
     void addJoint(Joint& j);
     void removeJoint(Joint& j);
+    void addVehicle(WheelVehicle& v);
+    void removeVehicle(WheelVehicle& v);
     // Engine use: applies pending structural changes now (queries call it).
     void flush();
 
@@ -127,6 +135,9 @@ private:
     void buildJoint(JointRec& j);
     void dropJoint(JointRec& j);
     void dropJointsOf(BodyRec& b);
+    void buildVehicle(VehicleRec& v);
+    void dropVehicle(VehicleRec& v);
+    void driveVehicles(float dt);
     void preStep();
     void postStep();
     void collectPairs(std::vector<Pair>& out);
@@ -140,6 +151,7 @@ private:
     std::vector<std::unique_ptr<ColliderRec>> mColliders;
     std::vector<std::unique_ptr<BodyRec>> mBodies;
     std::vector<std::unique_ptr<JointRec>> mJoints;
+    std::vector<std::unique_ptr<VehicleRec>> mVehicles;
     std::vector<Pair> mPairs; // touching at the end of the last step, sorted by key
     std::array<std::uint32_t, 32> mMatrix{};
     glm::vec3 mGravity{0.0f, -9.81f, 0.0f};
