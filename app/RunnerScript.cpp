@@ -1,6 +1,7 @@
 #include "app/RunnerScript.h"
 
 #include "app/WatchPath.h"
+#include "engine/assets/StrictJson.h"
 #include "engine/input/Key.h"
 
 #include <algorithm>
@@ -22,8 +23,8 @@ bool absolutePath(const json& j) {
 } // namespace
 
 bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return error = "malformed JSON", false;
+    json doc;
+    if (!sl::StrictJson::parse(text, doc, error)) return false;
     if (!doc.is_object()) return error = "expected {\"events\":[...]}", false;
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "events") return error = "unknown key '" + it.key() + "'", false;

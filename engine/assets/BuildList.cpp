@@ -1,6 +1,7 @@
 #include "engine/assets/BuildList.h"
 
 #include "engine/assets/DataPaths.h"
+#include "engine/assets/StrictJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,8 +20,9 @@ bool BuildList::load(std::string& error) {
 }
 
 bool BuildList::parse(const std::string& text, const std::string& label, std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return error = label + ": malformed JSON", false;
+    json j;
+    if (!StrictJson::parse(text, j, error)) return error = label + ": " + error, false;
+    if (!j.is_object()) return error = label + ": expected a JSON object", false;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "format" && it.key() != "scenes") return error = label + ": " + it.key() + ": unknown key", false;
     if (!j.contains("format") || j["format"] != 1) return error = label + ": format: expected 1", false;

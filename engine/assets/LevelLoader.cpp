@@ -3,6 +3,7 @@
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/FieldJson.h"
 #include "engine/assets/ScenePath.h"
+#include "engine/assets/StrictJson.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Layers.h"
@@ -44,20 +45,9 @@ std::string childPath(const std::string& parent, const json& obj) {
 }
 
 json parseText(const std::string& text, const std::string& label) {
-    bool tooDeep = false;
-    json::parser_callback_t cb = [&](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxJsonDepth) tooDeep = true;
-        return !tooDeep;
-    };
     json j;
-    try {
-        j = json::parse(text, cb, true, false);
-    } catch (const json::exception& e) {
-        std::string what = e.what();
-        const auto p = what.find("] ");
-        fail(label, "", "", "malformed JSON: " + (p == std::string::npos ? what : what.substr(p + 2)));
-    }
-    if (tooDeep) fail(label, "", "", "malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    std::string error;
+    if (!StrictJson::parse(text, j, error, kMaxJsonDepth)) fail(label, "", "", error);
     if (!j.is_object()) fail(label, "", "", "expected a JSON object at the top");
     return j;
 }

@@ -35,9 +35,11 @@ struct State {
     LevelLoader::Document opDoc;
 };
 
+// Never destroyed: a level still loaded at exit must not be freed after the handle table and
+// the log it uses are gone. Call SceneManager::reset() to free it in order.
 State& st() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 BuildList& builds() {

@@ -22,6 +22,7 @@ TEST_F(LevelLoaderTest, EachBrokenFileStopsWithOneMessageNamingFileObjectAndFiel
         {"malformed JSON", R"({"format":1,"objects":[)", {"levels/bad.json", "malformed JSON"}},
         {"number beyond double range", R"({"format":1,"objects":[{"name":"A","position":[1e999,0,0]}]})",
          {"levels/bad.json", "malformed JSON", "overflow"}},
+        {"duplicate key", R"({"format":1,"objects":[{"name":"A","name":"B"}]})", {"levels/bad.json", "duplicate key 'name'"}},
         {"missing format", R"({"objects":[]})", {"levels/bad.json", "format", "missing"}},
         {"future format", R"({"format":2,"objects":[]})", {"format 2 is not supported"}},
         {"unknown level key", R"({"format":1,"objets":[]})", {"levels/bad.json", "objets", "unknown key"}},

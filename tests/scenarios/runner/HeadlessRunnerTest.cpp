@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include "engine/assets/Application.h"
+
 #include "engine/assets/DataPaths.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Behaviour.h"
@@ -45,6 +47,7 @@ public:
         d.op("clicked", [this] { ++clicks; });
         d.op("add", [this](int n) { calls += n; });
         d.op("shout", [this] { sl::Log::write("probe: \"shout\"\n"); });
+        d.op("quit", [] { sl::Application::quit(); });
     }
     void start() override { roll = sl::Random::value(); }
     void update() override {
@@ -202,6 +205,17 @@ TEST_F(HeadlessRunnerTest, EachScriptEventKindReachesTheLevel) {
     EXPECT_EQ(value(watch(8), "#level"), "\"other\"");
     EXPECT_EQ(value(watch(8), "/Player:RunProbe"), "null");
     EXPECT_EQ(r.lines.back(), R"({"end":{"frames":9,"time":0.9,"level":"other"}})");
+}
+
+TEST_F(HeadlessRunnerTest, QuittingEndsTheRunAfterThatFrameWithItsWatchLine) {
+    const std::string script = write("q.json", R"({"events":[{"at":0.2,"call":"/Player:RunProbe.quit"}]})");
+    Result r = run(probeArgs({"--frames", "100", "--dt", "0.1", "--every", "50", "--script", script, "--watch", "#time"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 2u) << r.out;
+    EXPECT_EQ(r.lines[0].rfind(R"({"frame":2,)", 0), 0u);
+    EXPECT_EQ(r.lines[1], R"({"end":{"frames":2,"time":0.2,"level":"probe"}})");
+    // The next run starts afresh.
+    EXPECT_EQ(run(probeArgs({"--frames", "3"})).lines[0], R"({"end":{"frames":3,"time":0.05,"level":"probe"}})");
 }
 
 TEST_F(HeadlessRunnerTest, TheSameArgumentsGiveTheSameBytes) {
