@@ -96,6 +96,8 @@ int runWindowed(const WindowOptions& o) {
         }
         Inspector inspector;
         inspector.init(window, gl);
+        // STRIKELINE_INSPECTOR=1 starts with the inspector shown (debugging, screenshots of it).
+        if (const char* v = std::getenv("STRIKELINE_INSPECTOR"); v && std::string(v) == "1") inspector.toggle();
         sl::AudioDevice::open(o.sound);
 
         if (o.prefsPath == ":memory:") sl::PlayerPrefs::openInMemory();
@@ -116,8 +118,10 @@ int runWindowed(const WindowOptions& o) {
         glm::vec2 lookPos(0.0f);
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = double(SDL_GetPerformanceFrequency());
+        // The average leaves out the first frames (shader compilation, first uploads).
+        constexpr long kWarmup = 10;
         double workSum = 0;
-        long frames = 0;
+        long frames = 0, measured = 0;
         float frameMs = 0;
         while (running) {
             bool screenshot = false;
@@ -166,7 +170,11 @@ int runWindowed(const WindowOptions& o) {
             if (!minimised) inspector.draw(sl::SceneManager::currentScene(), frameMs);
             const double workMs = double(SDL_GetPerformanceCounter() - workStart) / freq * 1000.0;
             ++frames;
-            workSum += workMs;
+            if (frames > kWarmup || frames == 1) {
+                if (frames == kWarmup + 1) workSum = 0, measured = 0;
+                workSum += workMs;
+                ++measured;
+            }
             frameMs = float(workMs);
 
             if (screenshot && !minimised) saveScreenshot(renderer, w, h, sl::Screenshot::timedName(dataDirectory()));
@@ -184,9 +192,10 @@ int runWindowed(const WindowOptions& o) {
                 if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
             }
         }
-        if (frames > 0)
-            std::fprintf(stderr, "strikeline: %ld frames, %.2f ms of work per frame on average (%s)\n", frames,
-                         workSum / double(frames), renderer.deviceName().c_str());
+        if (measured > 0)
+            std::fprintf(stderr, "strikeline: %ld frames, %.2f ms of work per frame on average%s (%s, %dx%d)\n", frames,
+                         workSum / double(measured), frames > kWarmup ? " after the first 10" : "",
+                         renderer.deviceName().c_str(), w, h);
         sl::SceneManager::reset();
         sl::AudioDevice::close();
         inspector.shutdown();

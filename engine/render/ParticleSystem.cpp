@@ -49,6 +49,10 @@ void ParticleSystem::emit(int n) {
     const glm::vec3 fwd = t.forward(), right = t.right(), up = t.up();
     const float cone = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));
     const float life = std::max(0.01f, std::isfinite(startLifetime) ? startLifetime : 0.6f);
+    if (!std::isfinite(startSpeed) || !std::isfinite(startSize) || !std::isfinite(origin.x + origin.y + origin.z)) {
+        Log::write("render: " + object().path() + " refused to emit particles with a speed, size or position that is not a number");
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         // A direction inside the cone: polar angle up to `cone`, uniform around the axis.
         const float cosMax = std::cos(cone);
@@ -73,7 +77,7 @@ void ParticleSystem::simulate(float dt) {
         mEmitDebt -= float(n);
         emit(n);
     }
-    const glm::vec3 g(0, -9.81f * gravityModifier, 0);
+    const glm::vec3 g(0, -9.81f * (std::isfinite(gravityModifier) ? gravityModifier : 0.0f), 0);
     for (Particle& p : mParticles) {
         p.age += dt;
         p.velocity += g * dt;

@@ -424,6 +424,7 @@ struct Renderer::Impl : RenderBackend {
         ++stats.drawCalls;
         stats.triangles += m.count / 3;
     }
+    static LayerMask maskOf(const RenderingData& d) { return d.camera ? d.camera->cullingMask : LayerMask::all(); }
     static glm::mat4 modelOf(const Transform& t) { return t.localToWorldMatrix(); }
     GpuMesh* mesh(const std::string& name) {
         auto it = primitives.find(name);
@@ -438,8 +439,8 @@ struct Renderer::Impl : RenderBackend {
         draw(*m, modelOf(r.transform()), r.color.rgba, mode, textureFor(r.texture),
              std::isfinite(r.textureScale) ? r.textureScale : 1.0f);
     }
-    void drawBones(Scene& scene, bool depthOnly);
-    void drawTerrains(Scene& scene, bool depthOnly);
+    void drawBones(Scene& scene, LayerMask mask, bool depthOnly);
+    void drawTerrains(Scene& scene, LayerMask mask, bool depthOnly);
     void buildLightAndShadow(Scene& scene, const RenderingData& d);
     void drawParticlesTrailsText(const RenderingData& d);
     void drawUi(Scene* scene, int w, int h);
@@ -625,11 +626,11 @@ void Renderer::Impl::buildLightAndShadow(Scene& scene, const RenderingData& d) {
     lightViewProj = proj * view;
 }
 
-void Renderer::Impl::drawBones(Scene& scene, bool depthOnly) {
+void Renderer::Impl::drawBones(Scene& scene, LayerMask mask, bool depthOnly) {
     std::vector<BoneShape*> bones;
     for (SceneObject* root : scene.roots()) root->getComponentsInChildren<BoneShape>(bones);
     for (BoneShape* b : bones) {
-        if (!b->isActiveAndEnabled()) continue;
+        if (!b->isActiveAndEnabled() || !mask.contains(b->object().layer())) continue;
         const std::string& shape = b->shape == "capsule" || b->shape == "sphere" ? b->shape : std::string("box");
         GpuMesh* m = mesh(shape);
         glm::vec3 s = glm::max(b->size, glm::vec3(0.001f));
@@ -646,7 +647,7 @@ void Renderer::Impl::drawBones(Scene& scene, bool depthOnly) {
     }
 }
 
-void Renderer::Impl::drawTerrains(Scene& scene, bool depthOnly) {
+void Renderer::Impl::drawTerrains(Scene& scene, LayerMask mask, bool depthOnly) {
     std::vector<Terrain*> list;
     for (SceneObject* root : scene.roots()) root->getComponentsInChildren<Terrain>(list);
     for (auto& [t, m] : terrains) m.seen = false;
@@ -655,6 +656,7 @@ void Renderer::Impl::drawTerrains(Scene& scene, bool depthOnly) {
         if (!t->isActiveAndEnabled()) continue;
         TerrainMesh& tm = terrains[t];
         tm.seen = true;
+        if (!mask.contains(t->object().layer())) continue;
         const int res = t->heightResolution;
         const std::size_t samples = std::size_t(std::max(0, res)) * std::size_t(std::max(0, res));
         if (tm.version != t->version() || tm.samples != t->heights.size() || !tm.mesh.vao) {
@@ -765,7 +767,7 @@ void Renderer::Impl::drawShadows(const RenderingData& d) {
         glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
-    if (d.scene) drawBones(*d.scene, true);
+    if (d.scene) drawBones(*d.scene, LayerMask::all(), true);
     bindTarget(cameraTarget, cameraW, cameraH);
 }
 
@@ -773,14 +775,12 @@ void Renderer::Impl::drawOpaques(const RenderingData& d) {
     setCommon(d, true);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    if (d.scene) drawTerrains(*d.scene, false);
+    if (d.scene) drawTerrains(*d.scene, maskOf(d), false);
     DrawingSettings ds;
     FilteringSettings fs;
     for (MeshRenderer* r : RenderContext::select(d, ds, fs))
         if (!r->transparent) drawMeshRenderer(*r);
-    if (d.scene) {
-        drawBones(*d.scene, false);
-    }
+    if (d.scene) drawBones(*d.scene, maskOf(d), false);
 }
 
 void Renderer::Impl::drawTransparents(const RenderingData& d) {

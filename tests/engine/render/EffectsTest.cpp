@@ -21,6 +21,12 @@ TEST(ParticleSystem, EmitsWithinCapLivesItsLifetimeAndFreezesAtTimeScaleZero) {
     EXPECT_EQ(p.particleCount(), 10);
     p.emit(-3);
     EXPECT_EQ(p.particleCount(), 10);
+    p.clear();
+    p.startSpeed = NAN;
+    p.emit(5);
+    EXPECT_EQ(p.particleCount(), 0) << "a NaN speed would poison every particle";
+    p.startSpeed = 3;
+    p.emit(25);
     s.tick(0.1f);
     for (const auto& q : p.particles()) EXPECT_GT(q.position.x, 0.2f); // moving along forward
     Time::setTimeScale(0);

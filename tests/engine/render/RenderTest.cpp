@@ -135,6 +135,15 @@ TEST_F(RenderTest, SceneWithHudIsDrawnAndSaved) {
     EXPECT_TRUE(isRed(p.at(int((20 + 40) * k), int((20 + 20) * k))));
     EXPECT_FALSE(isRed(p.at(int((20 + 250) * k), int((20 + 20) * k))));
 
+    // The ammunition text (top right) puts light glyph pixels over the sky.
+    int bright = 0;
+    for (int y = 0; y < int(80 * k); ++y)
+        for (int x = W - int(300 * k); x < W; ++x) {
+            const glm::ivec3 c = p.at(x, y);
+            bright += c.x > 235 && c.y > 235 && c.z > 235;
+        }
+    EXPECT_GT(bright, 5);
+
     const std::string path = (std::filesystem::temp_directory_path() / "strikeline-render-test.png").string();
     ASSERT_TRUE(Screenshot::savePng(path, W, H, p.rgba));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
