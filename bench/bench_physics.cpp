@@ -3,6 +3,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
@@ -174,6 +176,35 @@ void headline(const char* name, float arg, void (*api)(float, int, int), void (*
     std::printf("physics_%s_raw_ns: %.0f ns\n", name, bestRaw);
 }
 
+// One fixed step of a level: 3,000 static boxes and 100 bodies falling and rolling among them.
+double stepMicros() {
+    sl::Scene scene;
+    sl::PhysicsWorld& w = scene.system<sl::PhysicsWorld>();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> xz(-150, 150), h(0.5f, 8), sz(0.5f, 6), y01(0, 1);
+    sl::SceneObject& ground = scene.createObject("Ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<sl::BoxCollider>().size = {400, 1, 400};
+    for (int i = 0; i < 3000; ++i) {
+        sl::SceneObject& o = scene.createObject("Box");
+        const glm::vec3 size(sz(rng), h(rng), sz(rng));
+        o.transform().setPosition({xz(rng), size.y * 0.5f, xz(rng)});
+        o.addComponent<sl::BoxCollider>().size = size;
+    }
+    for (int i = 0; i < 100; ++i) {
+        sl::SceneObject& o = scene.createObject("Ball");
+        o.transform().setPosition({xz(rng), 10 + y01(rng) * 10, xz(rng)});
+        o.addComponent<sl::SphereCollider>().radius = 0.4f;
+        o.addComponent<sl::RigidBody>().setVelocity({y01(rng) * 4 - 2, 0, y01(rng) * 4 - 2});
+    }
+    for (int i = 0; i < 20; ++i) w.physicsStep(0.02f); // settle the broadphase
+    const auto t0 = std::chrono::steady_clock::now();
+    const int steps = 200;
+    for (int i = 0; i < steps; ++i) w.physicsStep(0.02f);
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(t1 - t0).count() / steps;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +218,7 @@ int main(int argc, char** argv) {
     // Every layer: each candidate's shape is tested exactly, which the raw query does not do.
     gOverlapMask = sl::LayerMask::all();
     headline("overlap10_all_layers", 10, apiOverlaps, rawOverlaps, 4096, 20000, false);
+    std::printf("physics_step_3000_static_100_bodies: %.0f us (target <= 4000)\n", stepMicros());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::fprintf(stderr, "(checksum %zu)\n", gSink);

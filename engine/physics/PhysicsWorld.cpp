@@ -461,6 +461,13 @@ void PhysicsWorld::rebuildBody(BodyRec& b) {
     }
 }
 
+void PhysicsWorld::syncBody(RigidBody& body) {
+    BodyRec* r = body.physicsRecord();
+    if (!r) return;
+    if (!r->inWorld) flush();
+    if (r->inWorld) syncBodySettings(*r);
+}
+
 void PhysicsWorld::syncBodySettings(BodyRec& b) {
     RigidBody& c = *b.body;
     btRigidBody& rb = *b.rb;
@@ -735,6 +742,7 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
         if (count == 0) continue;
         const Owner oa = ownerOf(m->getBody0()), ob = ownerOf(m->getBody1());
         const bool trigger = (oa.collider && oa.collider->trigger) || (ob.collider && ob.collider->trigger);
+        const std::size_t first = out.size(); // a collider pair lives in one manifold
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (trigger && pt.getDistance() > 0) continue; // triggers report real overlap only
@@ -744,7 +752,7 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
             bool swap = keyOf(ca->collider) > keyOf(cb->collider);
             const PairKey key = swap ? PairKey{keyOf(cb->collider), keyOf(ca->collider), trigger}
                                      : PairKey{keyOf(ca->collider), keyOf(cb->collider), trigger};
-            auto it = std::find_if(out.begin(), out.end(), [&](const Pair& p) { return p.key == key; });
+            auto it = std::find_if(out.begin() + long(first), out.end(), [&](const Pair& p) { return p.key == key; });
             if (it == out.end()) {
                 Pair p;
                 p.key = key;
@@ -767,6 +775,7 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
         }
     }
     std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }), out.end());
 }
 
 void PhysicsWorld::physicsStep(float dt) {

@@ -107,6 +107,9 @@ public:
     void removeVehicle(WheelVehicle& v);
     // Engine use: applies pending structural changes now (queries call it).
     void flush();
+    // Engine use: applies a body's changed settings (kinematic, mass, gravity...) now, so that a
+    // force or velocity set in the same frame acts on the new state.
+    void syncBody(RigidBody& b);
 
 private:
     struct PairKey {

@@ -9,6 +9,12 @@
 namespace sl {
 
 namespace {
+// Settings written to the fields this frame take effect before a force or velocity does.
+void sync(RigidBody& b) {
+    if (!b.physicsRecord()) return;
+    if (auto* w = b.scene().findSystem<PhysicsWorld>()) w->syncBody(b);
+}
+
 bool checked(const glm::vec3& v, const char* what, const RigidBody& b) {
     if (finite3(v)) return true;
     Log::write(std::string("physics: RigidBody.") + what + " on " + b.object().path() + " got a non-finite vector; ignored");
@@ -34,11 +40,12 @@ void RigidBody::onDisable() {
 
 glm::vec3 RigidBody::velocity() const {
     if (!mRec || !mRec->rb) return mPendingVelocity;
-    return mRec->kinematic ? glm::vec3(0.0f) : toGlm(mRec->rb->getLinearVelocity());
+    return mRec->kinematic || isKinematic ? glm::vec3(0.0f) : toGlm(mRec->rb->getLinearVelocity());
 }
 
 void RigidBody::setVelocity(const glm::vec3& v) {
     if (!checked(v, "setVelocity", *this)) return;
+    sync(*this);
     if (!mRec || !mRec->rb) {
         mPendingVelocity = v;
         return;
@@ -50,11 +57,12 @@ void RigidBody::setVelocity(const glm::vec3& v) {
 
 glm::vec3 RigidBody::angularVelocity() const {
     if (!mRec || !mRec->rb) return mPendingAngular;
-    return mRec->kinematic ? glm::vec3(0.0f) : toGlm(mRec->rb->getAngularVelocity());
+    return mRec->kinematic || isKinematic ? glm::vec3(0.0f) : toGlm(mRec->rb->getAngularVelocity());
 }
 
 void RigidBody::setAngularVelocity(const glm::vec3& w) {
     if (!checked(w, "setAngularVelocity", *this)) return;
+    sync(*this);
     if (!mRec || !mRec->rb) {
         mPendingAngular = w;
         return;
@@ -71,6 +79,7 @@ glm::vec3 RigidBody::position() const {
 
 void RigidBody::addForce(const glm::vec3& f, ForceMode mode) {
     if (!checked(f, "addForce", *this)) return;
+    sync(*this);
     if (!mRec || !mRec->rb) {
         // Not simulated yet: instant modes still change the starting velocity.
         if (mode == ForceMode::VelocityChange) mPendingVelocity += f;
@@ -91,6 +100,7 @@ void RigidBody::addForce(const glm::vec3& f, ForceMode mode) {
 
 void RigidBody::addTorque(const glm::vec3& t, ForceMode mode) {
     if (!checked(t, "addTorque", *this)) return;
+    sync(*this);
     if (!mRec || !mRec->rb || mRec->kinematic) return;
     btRigidBody& rb = *mRec->rb;
     const btVector3 bt = toBt(t);
@@ -107,6 +117,7 @@ void RigidBody::addTorque(const glm::vec3& t, ForceMode mode) {
 
 void RigidBody::addForceAtPosition(const glm::vec3& f, const glm::vec3& p, ForceMode mode) {
     if (!checked(f, "addForceAtPosition", *this) || !checked(p, "addForceAtPosition", *this)) return;
+    sync(*this);
     if (!mRec || !mRec->rb) {
         addForce(f, mode);
         return;
@@ -170,6 +181,7 @@ void RigidBody::moveRotation(const glm::quat& q) {
 }
 
 void RigidBody::sleep() {
+    sync(*this);
     if (!mRec || !mRec->rb) {
         mPendingSleep = true;
         return;

@@ -92,6 +92,8 @@ TEST_F(PhysicsFixture, KinematicToggleStopsAndResumesSimulation) {
     EXPECT_EQ(hit.rigidbody, &rb);
     EXPECT_NEAR(hit.point.y, 4.5f, 1e-3f);
     rb.isKinematic = false;
+    rb.addForce({0, 2, 0}, ForceMode::VelocityChange); // acts on the simulated state at once
+    EXPECT_NEAR(rb.velocity().y, 2.0f, 1e-4f);
     frames(100);
     EXPECT_NEAR(o.transform().position().y, 0.5f, 0.05f);
 }
