@@ -1,0 +1,55 @@
+// Runs the game binary in a window on SDL's offscreen driver: the sandbox for a few frames,
+// saved as a PNG, checked to be a real picture with the touch HUD on it.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game binary beside this test's build folder (build/<dir>/tests -> build/<dir>/app).
+fs::path gameBinary() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return self.parent_path().parent_path() / "app" / "strikeline";
+}
+
+} // namespace
+
+TEST(SandboxWindow, ScreenshotShowsLevelAndHud) {
+    const fs::path bin = gameBinary();
+    if (!fs::exists(bin)) GTEST_SKIP() << "the game binary is not built: " << bin;
+    const fs::path png = fs::temp_directory_path() / ("strikeline-sandbox-" + std::to_string(::getpid()) + ".png");
+    fs::remove(png);
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + bin.string() +
+                            "' --level sandbox --resolution 640x360 --prefs :memory: --screenshot '" + png.string() +
+                            "' --frames 5 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.string().c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    std::set<int> colours;
+    int hudGrey = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = px + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3;
+            colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+            // The movement joystick sits bottom left: light, unsaturated pixels over the ground.
+            const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
+            if (x < w / 3 && y > h / 2 && lo > 170 && hi - lo < 25) ++hudGrey;
+        }
+    stbi_image_free(px);
+    EXPECT_GT(colours.size(), 200u) << "blank or uniform frame";
+    EXPECT_GT(hudGrey, 200) << "no joystick drawn bottom left";
+    fs::remove(png);
+}
