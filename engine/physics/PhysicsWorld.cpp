@@ -10,6 +10,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
@@ -528,7 +529,7 @@ void PhysicsWorld::syncBodySettings(BodyRec& b) {
         b.angularDrag = c.angularDrag;
         // Velocity loses drag*v per second: per step v *= 1 / (1 + drag*dt); Bullet damps by
         // (1 - d)^dt, so d = 1 - (1 + drag*dt)^(-1/dt).
-        const float dt = 0.02f;
+        const float dt = Time::fixedDeltaTime();
         auto convert = [dt](float k) { return std::clamp(1.0f - std::pow(1.0f + k * dt, -1.0f / dt), 0.0f, 1.0f); };
         rb.setDamping(convert(b.drag), convert(b.angularDrag));
     }

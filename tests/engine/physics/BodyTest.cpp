@@ -235,3 +235,15 @@ TEST_F(PhysicsFixture, JointsHoldBodiesTogether) {
     frames(1);
     EXPECT_TRUE(cone.isActive());
 }
+
+TEST_F(PhysicsFixture, DragSlowsBodiesAndGravityCanBeSwitchedOff) {
+    RigidBody& rb = floating(ball("B", {0, 0, 0}), 1);
+    rb.drag = 1;
+    rb.setVelocity({10, 0, 0});
+    frames(50); // v / (1 + drag * dt) each 0.02 s step
+    EXPECT_NEAR(rb.velocity().x, 10 * std::pow(1 / 1.02f, 50.0f), 0.1f);
+    EXPECT_EQ(rb.velocity().y, 0.0f);
+    rb.useGravity = true;
+    frames(10);
+    EXPECT_LT(rb.velocity().y, -1.5f);
+}
