@@ -13,8 +13,8 @@ void GameLayers::install() {
     sl::Layers::setName(Ground, "Ground");
     sl::Layers::setName(Enemy, "Enemy");
     sl::Layers::setName(Vehicle, "Vehicle");
-    // sl::PhysicsWorld::setDefaultLayerCollision(Player, AiHitbox, false);
-    // sl::PhysicsWorld::setDefaultLayerCollision(Enemy, Hitbox, false);
+    sl::PhysicsWorld::setDefaultLayerCollision(Player, AiHitbox, false);
+    sl::PhysicsWorld::setDefaultLayerCollision(Enemy, Hitbox, false);
 }
 
 } // namespace game
