@@ -134,6 +134,11 @@ const AudioClip* AudioDevice::clip(const std::string& name) {
 }
 
 int AudioDevice::play(const std::string& clipName, const glm::vec3& position, bool spatial, float gain) {
+    return playLoop(clipName, position, spatial, gain, -1.0f);
+}
+
+// pitch < 0: a one-shot at pitch 1; otherwise a loop at that pitch.
+int AudioDevice::playLoop(const std::string& clipName, const glm::vec3& position, bool spatial, float gain, float pitch) {
     State& s = state();
     if (!s.context) return -1;
     const AudioClip* c = clip(clipName);
@@ -159,7 +164,8 @@ int AudioDevice::play(const std::string& clipName, const glm::vec3& position, bo
         const ALuint src = s.sources[i];
         alSourcei(src, AL_BUFFER, ALint(buffer));
         alSourcef(src, AL_GAIN, std::max(0.0f, gain));
-        alSourcei(src, AL_LOOPING, AL_FALSE);
+        alSourcei(src, AL_LOOPING, pitch < 0 ? AL_FALSE : AL_TRUE);
+        alSourcef(src, AL_PITCH, pitch < 0 ? 1.0f : std::clamp(std::isfinite(pitch) ? pitch : 1.0f, 0.25f, 4.0f));
         if (spatial) {
             const glm::vec3 p = toAl(position);
             alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
@@ -174,6 +180,31 @@ int AudioDevice::play(const std::string& clipName, const glm::vec3& position, bo
         return i;
     }
     return -1;
+}
+
+bool AudioDevice::isPlaying(int voice) {
+    State& s = state();
+    if (!s.context || voice < 0 || voice >= s.sourceCount) return false;
+    ALint st = 0;
+    alGetSourcei(s.sources[voice], AL_SOURCE_STATE, &st);
+    return st == AL_PLAYING;
+}
+
+void AudioDevice::setVoice(int voice, const glm::vec3& position, float gain, float pitch) {
+    if (!isPlaying(voice) || !std::isfinite(position.x + position.y + position.z + gain + pitch)) return;
+    const ALuint src = state().sources[voice];
+    ALint relative = AL_FALSE;
+    alGetSourcei(src, AL_SOURCE_RELATIVE, &relative);
+    if (!relative) {
+        const glm::vec3 p = toAl(position);
+        alSource3f(src, AL_POSITION, p.x, p.y, p.z);
+    }
+    alSourcef(src, AL_GAIN, std::max(0.0f, gain));
+    alSourcef(src, AL_PITCH, std::clamp(pitch, 0.25f, 4.0f));
+}
+
+void AudioDevice::stop(int voice) {
+    if (isPlaying(voice)) alSourceStop(state().sources[voice]);
 }
 
 int AudioDevice::activeVoices() {

@@ -30,6 +30,12 @@ public:
     // plays it at the listener. Returns a voice id, or -1 when nothing plays (no device, unknown
     // clip, all voices busy).
     static int play(const std::string& clipName, const glm::vec3& position, bool spatial, float gain);
+    // Starts a looping voice (engine, siren); it plays until stop(). pitch 0.25..4.
+    static int playLoop(const std::string& clipName, const glm::vec3& position, bool spatial, float gain, float pitch);
+    // Moves or retunes a voice; ignored for -1, a finished voice or non-finite values.
+    static void setVoice(int voice, const glm::vec3& position, float gain, float pitch);
+    static void stop(int voice);
+    static bool isPlaying(int voice);
     static int activeVoices();
 
     // Listener pose in world space (+z forward, +y up in scene axes).

@@ -15,13 +15,49 @@ void AudioSource::describe(Describer& d) {
     d.field("volume", volume);
     d.field("spatial", spatial);
     d.field("playOnAwake", playOnAwake);
+    d.field("loop", loop);
+    d.field("pitch", pitch);
     d.op("Play", [this] { play(); });
+    d.op("Stop", [this] { stop(); });
     d.op("PlayOneShot", [this](const std::string& name) { playOneShot(name, 1.0f); });
 }
 
 void AudioSource::awake() {
     scene().system<AudioSystem>();
     if (playOnAwake && !clip.empty()) play();
+}
+
+void AudioSource::play() {
+    if (!loop) {
+        playOneShot(clip, 1.0f);
+        return;
+    }
+    if (isPlaying()) return;
+    if (!AudioDevice::clip(clip)) {
+        Log::write("audio: " + object().path() + " has no clip named '" + clip + "'");
+        return;
+    }
+    ++mPlayCount;
+    mLastClip = clip;
+    mLastVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    mLoopVoice = AudioDevice::playLoop(clip, transform().position(), spatial, mLastVolume,
+                                       std::isfinite(pitch) ? pitch : 1.0f);
+}
+
+void AudioSource::stop() {
+    AudioDevice::stop(mLoopVoice);
+    mLoopVoice = -1;
+}
+
+bool AudioSource::isPlaying() const { return AudioDevice::isPlaying(mLoopVoice); }
+
+void AudioSource::updateLoop() {
+    if (mLoopVoice < 0) return;
+    if (!AudioDevice::isPlaying(mLoopVoice)) {
+        mLoopVoice = -1;
+        return;
+    }
+    AudioDevice::setVoice(mLoopVoice, transform().position(), std::clamp(volume, 0.0f, 1.0f), pitch);
 }
 
 void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {

@@ -16,27 +16,38 @@ public:
     float volume = 1.0f;   // 0..1, multiplies every play's own volume
     bool spatial = true;   // positioned in 3D at the object (false: heard at the listener)
     bool playOnAwake = false;
+    bool loop = false;     // play() starts `clip` looping (engines, sirens) until stop()
+    float pitch = 1.0f;    // 0.25..4, for the loop (engine revs)
 
     void describe(Describer& d) override;
 
     // Plays clipName once at volumeScale (0..1) x volume; several plays overlap.
     // An unknown clip or a NaN volume is refused with a log line and not counted.
     void playOneShot(const std::string& clipName, float volumeScale = 1.0f);
-    // Plays `clip` once.
-    void play() { playOneShot(clip, 1.0f); }
+    // Plays `clip`: once, or looping when `loop` is set (a running loop is kept).
+    void play();
+    void stop();
+    // A loop started by play() is running (always false without sound output).
+    bool isPlaying() const;
 
     // Plays accepted so far, and the name of the last one ("" before the first).
     int playCount() const { return mPlayCount; }
     const std::string& lastClip() const { return mLastClip; }
     float lastVolume() const { return mLastVolume; }
 
+    // Engine use: keeps a running loop at the object's position, volume and pitch.
+    void updateLoop();
+
 protected:
     void awake() override;
+    void onDisable() override { stop(); }
+    void onDestroy() override { stop(); }
 
 private:
     int mPlayCount = 0;
     std::string mLastClip;
     float mLastVolume = 0;
+    int mLoopVoice = -1;
 };
 
 } // namespace sl

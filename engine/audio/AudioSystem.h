@@ -7,7 +7,8 @@ namespace sl {
 class Scene;
 
 // Per-scene sound upkeep: after the cameras have moved (afterLateUpdate, late order) it puts the
-// listener at the object tagged "MainCamera" and lets the device free finished voices.
+// listener at the object tagged "MainCamera", moves running loops with their sources and lets
+// the device free finished voices.
 class AudioSystem : public SceneSystem {
 public:
     explicit AudioSystem(Scene& scene) : mScene(scene) {}

@@ -107,3 +107,25 @@ TEST(AudioDevice, SilentOutputFinishesVoices) {
     }
     AudioDevice::close();
 }
+
+TEST(AudioSource, LoopRunsUntilStoppedOrDisabled) {
+    ASSERT_TRUE(AudioDevice::open(true));
+    Scene scene;
+    SceneObject& car = scene.createObject("Car");
+    auto& src = car.addComponent<AudioSource>();
+    src.clip = "engine";
+    src.loop = true;
+    src.play();
+    src.play(); // already running: not a second voice
+    EXPECT_TRUE(src.isPlaying());
+    EXPECT_EQ(src.playCount(), 1);
+    EXPECT_EQ(AudioDevice::activeVoices(), 1);
+    src.pitch = 2.0f;
+    car.transform().setPosition({5, 0, 0});
+    scene.tick(0.5f);
+    EXPECT_TRUE(src.isPlaying()) << "a loop outlasts its clip";
+    car.setActive(false);
+    EXPECT_FALSE(src.isPlaying());
+    EXPECT_EQ(AudioDevice::activeVoices(), 0);
+    AudioDevice::close();
+}
