@@ -26,6 +26,10 @@ void Radgoll::start() {
     object().getComponentsInChildren(bodies);
     rigidbodies.assign(bodies.begin(), bodies.end());
     animator = object().getComponent<sl::Animator>();
+    // The body part the camera watches after death; the hips when the level names none (the
+    // skeleton is built at run time, so level data cannot always point into it).
+    if (!rad && animator)
+        if (sl::Transform* hips = animator->getBoneTransform(sl::HumanBone::Hips)) rad = &hips->object();
     DeactivateRadgoll();
 }
 
