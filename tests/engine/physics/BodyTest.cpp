@@ -115,22 +115,30 @@ TEST_F(PhysicsFixture, KinematicMoveTargetsPushDynamicBodies) {
 }
 
 TEST_F(PhysicsFixture, TranslatedDynamicBodyKeepsFallingAndLands) {
-    ground();
-    SceneObject& p = scene->createObject("Player");
-    p.transform().setPosition({0, 3, 0});
-    auto& cap = p.addComponent<CapsuleCollider>();
-    cap.center = {0, 1, 0};
-    RigidBody& rb = p.addComponent<RigidBody>();
-    rb.freezeRotation = true;
-    for (int i = 0; i < 100; ++i) {
-        p.transform().translate({0.05f, 0, 0}, Space::World); // 2.5 m/s by the transform
-        frames(1);
-        if (i == 20) {
-            EXPECT_LT(rb.velocity().y, -2.0f); // gravity kept acting between moves
+    for (float step : {0.05f, 0.15f}) { // walking and running, metres per frame
+        SCOPED_TRACE(step);
+        SetUp();
+        ground();
+        SceneObject& p = scene->createObject("Player");
+        p.transform().setPosition({0, 3, 0});
+        auto& cap = p.addComponent<CapsuleCollider>();
+        cap.center = {0, 1, 0};
+        RigidBody& rb = p.addComponent<RigidBody>();
+        rb.freezeRotation = true;
+        auto& rec = p.addComponent<Recorder>();
+        for (int i = 0; i < 100; ++i) {
+            p.transform().translate({step, 0, 0}, Space::World);
+            frames(1);
+            if (i == 20) {
+                EXPECT_LT(rb.velocity().y, -2.0f); // gravity kept acting between moves
+            }
         }
+        EXPECT_NEAR(p.transform().position().x, step * 100, 0.01f);
+        EXPECT_NEAR(p.transform().position().y, 0.0f, 0.05f); // capsule bottom on the ground
+        EXPECT_EQ(rec.enters, 1); // moving keeps one unbroken ground contact
+        EXPECT_EQ(rec.exits, 0);
+        TearDown();
     }
-    EXPECT_NEAR(p.transform().position().x, 5.0f, 0.01f);
-    EXPECT_NEAR(p.transform().position().y, 0.0f, 0.05f); // capsule bottom on the ground
 }
 
 TEST_F(PhysicsFixture, NonFiniteInputIsRejectedAndNeverEntersTheWorld) {
