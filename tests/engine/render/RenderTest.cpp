@@ -13,6 +13,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -55,6 +56,13 @@ MeshRenderer& addMesh(Scene& s, const char* mesh, glm::vec3 pos, glm::vec4 color
     r.color.rgba = color;
     return r;
 }
+
+// Moves its object along +x every frame (a bullet with a tracer).
+class Mover : public Behaviour {
+    SL_COMPONENT(Mover)
+public:
+    void update() override { transform().translate({0.6f, 0, 0}, Space::World); }
+};
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -105,6 +113,14 @@ TEST_F(RenderTest, SceneWithHudIsDrawnAndSaved) {
     fx.transform().setPosition({0, 1, 3});
     fx.addComponent<ParticleSystem>().emit(40);
     fx.addComponent<TextMesh>().text = "+100";
+    SceneObject& bullet = s.createObject("Bullet");
+    bullet.transform().setPosition({-3, 2.2f, 3});
+    bullet.addComponent<Mover>();
+    auto& tracer = bullet.addComponent<TrailRenderer>();
+    tracer.startWidth = 0.15f;
+    tracer.time = 1.0f;
+    tracer.startColor.rgba = {1, 1, 0, 1};
+    tracer.endColor.rgba = {1, 1, 0, 1};
 
     SceneObject& canvas = s.createObject("HUD");
     canvas.addComponent<Canvas>();
@@ -134,6 +150,15 @@ TEST_F(RenderTest, SceneWithHudIsDrawnAndSaved) {
     const float k = float(H) / 720.0f; // the canvas scales with the screen
     EXPECT_TRUE(isRed(p.at(int((20 + 40) * k), int((20 + 20) * k))));
     EXPECT_FALSE(isRed(p.at(int((20 + 250) * k), int((20 + 20) * k))));
+
+    // The tracer: a yellow streak where the bullet flew.
+    int yellow = 0;
+    for (int y = 0; y < H / 2; ++y)
+        for (int x = 0; x < W; ++x) {
+            const glm::ivec3 c = p.at(x, y);
+            yellow += c.x > 200 && c.y > 200 && c.z < 80;
+        }
+    EXPECT_GT(yellow, 20);
 
     // The ammunition text (top right) puts light glyph pixels over the sky.
     int bright = 0;
