@@ -248,3 +248,29 @@ TEST_F(RenderTest, MinimapCameraFillsItsRenderTexture) {
     const Pixels p = frame(s);
     EXPECT_TRUE(isRed(p.at(W / 2, H / 2))) << "the minimap's box shows on the main view";
 }
+
+TEST_F(RenderTest, MinimisedAndResizedWindowsAreSafeAndQualityScalesTheScene) {
+    Scene s;
+    addCamera(s);
+    addMesh(s, "box", {0, 0, 3}, {1, 0, 0, 1}).unlit = true;
+    renderer.renderScene(&s, 0, 0); // minimised
+    EXPECT_EQ(renderer.stats().cameras, 0);
+    renderer.renderScene(&s, 64, 32);
+    renderer.renderScene(&s, W, H);
+    EXPECT_EQ(renderer.stats().cameras, 1);
+    Pixels p;
+    ASSERT_TRUE(renderer.readPixels(W, H, p.rgba));
+    EXPECT_TRUE(isRed(p.at(W / 2, H / 2)));
+
+    // Quality 2 draws the shadow map; quality 0 does not.
+    s.createObject("Sun").addComponent<Light>();
+    RenderSettings::setQuality(2);
+    renderer.renderScene(&s, W, H);
+    const int high = renderer.stats().drawCalls;
+    RenderSettings::setQuality(0);
+    renderer.renderScene(&s, W, H);
+    EXPECT_LT(renderer.stats().drawCalls, high);
+    EXPECT_FLOAT_EQ(RenderSettings::resolutionScale(), 0.6f);
+    RenderSettings::setQuality(7);
+    EXPECT_EQ(RenderSettings::quality(), 2);
+}
