@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "engine/assets/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 #include "engine/assets/DataPaths.h"
 #include "engine/input/Input.h"
@@ -48,6 +49,10 @@ public:
         d.op("add", [this](int n) { calls += n; });
         d.op("shout", [this] { sl::Log::write("probe: \"shout\"\n"); });
         d.op("quit", [] { sl::Application::quit(); });
+        d.op("count", [this] {
+            calls = sl::PlayerPrefs::getInt("runs") + 1;
+            sl::PlayerPrefs::setInt("runs", calls);
+        });
     }
     void start() override { roll = sl::Random::value(); }
     void update() override {
@@ -216,6 +221,20 @@ TEST_F(HeadlessRunnerTest, QuittingEndsTheRunAfterThatFrameWithItsWatchLine) {
     EXPECT_EQ(r.lines[1], R"({"end":{"frames":2,"time":0.2,"level":"probe"}})");
     // The next run starts afresh.
     EXPECT_EQ(run(probeArgs({"--frames", "3"})).lines[0], R"({"end":{"frames":3,"time":0.05,"level":"probe"}})");
+}
+
+TEST_F(HeadlessRunnerTest, PrefsPersistInAFileAndNotInMemory) {
+    const std::string script = write("p.json", R"({"events":[{"at":0,"call":"/Player:RunProbe.count"}]})");
+    const std::string file = (dir / "prefs.db").string();
+    auto calls = [&](const std::string& prefs) {
+        Result r = run(probeArgs({"--frames", "1", "--prefs", prefs, "--script", script, "--watch", "/Player:RunProbe.calls"}));
+        EXPECT_EQ(r.status, 0) << r.err;
+        return value(r.lines.empty() ? "" : r.lines[0], "/Player:RunProbe.calls");
+    };
+    EXPECT_EQ(calls(file), "1");
+    EXPECT_EQ(calls(file), "2");
+    EXPECT_EQ(calls(":memory:"), "1");
+    EXPECT_EQ(calls(":memory:"), "1");
 }
 
 TEST_F(HeadlessRunnerTest, TheSameArgumentsGiveTheSameBytes) {
