@@ -161,6 +161,8 @@ bool PhysicsWorld::defaultLayersCollide(int a, int b) {
     return (defaultMatrix()[a] >> b) & 1u;
 }
 
+void PhysicsWorld::resetDefaultLayerCollision() { defaultMatrix().fill(0xffffffffu); }
+
 PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene), mParts(std::make_unique<WorldParts>()) {
     mMatrix = defaultMatrix();
     mParts->dispatcher.world = this;

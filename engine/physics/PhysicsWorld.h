@@ -64,6 +64,8 @@ public:
     // not touch worlds that exist already.
     static void setDefaultLayerCollision(int layerA, int layerB, bool collide);
     static bool defaultLayersCollide(int layerA, int layerB);
+    // Back to every pair colliding.
+    static void resetDefaultLayerCollision();
 
     // Every layer except "Ignore Raycast".
     static LayerMask defaultRaycastLayers();

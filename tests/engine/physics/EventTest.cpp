@@ -160,4 +160,10 @@ TEST_F(PhysicsFixture, LayerMatrixSeparatesLayers) {
     frames(60);
     EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);
     (void)g;
+    // The project's default matrix seeds every new world.
+    PhysicsWorld::setDefaultLayerCollision(8, 9, false);
+    scene = std::make_unique<Scene>();
+    EXPECT_TRUE(world().getIgnoreLayerCollision(9, 8));
+    EXPECT_FALSE(world().getIgnoreLayerCollision(8, 0));
+    PhysicsWorld::resetDefaultLayerCollision();
 }
