@@ -76,6 +76,7 @@ const std::set<std::string> kComponentKeys = {"type", "enabled", "fields", kFile
 
 struct Expander {
     std::map<std::string, json> cache; // data-relative prefab file -> parsed document
+    std::map<std::string, std::string> labels; // prefab path as written -> data-relative label
     std::vector<std::string> stack;    // prefab files being expanded (cycles)
     std::size_t objects = 0;
 
@@ -107,13 +108,23 @@ struct Expander {
             }
     }
 
-    const json& loadPrefabDoc(const std::string& rel, const std::string& file, const std::string& path) {
+    // The prefab's label (data-relative path) and parsed document; paths are checked once each.
+    const json& loadPrefabDoc(const std::string& rel, const std::string& file, const std::string& path,
+                              std::string& label) {
+        auto known = labels.find(rel);
+        if (known != labels.end()) {
+            label = known->second;
+            return cache.at(label);
+        }
         fs::path full;
         std::string error;
         if (!DataPaths::resolve(rel, full, error)) fail(file, path, "prefab", error);
-        const std::string label = dataLabel(full);
+        label = dataLabel(full);
         auto it = cache.find(label);
-        if (it != cache.end()) return it->second;
+        if (it != cache.end()) {
+            labels[rel] = label;
+            return it->second;
+        }
         std::string text;
         if (!DataPaths::readFile(full, text, error)) fail(file, path, "prefab", error);
         json doc = parseText(text, label);
@@ -121,6 +132,7 @@ struct Expander {
         for (auto k = doc.begin(); k != doc.end(); ++k)
             if (k.key() != "format" && k.key() != "root") fail(label, "", k.key(), "unknown key");
         if (!doc.contains("root")) fail(label, "", "root", "a prefab needs a root object");
+        labels[rel] = label;
         return cache.emplace(label, std::move(doc)).first->second;
     }
 
@@ -201,11 +213,8 @@ struct Expander {
             if (!obj["prefab"].is_string()) fail(file, path, "prefab", "expected a data-relative file path");
             const std::string rel = obj["prefab"].get<std::string>();
             if (int(stack.size()) >= kMaxPrefabDepth) fail(file, path, "prefab", "prefabs nested too deep");
-            const json& doc = loadPrefabDoc(rel, file, path);
-            fs::path full;
-            std::string err;
-            DataPaths::resolve(rel, full, err);
-            const std::string label = dataLabel(full);
+            std::string label;
+            const json& doc = loadPrefabDoc(rel, file, path, label);
             for (const auto& s : stack)
                 if (s == label) fail(file, path, "prefab", "prefab '" + label + "' contains itself");
             json root = doc["root"];
