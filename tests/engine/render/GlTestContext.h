@@ -5,9 +5,16 @@
 #include <string>
 
 // A hidden OpenGL 3.3 core window for rendering tests (SDL's offscreen driver when the test
-// environment selects it). ok() is false when no context could be made.
+// environment selects it). ok() is false when no context could be made. One per process, made
+// on first use and never torn down: unloading the GL driver at exit would leave its own
+// allocations looking like leaks to the leak checker.
 class GlTestContext {
 public:
+    static GlTestContext& shared(int w, int h) {
+        static GlTestContext* c = new GlTestContext(w, h);
+        return *c;
+    }
+
     GlTestContext(int w, int h) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             mError = SDL_GetError();

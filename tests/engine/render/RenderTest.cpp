@@ -80,7 +80,7 @@ protected:
         EXPECT_TRUE(renderer.readPixels(W, H, p.rgba));
         return p;
     }
-    GlTestContext gl{W, H};
+    GlTestContext& gl = GlTestContext::shared(W, H);
     Renderer renderer;
 };
 

@@ -29,7 +29,9 @@ TEST(SandboxWindow, ScreenshotShowsLevelAndHud) {
     if (!fs::exists(bin)) GTEST_SKIP() << "the game binary is not built: " << bin;
     const fs::path png = fs::temp_directory_path() / ("strikeline-sandbox-" + std::to_string(::getpid()) + ".png");
     fs::remove(png);
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + bin.string() +
+    // The GL driver unloads at exit and leaves allocations a leak checker cannot attribute, so
+    // leak checking is off for this child (the game's own code is leak-checked by the unit tests).
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 '" + bin.string() +
                             "' --level sandbox --resolution 640x360 --prefs :memory: --screenshot '" + png.string() +
                             "' --frames 5 > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
