@@ -67,9 +67,23 @@ void Actionanim::update() {
         }
         // 3. swimming parameters
         Myplayer* p = Myplayer::Instance;
-        a->setBool("Swim", p && p->swimming);
-        a->setBool("Dive", dive);
-        a->setBool("Upswim", p && p->swimup);
+        if (p && p->swimming) {
+            a->setBool("Swim", true);
+            if (dive || underwater) {
+                if (underwater) {
+                    a->setBool("Dive", true);
+                    a->setBool("Upswim", p->swimup);
+                } else {
+                    // a swim button held at the surface: no rising, the dive flag stays as it was
+                    a->setBool("Upswim", false);
+                }
+            } else {
+                a->setBool("Dive", false);
+                a->setBool("Upswim", false);
+            }
+        } else {
+            a->setBool("Swim", false);
+        }
         // 4. height above the ground
         if (distancecalculator::instance) a->setFloat("hieght", distancecalculator::instance->distan);
         // 5.
