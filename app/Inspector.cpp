@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Describer.h"
 #include "engine/scene/EventListBase.h"
+#include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 
@@ -15,6 +16,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui_stdlib.h>
 
+#include <exception>
+#include <map>
 #include <string>
 #include <type_traits>
 
@@ -30,10 +33,37 @@ public:
         if (op.arg == sl::ArgType::None) {
             if (ImGui::SmallButton(name)) op.invoke(op.callable, sl::Value{});
             ImGui::SameLine();
+            return;
         }
+        // Operations with an argument: a field for the argument (kept between frames) and a call.
+        ImGui::NewLine();
+        ImGui::PushID(name);
+        std::string& text = argText()[name];
+        ImGui::SetNextItemWidth(120);
+        ImGui::InputText("##arg", &text);
+        ImGui::SameLine();
+        if (ImGui::SmallButton(name)) {
+            sl::Value v;
+            try {
+                switch (op.arg) {
+                case sl::ArgType::Bool: v = text == "true" || text == "1"; break;
+                case sl::ArgType::Int: v = std::stoi(text); break;
+                case sl::ArgType::Float: v = std::stof(text); break;
+                default: v = text; break;
+                }
+                op.invoke(op.callable, v);
+            } catch (const std::exception&) {
+                sl::Log::write("inspector: '" + text + "' is not a " + sl::argTypeName(op.arg) + " for " + name);
+            }
+        }
+        ImGui::PopID();
     }
 
 private:
+    static std::map<std::string, std::string>& argText() {
+        static std::map<std::string, std::string> m;
+        return m;
+    }
     void show(const char* n, bool* v) { ImGui::Checkbox(n, v); }
     void show(const char* n, int* v) { ImGui::DragInt(n, v); }
     void show(const char* n, float* v) { ImGui::DragFloat(n, v, 0.01f); }
