@@ -40,9 +40,7 @@ std::string dataDirectory() {
 bool loadFirstLevel(const WindowOptions& o) {
     if (!o.levelFile.empty()) return sl::SceneManager::loadSceneFile(o.levelFile);
     if (!o.level.empty()) return sl::SceneManager::loadScene(o.level);
-    std::string file;
-    if (sl::SceneManager::buildList().fileFor("MainMenu", file) && sl::SceneManager::loadScene("MainMenu")) return true;
-    if (sl::SceneManager::loadScene(0)) return true;
+    // The menus are placeholders for now, so a plain start goes straight to the sandbox.
     return sl::SceneManager::loadScene("sandbox");
 }
 

@@ -1,10 +1,7 @@
 // The strikeline command line: windowed play, or `run --headless` for scripted runs.
 #include "app/HeadlessRunner.h"
 
-#if __has_include("app/WindowApp.h")
 #include "app/WindowApp.h"
-#define SL_HAS_WINDOW 1
-#endif
 
 #include <charconv>
 #include <cstdio>
@@ -99,7 +96,6 @@ int main(int argc, char** argv) {
     }
     if (!w.level.empty() && !w.levelFile.empty()) return usageError("give at most one of --level and --level-file");
     if (!w.screenshot.empty() && w.frames == 0) return usageError("--screenshot needs --frames N");
-#ifdef SL_HAS_WINDOW
     WindowOptions o;
     o.level = w.level;
     o.levelFile = w.levelFile;
@@ -112,13 +108,4 @@ int main(int argc, char** argv) {
     o.frames = w.frames;
     o.prefsPath = w.prefs;
     return runWindowed(o);
-#else
-    std::cerr << "strikeline: this build has no window support yet; playing headless\n";
-    std::vector<std::string> run = {"--headless"};
-    if (!w.levelFile.empty()) run.insert(run.end(), {"--level-file", w.levelFile});
-    else run.insert(run.end(), {"--level", w.level.empty() ? std::string("MainMenu") : w.level});
-    run.insert(run.end(), {"--frames", std::to_string(w.frames > 0 ? w.frames : 300)});
-    if (!w.prefs.empty()) run.insert(run.end(), {"--prefs", w.prefs});
-    return app::HeadlessRunner::main(run, std::cout, std::cerr);
-#endif
 }
