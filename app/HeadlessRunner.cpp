@@ -9,7 +9,7 @@
 #include "engine/assets/ScenePath.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Random.h"
@@ -279,8 +279,8 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
 
     std::vector<std::string> loadLog;
     int sink = sl::Log::addSink([&](const std::string& line) { loadLog.push_back(line); });
-    if (opt.prefs == ":memory:") sl::PlayerPrefs::openInMemory();
-    else sl::PlayerPrefs::open(opt.prefs);
+    if (opt.prefs == ":memory:") sl::Preferences::openInMemory();
+    else sl::Preferences::open(opt.prefs);
     const bool loaded = opt.level.empty() ? sl::SceneManager::loadSceneFile(opt.levelFile) : sl::SceneManager::loadScene(opt.level);
     sl::Log::removeSink(sink);
     if (!loaded) {

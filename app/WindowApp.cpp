@@ -8,7 +8,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputSource.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -98,9 +98,9 @@ int runWindowed(const WindowOptions& o) {
         if (const char* v = std::getenv("STRIKELINE_INSPECTOR"); v && std::string(v) == "1") inspector.toggle();
         sl::AudioDevice::open(o.sound);
 
-        if (o.prefsPath == ":memory:") sl::PlayerPrefs::openInMemory();
-        else if (!o.prefsPath.empty()) sl::PlayerPrefs::open(o.prefsPath);
-        else sl::PlayerPrefs::openDefault();
+        if (o.prefsPath == ":memory:") sl::Preferences::openInMemory();
+        else if (!o.prefsPath.empty()) sl::Preferences::open(o.prefsPath);
+        else sl::Preferences::openDefault();
 
         sl::SdlInputSource input;
         int w = 0, h = 0;

@@ -1,4 +1,4 @@
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/scene/Log.h"
@@ -339,27 +339,27 @@ TEST(PrefStoreLocation, DefaultPathFollowsXdg) {
     oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
 }
 
-TEST_F(PrefStoreTest, PlayerPrefsFacade) {
-    PlayerPrefs::openInMemory();
-    EXPECT_EQ(PlayerPrefs::getInt("Gcoin"), 0);
-    EXPECT_EQ(PlayerPrefs::getFloat("first"), 0.0f);
-    EXPECT_EQ(PlayerPrefs::getString("x"), "");
-    EXPECT_FALSE(PlayerPrefs::hasKey("Gcoin"));
-    PlayerPrefs::setInt("Gcoin", 10);
-    PlayerPrefs::setFloat("Brakex", 5.0f);
-    PlayerPrefs::setString("who", "me");
-    EXPECT_EQ(PlayerPrefs::getInt("Gcoin"), 10);
-    EXPECT_EQ(PlayerPrefs::getFloat("Brakex"), 5.0f);
-    PlayerPrefs::deleteAll();
-    EXPECT_FALSE(PlayerPrefs::hasKey("Gcoin"));
-    EXPECT_FALSE(PlayerPrefs::hasKey("who"));
+TEST_F(PrefStoreTest, PreferencesFacade) {
+    Preferences::openInMemory();
+    EXPECT_EQ(Preferences::getInt("Gcoin"), 0);
+    EXPECT_EQ(Preferences::getFloat("first"), 0.0f);
+    EXPECT_EQ(Preferences::getString("x"), "");
+    EXPECT_FALSE(Preferences::hasKey("Gcoin"));
+    Preferences::setInt("Gcoin", 10);
+    Preferences::setFloat("Brakex", 5.0f);
+    Preferences::setString("who", "me");
+    EXPECT_EQ(Preferences::getInt("Gcoin"), 10);
+    EXPECT_EQ(Preferences::getFloat("Brakex"), 5.0f);
+    Preferences::deleteAll();
+    EXPECT_FALSE(Preferences::hasKey("Gcoin"));
+    EXPECT_FALSE(Preferences::hasKey("who"));
 
     const fs::path file = dir / "prefs.db";
-    ASSERT_TRUE(PlayerPrefs::open(file));
-    PlayerPrefs::setInt("levelsUnlocked", 3);
-    PlayerPrefs::openInMemory(); // closes the file
-    EXPECT_FALSE(PlayerPrefs::hasKey("levelsUnlocked"));
-    ASSERT_TRUE(PlayerPrefs::open(file));
-    EXPECT_EQ(PlayerPrefs::getInt("levelsUnlocked"), 3);
-    PlayerPrefs::openInMemory();
+    ASSERT_TRUE(Preferences::open(file));
+    Preferences::setInt("levelsUnlocked", 3);
+    Preferences::openInMemory(); // closes the file
+    EXPECT_FALSE(Preferences::hasKey("levelsUnlocked"));
+    ASSERT_TRUE(Preferences::open(file));
+    EXPECT_EQ(Preferences::getInt("levelsUnlocked"), 3);
+    Preferences::openInMemory();
 }

@@ -1,7 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "engine/assets/Application.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 
 #include "engine/assets/DataPaths.h"
 #include "engine/input/Input.h"
@@ -50,8 +50,8 @@ public:
         d.op("shout", [this] { sl::Log::write("probe: \"shout\"\n"); });
         d.op("quit", [] { sl::Application::quit(); });
         d.op("count", [this] {
-            calls = sl::PlayerPrefs::getInt("runs") + 1;
-            sl::PlayerPrefs::setInt("runs", calls);
+            calls = sl::Preferences::getInt("runs") + 1;
+            sl::Preferences::setInt("runs", calls);
         });
     }
     void start() override { roll = sl::Random::value(); }

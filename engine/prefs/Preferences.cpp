@@ -1,4 +1,4 @@
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Preferences.h"
 
 #include "engine/scene/Log.h"
 
@@ -13,7 +13,7 @@ std::unique_ptr<PrefStore>& instance() {
 }
 } // namespace
 
-PrefStore& PlayerPrefs::store() {
+PrefStore& Preferences::store() {
     auto& s = instance();
     if (!s) {
         Log::write("prefs: no preference file was opened; using an in-memory store");
@@ -22,13 +22,13 @@ PrefStore& PlayerPrefs::store() {
     return *s;
 }
 
-bool PlayerPrefs::open(const std::filesystem::path& path) {
+bool Preferences::open(const std::filesystem::path& path) {
     auto& s = instance();
     if (!s) s = std::make_unique<PrefStore>();
     return s->open(path);
 }
 
-void PlayerPrefs::openInMemory() {
+void Preferences::openInMemory() {
     auto& s = instance();
     if (!s) s = std::make_unique<PrefStore>();
     else s->openInMemory();

@@ -14,7 +14,7 @@ namespace sl {
 // store (one log line says so), so nothing is ever written to the user's files by accident.
 // Reads of a missing key, or of a key stored with another type, give the default (0, 0, "").
 // Every write is committed before it returns. See PrefStore for the failure handling.
-class PlayerPrefs {
+class Preferences {
 public:
     // True when backed by the file; false when it fell back to memory (logged).
     static bool open(const std::filesystem::path& path);
