@@ -19,6 +19,7 @@
 #include "engine/camera/PanTilt.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Random.h"
@@ -271,6 +272,13 @@ void Myplayer::jumnb() {
     JumbSound();
     if (animations) animations->Jumb();
     Grounded = false;
+    sl::PhysicsWorld* world = sl::Physics::world();
+    mJumpStep = world ? world->stepCount() : -1;
+}
+
+bool Myplayer::jumpHasLeftGround() const {
+    sl::PhysicsWorld* world = sl::Physics::world();
+    return mJumpStep < 0 || !world || world->stepCount() > mJumpStep;
 }
 
 void Myplayer::ChangeTpsFps() {

@@ -119,6 +119,10 @@ public:
     void IkSetup() {}
     void Fire() {}
 
+    // False between a jump and the first physics step after it: until the body has moved, the
+    // ground sensor still sees the ground under it and must not count that as a landing.
+    bool jumpHasLeftGround() const;
+
 protected:
     void awake() override;
     void onDestroy() override;
@@ -132,6 +136,7 @@ private:
     void turnToward(float targetYaw);
     float cameraYaw() const;
     void playOnce(const std::string& clip);
+    long mJumpStep = -1;
 };
 
 } // namespace game

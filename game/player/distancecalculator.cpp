@@ -27,7 +27,7 @@ void distancecalculator::update() {
                                  sl::QueryTriggers::Ignore))
             distan = hits.distance;
         h = distan;
-        if (h < 0.15f && playeScrip) playeScrip->Grounded = true;
+        if (h < 0.15f && playeScrip && playeScrip->jumpHasLeftGround()) playeScrip->Grounded = true;
     }
     if (h > 3.0f && Myplayer::Instance) Myplayer::Instance->falldamagge = true;
 }

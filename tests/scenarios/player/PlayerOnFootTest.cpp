@@ -58,7 +58,10 @@ TEST(PlayerOnFoot, JumpsOnlyWhenGrounded) {
     ScenarioRun::Options o;
     o.seconds = 4;
     o.watches = {"/Player.position", "/Player:Myplayer.Grounded", "/Player/GroundSensor:distancecalculator.distan"};
-    o.events = {call(1.0, "/Player:Myplayer.jumnb"), call(1.2, "/Player:Myplayer.jumnb"),
+    // the first press comes from the button and lands on frame 61, which has no physics step (at
+    // 60 frames per second one frame in six has none): the sensor still sees the ground then,
+    // and must not take it for a landing, or the second press would jump again in the air
+    o.events = {click(1.0, "/HUD/JumpButton"), call(1.2, "/Player:Myplayer.jumnb"),
                 call(3.0, "/Player:Myplayer.jumnb")};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
