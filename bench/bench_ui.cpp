@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
+#include "BestTimeReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -90,25 +92,13 @@ void BM_PointerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PointerFrame)->Unit(benchmark::kMicrosecond);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> best; // microseconds per iteration
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const double t = r.GetAdjustedRealTime();
-            auto it = best.find(r.benchmark_name());
-            if (it == best.end() || t < it->second) best[r.benchmark_name()] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RecordingReporter reporter;
+    BestTimeReporter reporter(BestTimeReporter::Clock::Real);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (auto it = reporter.best.find("BM_DrawList"); it != reporter.best.end())
         std::printf("ui_draw_list_us: %.2f us (target <= 50)\n", it->second);
