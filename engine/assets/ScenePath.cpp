@@ -9,34 +9,6 @@
 
 namespace sl {
 
-namespace {
-
-bool parseSegment(const std::string& seg, std::string& name, int& index) {
-    index = 0;
-    name = seg;
-    const auto lb = seg.find('[');
-    if (lb == std::string::npos) return !seg.empty() && seg.find(']') == std::string::npos;
-    if (seg.back() != ']' || lb == 0) return false;
-    const std::string digits = seg.substr(lb + 1, seg.size() - lb - 2);
-    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    name = seg.substr(0, lb);
-    index = std::atoi(digits.c_str());
-    return true;
-}
-
-SceneObject* childNamed(const std::vector<Transform*>& level, const std::string& name, int index) {
-    int seen = 0;
-    for (Transform* t : level) {
-        SceneObject& o = t->object();
-        if (o.destroyed() || o.name != name) continue;
-        if (seen++ == index) return &o;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 bool ScenePath::split(const std::string& ref, std::string& objectPath, std::string& typeName) {
     const auto colon = ref.find(':');
     if (colon == std::string::npos) {
@@ -51,60 +23,7 @@ bool ScenePath::split(const std::string& ref, std::string& objectPath, std::stri
 }
 
 SceneObject* ScenePath::findObject(Scene& scene, const std::string& path, SceneObject* base) {
-    if (path.empty()) return nullptr;
-    // `current` null with atRoots: the level of the scene roots (where ".." from a root leads).
-    SceneObject* current = nullptr;
-    bool atRoots = false;
-    std::size_t start = 0;
-    if (path[0] == '/') {
-        static const std::string tpl = "/#templates";
-        if (path.compare(0, tpl.size(), tpl) == 0 && (path.size() == tpl.size() || path[tpl.size()] == '/')) {
-            current = &scene.templateRoot();
-            start = tpl.size() + 1;
-            if (start >= path.size()) return current;
-        } else {
-            atRoots = true;
-            start = 1;
-        }
-    } else {
-        if (!base || base->destroyed()) return nullptr;
-        current = base;
-    }
-    std::vector<Transform*> roots;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        const std::string seg = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (seg == ".") {
-            // stays
-        } else if (seg == "..") {
-            if (atRoots) return nullptr;
-            Transform* parent = current->transform().parent();
-            if (!parent) {
-                atRoots = true;
-                current = nullptr;
-            } else if (&parent->object() == &scene.templateRoot()) {
-                return nullptr; // templates do not see each other by ".."
-            } else {
-                current = &parent->object();
-            }
-        } else {
-            std::string name;
-            int index;
-            if (!parseSegment(seg, name, index)) return nullptr;
-            if (atRoots) {
-                roots.clear();
-                for (SceneObject* r : scene.roots())
-                    if (!r->destroyed()) roots.push_back(&r->transform());
-            }
-            current = childNamed(atRoots ? roots : current->transform().children(), name, index);
-            atRoots = false;
-            if (!current) return nullptr;
-        }
-        if (end == std::string::npos) break;
-        start = end + 1;
-        if (start == path.size()) break; // a trailing '/'
-    }
-    return atRoots ? nullptr : current;
+    return scene.find(path, base);
 }
 
 Referenceable* ScenePath::resolve(Scene& scene, const std::string& ref, SceneObject* base, AcceptsFn accepts,

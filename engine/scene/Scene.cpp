@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 #include <unordered_map>
 
 namespace sl {
@@ -263,51 +264,90 @@ void Scene::tick(float realDt) {
 
 // ---- lookup ----
 
-static bool parseSegment(const std::string& seg, std::string& name, int& index) {
+namespace {
+
+// "Name" or "Name[i]" (i from 0, at most six digits).
+bool parseSegment(const std::string& seg, std::string& name, int& index) {
     index = 0;
     name = seg;
-    auto lb = seg.find('[');
-    if (lb == std::string::npos) return true;
-    if (seg.back() != ']' || lb + 2 > seg.size() - 1) return false;
-    name = seg.substr(0, lb);
+    const auto lb = seg.find('[');
+    if (lb == std::string::npos) return !seg.empty() && seg.find(']') == std::string::npos;
+    if (seg.back() != ']' || lb == 0) return false;
     const std::string digits = seg.substr(lb + 1, seg.size() - lb - 2);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6) return false;
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    name = seg.substr(0, lb);
     index = std::atoi(digits.c_str());
     return true;
 }
 
-SceneObject* Scene::find(const std::string& path) const {
-    if (path.empty() || path[0] != '/') return nullptr;
-    const std::vector<Transform*>* level = nullptr;
-    std::vector<Transform*> rootTransforms;
-    rootTransforms.reserve(mRoots.size());
-    for (SceneObject* r : mRoots)
-        if (!r->mDestroyed) rootTransforms.push_back(&r->mTransform);
-    level = &rootTransforms;
+// The index-th live object called `name` among `level` (scene objects or transforms).
+template <class Level>
+SceneObject* nthNamed(const Level& level, const std::string& name, int index) {
+    int seen = 0;
+    for (auto* entry : level) {
+        SceneObject* o;
+        if constexpr (std::is_same_v<std::remove_pointer_t<std::decay_t<decltype(entry)>>, Transform>)
+            o = &entry->object();
+        else
+            o = entry;
+        if (o->destroyed() || o->name != name) continue;
+        if (seen++ == index) return o;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SceneObject* Scene::find(const std::string& path, SceneObject* base) const {
+    if (path.empty()) return nullptr;
+    // `current` null with atRoots: the level of the scene roots (where ".." from a root leads).
     SceneObject* current = nullptr;
-    std::size_t start = 1;
+    bool atRoots = false;
+    std::size_t start = 0;
+    if (path[0] == '/') {
+        static const std::string tpl = "/#templates";
+        if (path.compare(0, tpl.size(), tpl) == 0 && (path.size() == tpl.size() || path[tpl.size()] == '/')) {
+            current = mTemplateRoot;
+            start = tpl.size() + 1;
+            if (start >= path.size()) return current;
+        } else {
+            atRoots = true;
+            start = 1;
+        }
+    } else {
+        if (!base || base->destroyed()) return nullptr;
+        current = base;
+    }
     while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        std::string seg = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        std::string name;
-        int index;
-        if (seg.empty() || !parseSegment(seg, name, index)) return nullptr;
-        SceneObject* next = nullptr;
-        int seen = 0;
-        for (Transform* t : *level)
-            if (t->object().name == name && !t->object().mDestroyed) {
-                if (seen++ == index) {
-                    next = &t->object();
-                    break;
-                }
+        const std::size_t end = path.find('/', start);
+        const std::string seg = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (seg == ".") {
+            // stays
+        } else if (seg == "..") {
+            if (atRoots) return nullptr;
+            Transform* parent = current->transform().parent();
+            if (!parent) {
+                atRoots = true;
+                current = nullptr;
+            } else if (&parent->object() == mTemplateRoot) {
+                return nullptr; // templates do not see each other by ".."
+            } else {
+                current = &parent->object();
             }
-        if (!next) return nullptr;
-        current = next;
-        level = &current->mTransform.children();
+        } else {
+            std::string name;
+            int index;
+            if (!parseSegment(seg, name, index)) return nullptr;
+            current = atRoots ? nthNamed(mRoots, name, index) : nthNamed(current->transform().children(), name, index);
+            atRoots = false;
+            if (!current) return nullptr;
+        }
         if (end == std::string::npos) break;
         start = end + 1;
+        if (start == path.size()) break; // a trailing '/'
     }
-    return current;
+    return atRoots ? nullptr : current;
 }
 
 SceneObject* Scene::findByName(const std::string& n) const {

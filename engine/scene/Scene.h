@@ -36,8 +36,9 @@ public:
     void destroy(Component& c, float delaySeconds = 0);
 
     // "/Root/Child[1]/Leaf": names from the roots; [i] picks the i-th of equal names (from 0).
-    // Inactive objects are found too; template trees are not. nullptr when there is none.
-    SceneObject* find(const std::string& path) const;
+    // "/#templates/Name" reaches the templates; "./X", "../X" and "." are relative to `base`.
+    // Inactive objects are found too, destroyed ones never. nullptr when there is none.
+    SceneObject* find(const std::string& path, SceneObject* base = nullptr) const;
     // The first active object with this name anywhere, or nullptr.
     SceneObject* findByName(const std::string& name) const;
     SceneObject* findWithTag(const std::string& tag) const;
