@@ -1,5 +1,7 @@
 #include "engine/camera/VirtualCamera.h"
 
+#include "engine/scene/Transform.h"
+
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraExtension.h"
 #include "engine/scene/Scene.h"
@@ -47,7 +49,7 @@ glm::quat VirtualCamera::lookRotation(const glm::vec3& from, const glm::vec3& to
     const glm::vec3 dir = d / len;
     // Straight up or down: keep the fallback's heading as the up reference.
     const glm::vec3 up = std::abs(dir.y) > 0.9999f ? fallback * glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    return glm::quatLookAtLH(dir, up);
+    return Transform::lookRotation(dir, up);
 }
 
 CameraState VirtualCamera::computeState(float) {

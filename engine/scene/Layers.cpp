@@ -5,14 +5,18 @@
 namespace sl {
 
 namespace {
+void setDefaults(std::array<std::string, Layers::kCount>& a) {
+    for (auto& n : a) n.clear();
+    a[0] = "Default";
+    a[1] = "TransparentFX";
+    a[2] = "Ignore Raycast";
+    a[4] = "Water";
+    a[5] = "UI";
+}
 std::array<std::string, Layers::kCount>& names() {
     static std::array<std::string, Layers::kCount> n = [] {
         std::array<std::string, Layers::kCount> a;
-        a[0] = "Default";
-        a[1] = "TransparentFX";
-        a[2] = "Ignore Raycast";
-        a[4] = "Water";
-        a[5] = "UI";
+        setDefaults(a);
         return a;
     }();
     return n;
@@ -46,14 +50,6 @@ LayerMask Layers::getMask(std::initializer_list<const char*> list) {
     return m;
 }
 
-void Layers::resetToDefaults() {
-    auto& n = names();
-    for (auto& s : n) s.clear();
-    n[0] = "Default";
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[4] = "Water";
-    n[5] = "UI";
-}
+void Layers::resetToDefaults() { setDefaults(names()); }
 
 } // namespace sl
