@@ -68,7 +68,7 @@ SceneObject& Scene::createObject(const std::string& name, Transform* parent) {
     return o;
 }
 
-void Scene::onActiveChanged(SceneObject& o) {
+void Scene::onReparented(SceneObject& o) {
     // Keeps the root list in step with parenting.
     auto it = std::find(mRoots.begin(), mRoots.end(), &o);
     const bool isRoot = o.transform().parent() == nullptr;
@@ -102,9 +102,7 @@ void Scene::destroy(SceneObject& o, float delaySeconds) {
     std::vector<SceneObject*> tree;
     collectDoomed(o, tree);
     for (SceneObject* t : tree) t->mDestroyed = true;
-    for (SceneObject* t : tree) {
-        t->refreshActiveInHierarchy();
-    }
+    o.refreshActiveInHierarchy(); // walks the whole subtree
     mPendingObjects.push_back(o.handleId());
 }
 

@@ -92,7 +92,7 @@ private:
     friend class Component;
     void addSystem(std::type_index type, std::unique_ptr<SceneSystem> s);
     void onComponentAttached(Component& c);
-    void onActiveChanged(SceneObject& o);
+    void onReparented(SceneObject& o);
     void wake(Component& c);
     void runStarts();
     void processDestroy();
@@ -120,7 +120,6 @@ private:
     SceneObject* mTemplateRoot = nullptr;
     double mFixedAccumulator = 0;
     int mBatchDepth = 0;
-    bool mBehavioursDirty = false;
     Scene* mPrevious = nullptr;
     static inline Scene* sCurrent = nullptr;
     // Every live scene, so that a scene freed out of order unlinks itself from the others'

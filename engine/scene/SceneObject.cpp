@@ -33,7 +33,7 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::onParentChanged() {
-    mScene->onActiveChanged(*this);
+    mScene->onReparented(*this);
     refreshActiveInHierarchy();
 }
 
