@@ -15,7 +15,7 @@
 #include "engine/scene/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 
 #if __has_include("engine/ui/RectTransform.h")
 #include "engine/ui/RectTransform.h"

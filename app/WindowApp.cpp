@@ -16,7 +16,7 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 
 #include <SDL.h>
 

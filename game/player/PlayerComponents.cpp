@@ -1,0 +1,43 @@
+#include "game/player/PlayerComponents.h"
+
+#include "game/player/ActionAnimationEvent.h"
+#include "game/player/Actionanim.h"
+#include "game/player/FixedTouchField.h"
+#include "game/player/FootStepCollection.h"
+#include "game/player/FootStepSwapper.h"
+#include "game/player/HealButton.h"
+#include "game/player/Health.h"
+#include "game/player/HealthBar.h"
+#include "game/player/HitBox.h"
+#include "game/player/Myplayer.h"
+#include "game/player/PlayerHealth.h"
+#include "game/player/Radgoll.h"
+#include "game/player/SurfaceType.h"
+#include "game/player/Terrainchecker.h"
+#include "game/player/checkclimb.h"
+#include "game/player/distancecalculator.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+namespace game {
+
+void PlayerComponents::registerAll() {
+    sl::ComponentRegistry::add<Myplayer>();
+    sl::ComponentRegistry::add<FixedTouchField>();
+    sl::ComponentRegistry::add<distancecalculator>();
+    sl::ComponentRegistry::add<Actionanim>();
+    sl::ComponentRegistry::add<checkclimb>();
+    sl::ComponentRegistry::add<ActionAnimationEvent>();
+    sl::ComponentRegistry::add<FootStepCollection>();
+    sl::ComponentRegistry::add<FootStepSwapper>();
+    sl::ComponentRegistry::add<SurfaceType>();
+    sl::ComponentRegistry::add<Terrainchecker>();
+    sl::ComponentRegistry::add<Health>();
+    sl::ComponentRegistry::add<HitBox>();
+    sl::ComponentRegistry::add<PlayerHealth>();
+    sl::ComponentRegistry::add<HealthBar>();
+    sl::ComponentRegistry::add<HealButton>();
+    sl::ComponentRegistry::add<Radgoll>();
+}
+
+} // namespace game
