@@ -3,6 +3,7 @@
 #include "engine/assets/FieldJson.h"
 #include "engine/assets/ScenePath.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -62,16 +63,6 @@ int elementIndex(const std::string& m) {
     if (m == "w" || m == "a") return 3;
     return -1;
 }
-
-struct FieldCollector : sl::Describer {
-    std::vector<std::pair<const char*, sl::FieldRef>> fields;
-    void fieldRef(const char* name, sl::FieldRef ref) override { fields.emplace_back(name, ref); }
-    const sl::FieldRef* find(const std::string& n) const {
-        for (auto& [k, v] : fields)
-            if (n == k) return &v;
-        return nullptr;
-    }
-};
 
 // Splits "/A/B:Type.m1.m2" into its parts.
 bool split(const std::string& text, WatchPath& out, std::string& error) {
@@ -227,14 +218,13 @@ std::string WatchPath::read(sl::Scene* scene, const std::string& levelName) cons
     }
     sl::Component* c = findComponent(*o, typeName);
     if (!c) return "null";
-    FieldCollector fields;
-    c->describe(fields);
+    const sl::FieldList fields(*c);
     if (members.empty()) {
         out = "{";
-        for (std::size_t i = 0; i < fields.fields.size(); ++i) {
+        for (std::size_t i = 0; i < fields.entries().size(); ++i) {
             if (i) out += ',';
-            FieldJson::appendString(out, fields.fields[i].first);
-            out += ':' + FieldJson::write(fields.fields[i].second);
+            FieldJson::appendString(out, fields.entries()[i].name);
+            out += ':' + FieldJson::write(fields.entries()[i].ref);
         }
         return out + "}";
     }
@@ -286,8 +276,7 @@ bool WatchPath::write(sl::Scene& scene, const json& value, std::string& error) c
     }
     sl::Component* c = findComponent(*o, typeName);
     if (!c) return error = "'" + objectPath + "' has no component " + typeName, false;
-    FieldCollector fields;
-    c->describe(fields);
+    const sl::FieldList fields(*c);
     const sl::FieldRef* f = fields.find(m);
     if (!f) {
         if (m == "enabled") {

@@ -6,12 +6,14 @@
 #include "engine/assets/StrictJson.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace sl {
@@ -249,16 +251,6 @@ struct Expander {
 
 // ---- building ----
 
-struct FieldCollector : Describer {
-    std::vector<std::pair<const char*, FieldRef>> fields;
-    void fieldRef(const char* name, FieldRef ref) override { fields.emplace_back(name, ref); }
-    const FieldRef* find(const std::string& n) const {
-        for (auto& [k, v] : fields)
-            if (n == k) return &v;
-        return nullptr;
-    }
-};
-
 struct Deferred {
     Handle<Component> component;
     std::string name;
@@ -270,6 +262,25 @@ struct Builder {
     Scene& scene;
     std::vector<Deferred> deferred;
     std::vector<Handle<SceneObject>> created; // everything made, to undo a failed load
+    // Per parent (null: the scene roots), how many children of each name it has so far, so that
+    // an object's path ("/A/B[2]") costs nothing more than its parent's path and one lookup.
+    std::unordered_map<const Transform*, std::unordered_map<std::string, int>> nameCounts;
+
+    std::string pathFor(const std::string& name, Transform* parent, const std::string& parentPath) {
+        auto [it, fresh] = nameCounts.try_emplace(parent);
+        if (fresh) {
+            // Objects that were there before this load count first, once per parent.
+            if (parent) {
+                for (const Transform* t : parent->children())
+                    if (!t->object().destroyed()) ++it->second[t->object().name];
+            } else {
+                for (const SceneObject* r : scene.roots())
+                    if (!r->destroyed()) ++it->second[r->name];
+            }
+        }
+        const int index = it->second[name]++;
+        return parentPath + "/" + name + (index ? "[" + std::to_string(index) + "]" : "");
+    }
 
     void undo() {
         // Marked destroyed before the batch ends, so none of their hooks run.
@@ -283,11 +294,12 @@ struct Builder {
         if (!FieldJson::read(FieldRef(&out), obj[key], {}, e)) fail(file, path, key, e);
     }
 
-    SceneObject& build(const json& obj, Transform* parent) {
+    SceneObject& build(const json& obj, Transform* parent, const std::string& parentPath) {
         const std::string file = obj.value(kFileKey, std::string());
-        SceneObject& o = scene.createObject(obj["name"].get<std::string>(), parent);
+        const std::string& name = obj["name"].get_ref<const std::string&>();
+        const std::string path = pathFor(name, parent, parentPath);
+        SceneObject& o = scene.createObject(name, parent);
         created.emplace_back(&o);
-        const std::string path = ScenePath::pathOf(o);
         if (obj.contains("tag")) {
             if (!obj["tag"].is_string()) fail(file, path, "tag", "expected a string");
             o.tag = obj["tag"].get<std::string>();
@@ -320,7 +332,7 @@ struct Builder {
         if (obj.contains("components"))
             for (const json& c : obj["components"]) addComponent(o, c, path);
         if (obj.contains("children"))
-            for (const json& ch : obj["children"]) build(ch, &o.transform());
+            for (const json& ch : obj["children"]) build(ch, &o.transform(), path);
         if (obj.contains("active")) {
             if (!obj["active"].is_boolean()) fail(file, path, "active", "expected a bool");
             o.setActive(obj["active"].get<bool>());
@@ -336,8 +348,7 @@ struct Builder {
         if (!comp) fail(file, path, type, "component type '" + type + "' could not be made");
         if (c.contains("enabled")) comp->setEnabled(c["enabled"].get<bool>());
         if (!c.contains("fields")) return;
-        FieldCollector fields;
-        comp->describe(fields);
+        const FieldList fields(*comp);
         const json& fj = c["fields"];
         for (auto it = fj.begin(); it != fj.end(); ++it) {
             const FieldRef* f = fields.find(it.key());
@@ -356,8 +367,7 @@ struct Builder {
         for (const Deferred& d : deferred) {
             Component* comp = d.component.get();
             if (!comp) continue;
-            FieldCollector fields;
-            comp->describe(fields);
+            const FieldList fields(*comp);
             const FieldRef* f = fields.find(d.name);
             const std::string fieldName = std::string(comp->typeName()) + "." + d.name;
             if (!f) fail(d.file, d.object, fieldName, "unknown field");
@@ -425,14 +435,14 @@ bool LevelLoader::prepare(const std::string& rel, Document& out, LoadError& err)
 }
 
 bool LevelLoader::build(Scene& scene, const Document& doc, LoadError& err) {
-    Builder b{scene, {}, {}};
+    Builder b{scene, {}, {}, {}};
     scene.beginBatch();
     bool ok = true;
     try {
         if (doc.root.contains("objects"))
-            for (const json& o : doc.root["objects"]) b.build(o, nullptr);
+            for (const json& o : doc.root["objects"]) b.build(o, nullptr, "");
         if (doc.root.contains("templates"))
-            for (const json& o : doc.root["templates"]) b.build(o, &scene.templateRoot().transform());
+            for (const json& o : doc.root["templates"]) b.build(o, &scene.templateRoot().transform(), "/#templates");
         b.resolveDeferred();
     } catch (const Fail& f) {
         err = f.e;
@@ -455,11 +465,11 @@ SceneObject* LevelLoader::loadPrefab(Scene& scene, const std::string& file, Tran
     json level = {{"format", kFormat}, {"objects", json::array({json{{"prefab", file}}})}};
     Document doc;
     if (!prepareText(level.dump(), file, doc, err)) return nullptr;
-    Builder b{scene, {}, {}};
+    Builder b{scene, {}, {}, {}};
     SceneObject* root = nullptr;
     scene.beginBatch();
     try {
-        root = &b.build(doc.root["objects"][0], parent);
+        root = &b.build(doc.root["objects"][0], parent, parent ? ScenePath::pathOf(parent->object()) : "");
         b.resolveDeferred();
     } catch (const Fail& f) {
         err = f.e;

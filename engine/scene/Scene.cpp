@@ -1,5 +1,7 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/scene/FieldList.h"
+
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/EventListBase.h"
@@ -371,11 +373,6 @@ namespace {
 
 using RefMap = std::unordered_map<const Referenceable*, Referenceable*>;
 
-struct FieldCollector : Describer {
-    std::vector<std::pair<const char*, FieldRef>> fields;
-    void fieldRef(const char* name, FieldRef ref) override { fields.emplace_back(name, ref); }
-};
-
 Referenceable* remap(Referenceable* r, const RefMap& map) {
     if (!r) return nullptr;
     auto it = map.find(r);
@@ -446,11 +443,13 @@ SceneObject& Scene::instantiate(const SceneObject& original, Transform* parent) 
     copyTree(original, parent, pairs, comps, root);
     RefMap map(pairs.begin(), pairs.end());
     for (auto& [from, to] : comps) {
-        FieldCollector a, b;
-        from->describe(a);
-        to->describe(b);
-        for (std::size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i)
-            copyField(a.fields[i].second, b.fields[i].second, map);
+        // Paired by name: a component may describe a field only in some states.
+        const FieldList a(*from), b(*to);
+        for (const FieldList::Entry& e : a.entries())
+            if (const FieldRef* dst = b.find(e.name)) {
+                FieldRef d = *dst;
+                copyField(e.ref, d, map);
+            }
     }
     endBatch();
     return *root;

@@ -202,6 +202,37 @@ TEST_F(Fixture, TemplateCopyRemapsInsideReferencesOnly) {
     EXPECT_EQ(count("enemy:created"), 2);
 }
 
+TEST_F(Fixture, TemplateCopyPairsFieldsByName) {
+    // A behaviour that describes one field only in some states: pairing the original's fields
+    // with the fresh copy's by position would pour "speed" into "label".
+    class Optional : public Behaviour {
+        SL_COMPONENT(Optional)
+    public:
+        bool armed = false;
+        float power = 0;
+        std::string label;
+        float speed = 0;
+        void describe(Describer& d) override {
+            d.field("armed", armed);
+            if (armed) d.field("power", power);
+            d.field("label", label);
+            d.field("speed", speed);
+        }
+    };
+    ComponentRegistry::add<Optional>();
+    SceneObject& tmpl = scene.createObject("T", &scene.templateRoot().transform());
+    Optional& o = tmpl.addComponent<Optional>();
+    o.armed = true;
+    o.power = 3;
+    o.label = "x";
+    o.speed = 5;
+    auto* copy = scene.instantiate(tmpl).getComponent<Optional>();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->armed);
+    EXPECT_EQ(copy->label, "x");
+    EXPECT_EQ(copy->speed, 5);
+}
+
 TEST_F(Fixture, RoutinesWaitScaledTimeAndStopWithTheirObject) {
     struct Waiter : Behaviour {
         SL_COMPONENT(Waiter)
