@@ -5,7 +5,7 @@
 //
 // Headline lines:
 //   scene_dispatch_ratio: R ratio (target <= 3)
-//   scene_frame_allocations: N count (target <= 0)
+//   scene_idle_frame_allocations: N count (target <= 0)   (the stress level reports the busy figure)
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Routine.h"
@@ -160,14 +160,14 @@ int main(int argc, char** argv) {
     const std::size_t atStart = gAllocations;
     { World probe(false); }
     if (gAllocations == atStart) {
-        std::printf("scene_frame_allocations: the allocation counter is not in use\n");
+        std::printf("scene_idle_frame_allocations: the allocation counter is not in use\n");
         return 1;
     }
     const std::size_t hooksOnly = worstFrameAllocations(false, 200);
     const std::size_t withRoutines = worstFrameAllocations(true, 200);
-    std::printf("scene_frame_allocations: %zu count (target <= 0)\n", std::max(hooksOnly, withRoutines));
+    std::printf("scene_idle_frame_allocations: %zu count (target <= 0)\n", std::max(hooksOnly, withRoutines));
     if (withRoutines != hooksOnly)
-        std::printf("scene_frame_allocations_detail: hooks only %zu, with %d routines %zu\n", hooksOnly, kRoutines,
+        std::printf("scene_idle_frame_allocations_detail: hooks only %zu, with %d routines %zu\n", hooksOnly, kRoutines,
                     withRoutines);
     std::fflush(stdout);
     benchmark::Shutdown();
