@@ -22,6 +22,13 @@ void AudioSource::describe(Describer& d) {
     d.op("PlayOneShot", [this](const std::string& name) { playOneShot(name, 1.0f); });
 }
 
+void AudioSource::onEnable() { scene().system<AudioSystem>().add(*this); }
+
+void AudioSource::onDisable() {
+    stop();
+    if (AudioSystem* a = scene().findSystem<AudioSystem>()) a->remove(*this);
+}
+
 void AudioSource::awake() {
     scene().system<AudioSystem>();
     if (playOnAwake && !clip.empty()) play();

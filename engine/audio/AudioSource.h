@@ -40,10 +40,13 @@ public:
 
 protected:
     void awake() override;
-    void onDisable() override { stop(); }
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override { stop(); }
 
 private:
+    friend class AudioSystem;
+    int mListSlot = -1; // in the audio system's list while enabled and active
     int mPlayCount = 0;
     std::string mLastClip;
     float mLastVolume = 0;

@@ -7,16 +7,21 @@
 
 namespace sl {
 
+void AudioSystem::add(AudioSource& s) { mSources.add(&s, s.mListSlot); }
+void AudioSystem::remove(AudioSource& s) { mSources.remove(s.mListSlot); }
+
 void AudioSystem::afterLateUpdate() {
     if (!AudioDevice::isOpen()) return;
-    if (SceneObject* cam = mScene.findWithTag("MainCamera")) {
+    SceneObject* cam = mListener.get();
+    if (!cam || cam->destroyed() || !cam->activeInHierarchy() || !cam->compareTag("MainCamera")) {
+        cam = mScene.findWithTag("MainCamera");
+        mListener = cam;
+    }
+    if (cam) {
         const Transform& t = cam->transform();
         AudioDevice::setListener(t.position(), t.forward(), t.up());
     }
-    std::vector<AudioSource*> sources;
-    for (SceneObject* root : mScene.roots()) root->getComponentsInChildren<AudioSource>(sources);
-    for (AudioSource* s : sources)
-        if (s->isActiveAndEnabled()) s->updateLoop();
+    for (std::size_t i = 0; i < mSources.size(); ++i) mSources[i]->updateLoop();
     AudioDevice::update(Time::unscaledDeltaTime());
 }
 

@@ -20,4 +20,10 @@ DepthOfField* DepthOfField::current() {
     return rs ? rs->activeDepthOfField() : nullptr;
 }
 
+void DepthOfField::onEnable() { scene().system<RenderSystem>().add(*this); }
+
+void DepthOfField::onDisable() {
+    if (RenderSystem* rs = scene().findSystem<RenderSystem>()) rs->remove(*this);
+}
+
 } // namespace sl

@@ -21,6 +21,8 @@ public:
 
 protected:
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace sl

@@ -90,4 +90,10 @@ void ParticleSystem::simulate(float dt) {
                      mParticles.end());
 }
 
+void ParticleSystem::onEnable() { scene().system<RenderSystem>().add(*this); }
+
+void ParticleSystem::onDisable() {
+    if (RenderSystem* rs = scene().findSystem<RenderSystem>()) rs->remove(*this);
+}
+
 } // namespace sl

@@ -7,30 +7,26 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace sl {
 
-namespace {
-template <class T>
-void gather(Scene& scene, std::vector<T*>& out) {
-    for (SceneObject* root : scene.roots()) root->getComponentsInChildren<T>(out);
+void RenderSystem::add(ParticleSystem& p) { mParticles.add(&p, p.mListSlot); }
+void RenderSystem::remove(ParticleSystem& p) { mParticles.remove(p.mListSlot); }
+void RenderSystem::add(TrailRenderer& t) { mTrails.add(&t, t.mListSlot); }
+void RenderSystem::remove(TrailRenderer& t) { mTrails.remove(t.mListSlot); }
+void RenderSystem::add(DepthOfField& d) {
+    if (std::find(mDepthOfFields.begin(), mDepthOfFields.end(), &d) == mDepthOfFields.end()) mDepthOfFields.push_back(&d);
 }
-} // namespace
+void RenderSystem::remove(DepthOfField& d) { std::erase(mDepthOfFields, &d); }
 
 void RenderSystem::animate(float dt) {
-    std::vector<ParticleSystem*> systems;
-    gather(mScene, systems);
-    for (ParticleSystem* p : systems)
-        if (p->isActiveAndEnabled()) p->simulate(dt);
+    for (std::size_t i = 0; i < mParticles.size(); ++i) mParticles[i]->simulate(dt);
 }
 
 void RenderSystem::afterLateUpdate() {
-    std::vector<TrailRenderer*> trails;
-    gather(mScene, trails);
     const float now = Time::time();
-    for (TrailRenderer* t : trails)
-        if (t->isActiveAndEnabled()) t->sample(now);
+    for (std::size_t i = 0; i < mTrails.size(); ++i) mTrails[i]->sample(now);
 }
 
 void RenderSystem::render() {
@@ -41,10 +37,8 @@ void RenderSystem::render() {
 }
 
 DepthOfField* RenderSystem::activeDepthOfField() const {
-    std::vector<DepthOfField*> v;
-    gather(mScene, v);
-    for (DepthOfField* d : v)
-        if (d->isActiveAndEnabled() && d->active) return d;
+    for (DepthOfField* d : mDepthOfFields)
+        if (d->active) return d;
     return nullptr;
 }
 

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/SceneSystem.h"
+
+#include <vector>
 
 namespace sl {
 
 class DepthOfField;
+class ParticleSystem;
 class Renderer;
+class TrailRenderer;
 class Scene;
 
 // The rendering service of a scene. Simulates particles in the animation step, records trails
 // after the cameras have moved (afterLateUpdate), and in the render step draws the scene with
-// the active renderer, if the window has set one (headless runs have none).
+// the active renderer, if the window has set one (headless runs have none). Particle systems,
+// trails and depth-of-field volumes list themselves here while enabled and active, so no frame
+// walks the scene for them.
 class RenderSystem : public SceneSystem {
 public:
     explicit RenderSystem(Scene& scene) : mScene(scene) {}
@@ -29,9 +36,22 @@ public:
     bool renderedThisFrame() const { return mRendered; }
     void clearRendered() { mRendered = false; }
 
+    // Engine use: the components register while enabled and active (onEnable / onDisable).
+    void add(ParticleSystem& p);
+    void remove(ParticleSystem& p);
+    void add(TrailRenderer& t);
+    void remove(TrailRenderer& t);
+    void add(DepthOfField& d);
+    void remove(DepthOfField& d);
+    std::size_t particleSystemCount() const { return mParticles.size(); }
+    std::size_t trailCount() const { return mTrails.size(); }
+
 private:
     Scene& mScene;
     bool mRendered = false;
+    ComponentList<ParticleSystem> mParticles;
+    ComponentList<TrailRenderer> mTrails;
+    std::vector<DepthOfField*> mDepthOfFields; // in the order they became active
     static inline Renderer* sRenderer = nullptr;
     static inline int sWidth = 0, sHeight = 0;
 };

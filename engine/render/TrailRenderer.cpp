@@ -35,4 +35,10 @@ void TrailRenderer::sample(float now) {
     }
 }
 
+void TrailRenderer::onEnable() { scene().system<RenderSystem>().add(*this); }
+
+void TrailRenderer::onDisable() {
+    if (RenderSystem* rs = scene().findSystem<RenderSystem>()) rs->remove(*this);
+}
+
 } // namespace sl

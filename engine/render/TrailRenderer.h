@@ -35,8 +35,12 @@ public:
 
 protected:
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
 
 private:
+    friend class RenderSystem;
+    int mListSlot = -1; // in the render system's list while enabled and active
     std::vector<Point> mPoints;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -53,6 +54,41 @@ TEST(TrailRenderer, KeepsRecentPointsOnly) {
     o.transform().setPosition({0, 0, NAN});
     s.tick(0.03f);
     EXPECT_FLOAT_EQ(t.points().back().position.z, 4.0f) << "a non-finite position is not recorded";
+}
+
+TEST(RenderSystem, DrivesOnlyTheEffectsThatAreEnabledAndActive) {
+    Scene s;
+    SceneObject& a = s.createObject("A");
+    SceneObject& b = s.createObject("B");
+    SceneObject& c = s.createObject("C", &b.transform());
+    auto& pa = a.addComponent<ParticleSystem>();
+    auto& pc = c.addComponent<ParticleSystem>();
+    auto& tc = c.addComponent<TrailRenderer>();
+    RenderSystem& rs = s.system<RenderSystem>();
+    EXPECT_EQ(rs.particleSystemCount(), 2u);
+    EXPECT_EQ(rs.trailCount(), 1u);
+    b.setActive(false); // a parent going inactive takes its children's effects out
+    EXPECT_EQ(rs.particleSystemCount(), 1u);
+    EXPECT_EQ(rs.trailCount(), 0u);
+    pa.emissionRate = 100;
+    pa.play();
+    pc.emissionRate = 100;
+    pc.play();
+    s.tick(0.1f);
+    EXPECT_GT(pa.particleCount(), 0);
+    EXPECT_EQ(pc.particleCount(), 0) << "an inactive effect is not simulated";
+    EXPECT_TRUE(tc.points().empty());
+    b.setActive(true);
+    pa.setEnabled(false);
+    s.tick(0.1f);
+    EXPECT_GT(pc.particleCount(), 0);
+    EXPECT_EQ(rs.particleSystemCount(), 1u);
+    s.destroy(c);
+    s.tick(0.1f);
+    EXPECT_EQ(rs.particleSystemCount(), 0u) << "a destroyed effect leaves the list before it is freed";
+    EXPECT_EQ(rs.trailCount(), 0u);
+    pa.setEnabled(true);
+    EXPECT_EQ(rs.particleSystemCount(), 1u);
 }
 
 TEST(MeshBuilder, PrimitivesHaveUnitSizesAndHeightFieldChecksInput) {
