@@ -1,0 +1,128 @@
+#include "engine/render/DrawDevice.h"
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextureGenerator.h"
+#include "engine/scene/Log.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <vector>
+
+namespace sl {
+
+bool DrawDevice::init() {
+    mainProgram = GlProgram::build("main.vert", "main.frag");
+    if (!mainProgram) return false;
+    auto loc = [&](const char* n) { return glGetUniformLocation(mainProgram, n); };
+    u = Uniforms{loc("uModel"),    loc("uViewProj"),  loc("uLightViewProj"), loc("uMode"),    loc("uColor"),
+                 loc("uTex"),      loc("uUseTex"),    loc("uTexScale"),      loc("uLightDir"), loc("uLightColor"),
+                 loc("uAmbient"),  loc("uFog"),       loc("uFogColor"),      loc("uFogDensity"), loc("uCamPos"),
+                 loc("uShadowMap"), loc("uShadows"),  loc("uLayerColor")};
+    for (const char* n : {"box", "sphere", "capsule", "cylinder", "plane"}) {
+        MeshData m;
+        MeshBuilder::primitive(n, m);
+        mPrimitives[n].upload(m, false);
+    }
+    {
+        MeshData quad;
+        quad.vertices = {{{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 0}, glm::vec4(1)},
+                         {{0.5f, -0.5f, 0}, {0, 0, -1}, {1, 0}, glm::vec4(1)},
+                         {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 1}, glm::vec4(1)},
+                         {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 1}, glm::vec4(1)}};
+        quad.indices = {0, 1, 2, 0, 2, 3};
+        mPrimitives["quad"].upload(quad, false);
+    }
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTex);
+    glBindTexture(GL_TEXTURE_2D, whiteTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (font.load(Font::defaultPath(), 48.0f)) {
+        glGenTextures(1, &fontTex);
+        glBindTexture(GL_TEXTURE_2D, fontTex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasSize(), font.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font.atlas().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return true;
+}
+
+void DrawDevice::shutdown() {
+    for (auto& [n, m] : mPrimitives) m.release();
+    mPrimitives.clear();
+    mStream.release();
+    for (auto& [n, t] : mTextures) glDeleteTextures(1, &t);
+    mTextures.clear();
+    if (whiteTex) glDeleteTextures(1, &whiteTex);
+    if (fontTex) glDeleteTextures(1, &fontTex);
+    whiteTex = fontTex = 0;
+    for (auto& [n, t] : renderTextures) t.release();
+    renderTextures.clear();
+    for (auto& [n, t] : temporaries) t.release();
+    temporaries.clear();
+    if (mainProgram) glDeleteProgram(mainProgram);
+    mainProgram = 0;
+}
+
+GlMesh* DrawDevice::mesh(const std::string& name) {
+    auto it = mPrimitives.find(name);
+    return it == mPrimitives.end() ? nullptr : &it->second;
+}
+
+GLuint DrawDevice::textureFor(const std::string& name) {
+    if (name.empty()) return 0;
+    if (auto it = renderTextures.find(name); it != renderTextures.end()) return it->second.color;
+    const int global = RenderPipeline::instance().globalTexture(name);
+    if (global != -2) {
+        auto it = temporaries.find(global);
+        return it != temporaries.end() ? it->second.color : 0;
+    }
+    if (auto it = mTextures.find(name); it != mTextures.end()) return it->second;
+    std::vector<std::uint8_t> px;
+    GLuint t = 0;
+    if (TextureGenerator::make(name, 64, px)) {
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    } else if (!RenderTexture::exists(name)) {
+        Log::write("render: no texture named '" + name + "'");
+    }
+    mTextures[name] = t; // unknown names are remembered as none, logged once
+    return t;
+}
+
+void DrawDevice::draw(GlMesh& m, const glm::mat4& model, const glm::vec4& color, int mode, GLuint tex, float texScale) {
+    if (!m.count) return;
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniform4fv(u.color, 1, glm::value_ptr(color));
+    glUniform1i(u.mode, mode);
+    glUniform1i(u.useTex, tex ? 1 : 0);
+    glUniform1f(u.texScale, texScale);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += m.count / 3;
+}
+
+void DrawDevice::drawStream(const MeshData& md, const glm::vec4& color, int mode, GLuint tex) {
+    if (md.indices.empty()) return;
+    mStream.upload(md, true);
+    draw(mStream, glm::mat4(1.0f), color, mode, tex, 1.0f);
+}
+
+} // namespace sl

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/render/Font.h"
+#include "engine/render/GlMesh.h"
+#include "engine/render/GlTarget.h"
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include <map>
+#include <string>
+
+namespace sl {
+
+// The GL resources every pass of the renderer shares: the lit/unlit scene program and its
+// uniforms, the built-in meshes, generated and render textures, the font, one streamed mesh
+// for per-frame geometry, and the frame's statistics. Needs the renderer's context current.
+class DrawDevice {
+public:
+    // The scene program's material modes.
+    enum Mode : int { Lit = 0, Unlit = 1, Text = 2, TerrainLayers = 3 };
+
+    struct Uniforms {
+        GLint model, viewProj, lightViewProj, mode, color, tex, useTex, texScale, lightDir, lightColor, ambient, fog,
+            fogColor, fogDensity, camPos, shadowMap, shadows, layerColor;
+    };
+
+    bool init();
+    void shutdown();
+
+    // A built-in mesh ("box", "sphere", "capsule", "cylinder", "plane", "quad") or nullptr.
+    GlMesh* mesh(const std::string& name);
+    // The GL texture of a name: a render texture, a pass's global texture, a generated texture;
+    // 0 for "" and for unknown names (logged once).
+    GLuint textureFor(const std::string& name);
+    // Draws a mesh with the scene program (which must be in use): model matrix, colour tint,
+    // material mode, texture (0 = none) repeated texScale times per uv unit.
+    void draw(GlMesh& m, const glm::mat4& model, const glm::vec4& color, int mode, GLuint tex, float texScale);
+    // Uploads per-frame geometry into the streamed mesh and draws it.
+    void drawStream(const MeshData& md, const glm::vec4& color, int mode, GLuint tex);
+
+    GLuint mainProgram = 0;
+    Uniforms u{};
+    GLuint whiteTex = 0;
+    GLuint fontTex = 0;
+    Font font;
+    // Named render textures (cameras' targetTexture) and the pass facility's temporary targets.
+    std::map<std::string, GlTarget> renderTextures;
+    std::map<int, GlTarget> temporaries;
+    Renderer::Stats stats;
+
+private:
+    std::map<std::string, GlMesh> mPrimitives;
+    std::map<std::string, GLuint> mTextures;
+    GlMesh mStream;
+};
+
+} // namespace sl
