@@ -2,6 +2,7 @@
 
 #include "app/RunnerScript.h"
 #include "app/WatchPath.h"
+#include "engine/ads/Advertisement.h"
 #include "engine/assets/Application.h"
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/EngineComponents.h"
@@ -304,6 +305,7 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
         const double due = double(f) * opt.dt + 1e-9;
         while (next < script.events.size() && script.events[next].at <= due) r.apply(script.events[next++]);
         sl::Input::beginFrame(float(opt.dt));
+        sl::Advertisement::tick(float(opt.dt));
         sl::SceneManager::tick(float(opt.dt));
         const bool quitting = sl::Application::quitRequested();
         if (!r.watches.empty() && (f % opt.every == 0 || f == opt.frames || quitting)) r.printWatches();

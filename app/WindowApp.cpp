@@ -1,6 +1,7 @@
 #include "app/WindowApp.h"
 
 #include "app/Inspector.h"
+#include "engine/ads/Advertisement.h"
 #include "engine/assets/Application.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/QualitySettings.h"
@@ -9,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -17,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "game/GameComponents.h"
+#include "game/player/FlyingCamera.h"
 
 #include <SDL.h>
 
@@ -42,6 +45,28 @@ bool loadFirstLevel(const WindowOptions& o) {
     if (!o.level.empty()) return sl::SceneManager::loadScene(o.level);
     // The menus are placeholders for now, so a plain start goes straight to the sandbox.
     return sl::SceneManager::loadScene("sandbox");
+}
+
+// F2: a free camera for looking round the level, drawn over the game's own view from where the
+// main camera is; F2 again takes it away.
+void toggleFlyingCamera() {
+    sl::Scene* scene = sl::SceneManager::currentScene();
+    if (!scene) return;
+    if (sl::SceneObject* fly = scene->find("/FlyingCameraView")) {
+        scene->destroy(*fly);
+        return;
+    }
+    sl::SceneObject& fly = scene->createObject("FlyingCameraView");
+    if (sl::Camera* main = sl::Camera::main()) {
+        fly.transform().setPositionAndRotation(main->transform().position(), main->transform().rotation());
+        fly.addComponent<sl::Camera>().fieldOfView = main->fieldOfView;
+    } else {
+        fly.addComponent<sl::Camera>();
+    }
+    fly.getComponent<sl::Camera>()->depth = 100;
+    auto& cam = fly.addComponent<game::FlyingCamera>();
+    cam.movementSpeed = 8;  // metres per second
+    cam.lookSpeed = 600;    // the mouse axis is 0.1 per pixel, per frame
 }
 
 bool saveScreenshot(sl::Renderer& r, int w, int h, const std::string& path) {
@@ -130,6 +155,7 @@ int runWindowed(const WindowOptions& o) {
                 if (e.type == SDL_KEYDOWN && !e.key.repeat) {
                     if (e.key.keysym.sym == SDLK_F1) inspector.toggle();
                     if (e.key.keysym.sym == SDLK_F12) screenshot = true;
+                    if (e.key.keysym.sym == SDLK_F2) toggleFlyingCamera();
                 }
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_RIGHT && !lookHeld) {
                     // The look area covers the right side of the screen above the fire controls.
@@ -160,6 +186,7 @@ int runWindowed(const WindowOptions& o) {
             sl::RenderSystem::setActiveRenderer(minimised ? nullptr : &renderer, w, h);
             inspector.addDebugDrawing(scene, renderer);
             const Uint64 workStart = SDL_GetPerformanceCounter();
+            sl::Advertisement::tick(dt);
             sl::SceneManager::tick(dt);
             // A frame without a level (or one whose level changed inside the frame) still draws.
             if (!minimised && !(rs && sl::SceneManager::currentScene() == scene && rs->renderedThisFrame()))

@@ -13,6 +13,7 @@ void GameLayers::install() {
     sl::Layers::setName(Ground, "Ground");
     sl::Layers::setName(Enemy, "Enemy");
     sl::Layers::setName(Vehicle, "Vehicle");
+    sl::Layers::setName(MapMarker, "MapMarker");
     sl::PhysicsWorld::setDefaultLayerCollision(Player, AiHitbox, false);
     sl::PhysicsWorld::setDefaultLayerCollision(Enemy, Hitbox, false);
 }

@@ -10,11 +10,13 @@ namespace game {
 //  12 "Ground"    walkable level geometry
 //  13 "Enemy"     enemy capsules
 //  14 "Vehicle"   cars
+//  15 "MapMarker" marks drawn only on the minimap (main cameras leave the layer out)
 // A character's capsule never collides with its own kind of body parts: the bones follow the
 // animation inside the capsule.
 class GameLayers {
 public:
-    static constexpr int Player = 8, Hitbox = 9, AiHitbox = 10, Hide = 11, Ground = 12, Enemy = 13, Vehicle = 14;
+    static constexpr int Player = 8, Hitbox = 9, AiHitbox = 10, Hide = 11, Ground = 12, Enemy = 13, Vehicle = 14,
+                         MapMarker = 15;
     static void install();
 };
 

@@ -1,6 +1,13 @@
 #include "game/flow/FlowComponents.h"
 
 #include "game/flow/CheckWin.h"
+#include "game/flow/DestroyObject.h"
+#include "game/flow/GameComplete.h"
+#include "game/flow/GameOver.h"
+#include "game/flow/MinMapFollow.h"
+#include "game/flow/NewBehaviourScript.h"
+#include "game/flow/ObjectiveHint.h"
+#include "game/flow/ScoreTextScript.h"
 
 #include "engine/scene/ComponentRegistry.h"
 
@@ -8,6 +15,13 @@ namespace game {
 
 void FlowComponents::registerAll() {
     sl::ComponentRegistry::add<CheckWin>();
+    sl::ComponentRegistry::add<GameComplete>();
+    sl::ComponentRegistry::add<GameOver>();
+    sl::ComponentRegistry::add<DestroyObject>();
+    sl::ComponentRegistry::add<NewBehaviourScript>();
+    sl::ComponentRegistry::add<ObjectiveHint>();
+    sl::ComponentRegistry::add<ScoreTextScript>();
+    sl::ComponentRegistry::add<MinMapFollow>();
 }
 
 } // namespace game

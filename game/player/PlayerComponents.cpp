@@ -2,18 +2,24 @@
 
 #include "game/player/ActionAnimationEvent.h"
 #include "game/player/Actionanim.h"
+#include "game/player/CameraTarget.h"
+#include "game/player/Controller.h"
 #include "game/player/FixedTouchField.h"
+#include "game/player/FlyingCamera.h"
 #include "game/player/FootStepCollection.h"
 #include "game/player/FootStepSwapper.h"
+#include "game/player/FpsCamera.h"
 #include "game/player/HealButton.h"
 #include "game/player/Health.h"
 #include "game/player/HealthBar.h"
 #include "game/player/HitBox.h"
+#include "game/player/MyCamera.h"
 #include "game/player/Myplayer.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/Radgoll.h"
 #include "game/player/SurfaceType.h"
 #include "game/player/Terrainchecker.h"
+#include "game/player/VcamCoreGetInputTouchAxis.h"
 #include "game/player/checkclimb.h"
 #include "game/player/distancecalculator.h"
 
@@ -38,6 +44,13 @@ void PlayerComponents::registerAll() {
     sl::ComponentRegistry::add<HealthBar>();
     sl::ComponentRegistry::add<HealButton>();
     sl::ComponentRegistry::add<Radgoll>();
+    // cameras and small behaviours
+    sl::ComponentRegistry::add<CameraTarget>();
+    sl::ComponentRegistry::add<MyCamera>();
+    sl::ComponentRegistry::add<FpsCamera>();
+    sl::ComponentRegistry::add<VcamCoreGetInputTouchAxis>();
+    sl::ComponentRegistry::add<FlyingCamera>();
+    sl::ComponentRegistry::add<Controller>();
 }
 
 } // namespace game

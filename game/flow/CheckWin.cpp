@@ -1,0 +1,92 @@
+#include "game/flow/CheckWin.h"
+
+#include "game/flow/Saturating.h"
+#include "game/player/HealthBar.h"
+
+#include "engine/ads/Advertisement.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+void CheckWin::describe(sl::Describer& d) {
+    d.field("TotalEnemy", TotalEnemy);
+    d.field("Deadenemy", Deadenemy);
+    d.field("WinPanel", WinPanel);
+    d.field("levelno", levelno);
+    d.field("unlockedlevelsNumber", unlockedlevelsNumber);
+    d.field("healthbarPointSystem", healthbarPointSystem);
+    d.field("Points", Points);
+    d.field("Gcoin", Gcoin);
+    d.field("healthvalue", healthvalue);
+    d.field("CurrentGcoin", CurrentGcoin);
+    d.op("GotoMain", [this] { GotoMain(); });
+}
+
+int CheckWin::score(int totalEnemy, int levelNo, int damage) {
+    const long long raw = (long long)totalEnemy * levelNo * 100 / 2 - (long long)damage * 10 + 2000;
+    return Saturating::toInt(raw);
+}
+
+namespace {
+
+// Enemies are the outermost objects tagged "Enemy" (their body parts may carry the tag too).
+int enemiesIn(sl::Scene& scene) {
+    std::vector<sl::SceneObject*> tagged;
+    scene.findAllWithTag("Enemy", tagged);
+    int n = 0;
+    for (sl::SceneObject* o : tagged) {
+        bool nested = false;
+        for (sl::Transform* p = o->transform().parent(); p && !nested; p = p->parent())
+            nested = p->object().compareTag("Enemy");
+        if (!nested) ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+void CheckWin::start() {
+    CurrentGcoin = sl::Preferences::getInt("Gcoin");
+    // A count the level can never meet is a level-data mistake: say so once, and keep the rule.
+    const int held = enemiesIn(scene());
+    if (TotalEnemy < 0 || TotalEnemy > held) {
+        const std::string level = sl::SceneManager::currentName().empty() ? object().path() : sl::SceneManager::currentName();
+        sl::Log::write("level " + level + ": the goal " + object().path() + " waits for " + std::to_string(TotalEnemy) +
+                       " enemies but the level holds " + std::to_string(held) + "; it cannot be won");
+    }
+}
+
+void CheckWin::onTriggerEnter(sl::Component& otherCollider) { Enter(otherCollider.object()); }
+
+void CheckWin::Enter(sl::SceneObject& other) {
+    if (!other.compareTag("Player")) return;
+    if (TotalEnemy != Deadenemy) return;
+    Points = score(TotalEnemy, levelno, healthvalue);
+    Gcoin = Points / 100;
+    if (HealthBar* bar = healthbarPointSystem.get()) {
+        if (sl::Text* t = bar->Score.get()) t->text = "Score +" + std::to_string(Points);
+        if (sl::Text* t = bar->Gcoin.get()) t->text = "+" + std::to_string(Gcoin);
+    }
+    sl::Preferences::setInt("Gcoin", Saturating::add(CurrentGcoin, Gcoin));
+    sl::Time::setTimeScale(0);
+    if (sl::Advertisement::isInitialized()) sl::Advertisement::showBanner("Banner_Android");
+    if (sl::SceneObject* panel = WinPanel.get()) panel->setActive(true);
+    unlockedlevelsNumber = sl::Preferences::getInt("levelsUnlocked");
+    if (unlockedlevelsNumber <= levelno) sl::Preferences::setInt("levelsUnlocked", Saturating::add(levelno, 1));
+}
+
+void CheckWin::GotoMain() {
+    sl::Time::setTimeScale(1);
+    sl::SceneManager::loadScene(1);
+}
+
+} // namespace game

@@ -1,0 +1,25 @@
+#include "game/flow/GameComplete.h"
+
+#include "engine/assets/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+
+namespace game {
+
+void GameComplete::describe(sl::Describer& d) {
+    d.field("WinPanel", WinPanel);
+    d.op("GotoMain", [this] { GotoMain(); });
+}
+
+void GameComplete::Enter(sl::SceneObject& other) {
+    if (!other.compareTag("Car")) return;
+    sl::Time::setTimeScale(0);
+    if (sl::SceneObject* panel = WinPanel.get()) panel->setActive(true);
+}
+
+void GameComplete::GotoMain() {
+    sl::Time::setTimeScale(1);
+    sl::SceneManager::loadScene(0);
+}
+
+} // namespace game

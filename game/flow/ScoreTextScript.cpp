@@ -1,0 +1,25 @@
+#include "game/flow/ScoreTextScript.h"
+
+#include "engine/render/TextMesh.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+
+namespace game {
+
+void ScoreTextScript::describe(sl::Describer& d) {
+    d.field("fadeTime", fadeTime);
+    d.field("startTime", startTime);
+}
+
+void ScoreTextScript::start() { startTime = sl::Time::time(); }
+
+void ScoreTextScript::update() {
+    transform().translate(glm::vec3(0, sl::Time::deltaTime(), 0));
+    const float alpha = 1.0f - (sl::Time::time() - startTime) / fadeTime;
+    if (sl::TextMesh* text = getComponent<sl::TextMesh>()) text->color.rgba = glm::vec4(1, 1, 1, alpha);
+    // A fade time of 0 gives -inf or NaN; either way the text is done.
+    if (!(alpha > 0.0f)) scene().destroy(object());
+}
+
+} // namespace game
