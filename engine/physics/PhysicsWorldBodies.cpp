@@ -1,0 +1,311 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/physics/PhysicsWorldInternal.h"
+#include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Time.h"
+
+#include <glm/gtx/quaternion.hpp>
+
+#include <algorithm>
+#include <optional>
+
+namespace sl {
+
+// ---- structure ----
+
+void PhysicsWorld::detachCollider(ColliderRec& r) {
+    if (r.object) {
+        if (!r.body) wakeBodiesNear(*r.object);
+        mParts->world.removeCollisionObject(r.object.get());
+        r.object.reset();
+    }
+    if (BodyRec* b = r.body) {
+        std::erase(b->triggers, &r);
+        if (std::find(b->solids.begin(), b->solids.end(), &r) != b->solids.end()) {
+            std::erase(b->solids, &r);
+            // The compound still points at this shape: rebuild it before the shape goes.
+            rebuildBody(*b);
+        }
+    }
+    r.body = nullptr;
+    r.childIndex = -1;
+    r.shape = ShapeData{};
+    r.assigned = false;
+    r.failed = false;
+    mDirty = true;
+}
+
+void PhysicsWorld::stampColliderProxy(ColliderRec& r) {
+    if (!r.object || !r.object->getBroadphaseHandle()) return;
+    btBroadphaseProxy* p = r.object->getBroadphaseHandle();
+    p->m_collisionFilterGroup = int(1u << r.collider->object().layer());
+    p->m_collisionFilterMask = r.trigger ? kProxyTrigger : 0;
+}
+
+void PhysicsWorld::stampBodyProxy(BodyRec& b) {
+    if (!b.inWorld || !b.rb->getBroadphaseHandle()) return;
+    std::uint32_t bits = 0;
+    for (ColliderRec* c : b.solids) bits |= 1u << c->collider->object().layer();
+    btBroadphaseProxy* p = b.rb->getBroadphaseHandle();
+    p->m_collisionFilterGroup = int(bits);
+    p->m_collisionFilterMask = kProxyBody;
+}
+
+void PhysicsWorld::refreshLayers() {
+    mSeenLayerChanges = SceneObject::layerChanges();
+    for (auto& c : mColliders) stampColliderProxy(*c);
+    for (auto& b : mBodies) stampBodyProxy(*b);
+}
+
+void PhysicsWorld::wakeBodiesNear(btCollisionObject& o) {
+    // Bodies resting on static geometry that goes away must not hang in the air asleep.
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* p) override {
+            auto* obj = static_cast<btCollisionObject*>(p->m_clientObject);
+            if (obj->getUserIndex() == kBodyRec && obj->getActivationState() == ISLAND_SLEEPING) obj->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 pad(0.05f, 0.05f, 0.05f);
+    mParts->broadphase.aabbTest(lo - pad, hi + pad, waker);
+}
+
+void PhysicsWorld::assignCollider(ColliderRec& r) {
+    Collider& c = *r.collider;
+    r.assigned = true;
+    r.trigger = c.isTrigger;
+    r.params = c.shapeParams();
+    r.scale = c.transform().lossyScale();
+    BodyRec* owner = nullptr;
+    for (const Transform* t = &c.transform(); t && !owner; t = t->parent())
+        if (RigidBody* rb = t->object().getComponent<RigidBody>())
+            if (rb->physicsRecord()) owner = rb->physicsRecord();
+    if (owner && !c.supportsBodies()) {
+        Log::write(std::string("physics: ") + c.typeName() + " on " + c.object().path() +
+                   " cannot move with a rigid body; left out");
+        r.failed = true;
+        return;
+    }
+    if (!c.buildShape(r.shape, r.scale) || !r.shape.shape) {
+        r.failed = true;
+        return;
+    }
+    if (!finitePose(c.transform())) {
+        Log::write("physics: collider on " + c.object().path() + " has a non-finite pose; left out");
+        r.shape = ShapeData{};
+        r.failed = true;
+        return;
+    }
+    const btTransform pose = colliderPose(c);
+    if (owner) {
+        r.body = owner;
+        r.local = owner->rb->getWorldTransform().inverse() * pose;
+        if (!r.trigger) {
+            owner->solids.push_back(&r);
+            owner->shapeDirty = true;
+            return;
+        }
+        owner->triggers.push_back(&r);
+    }
+    r.object = std::make_unique<btCollisionObject>();
+    r.object->setCollisionShape(r.shape.shape.get());
+    r.object->setUserIndex(kColliderRec);
+    r.object->setUserPointer(&r);
+    r.object->setWorldTransform(pose);
+    int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    r.object->setCollisionFlags(flags);
+    r.object->forceActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    mParts->world.addCollisionObject(r.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    stampColliderProxy(r);
+}
+
+void PhysicsWorld::rebuildBody(BodyRec& b) {
+    btRigidBody& rb = *b.rb;
+    if (b.inWorld) mParts->world.removeRigidBody(&rb);
+    b.inWorld = false;
+    b.compound.reset(); // the old compound only referenced child shapes
+    btCollisionShape* shape = &mParts->empty;
+    if (!b.solids.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(true, int(b.solids.size()));
+        for (std::size_t i = 0; i < b.solids.size(); ++i) {
+            b.solids[i]->childIndex = int(i);
+            b.compound->addChildShape(b.solids[i]->local, b.solids[i]->shape.shape.get());
+        }
+        shape = b.compound.get();
+    }
+    rb.setCollisionShape(shape);
+    b.shapeDirty = false;
+    b.mass = -1; // re-apply every setting
+    syncBodySettings(b);
+    mParts->world.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+    stampBodyProxy(b);
+    // Continuous collision for small fast bodies, so they do not pass through thin walls.
+    if (b.compound) {
+        btVector3 lo, hi;
+        b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 ext = (hi - lo) * 0.5f;
+        const float r = std::max(0.01f, std::min(ext.x(), std::min(ext.y(), ext.z())));
+        rb.setCcdMotionThreshold(r * 0.5f);
+        rb.setCcdSweptSphereRadius(r * 0.8f);
+    }
+    if (b.body->mPendingSleep && !b.kinematic) {
+        rb.setActivationState(ISLAND_SLEEPING);
+        b.body->mPendingSleep = false;
+    }
+}
+
+void PhysicsWorld::syncBody(RigidBody& body) {
+    BodyRec* r = body.physicsRecord();
+    if (!r) return;
+    if (!r->inWorld) flush();
+    if (r->inWorld) syncBodySettings(*r);
+}
+
+void PhysicsWorld::syncBodySettings(BodyRec& b) {
+    RigidBody& c = *b.body;
+    btRigidBody& rb = *b.rb;
+    if (!std::isfinite(c.mass) || c.mass <= 0) {
+        Log::write("physics: RigidBody on " + c.object().path() + " has mass " + std::to_string(c.mass) +
+                   "; using " + std::to_string(b.mass > 0 ? b.mass : 1.0f));
+        c.mass = b.mass > 0 ? b.mass : 1.0f;
+    }
+    if (!std::isfinite(c.drag) || c.drag < 0) c.drag = 0;
+    if (!std::isfinite(c.angularDrag) || c.angularDrag < 0) c.angularDrag = 0.05f;
+    const bool massChanged = c.mass != b.mass || c.isKinematic != b.kinematic;
+    if (massChanged) {
+        const bool wasInWorld = b.inWorld;
+        const bool wasKinematic = b.kinematic && b.mass > 0;
+        if (wasInWorld && c.isKinematic != b.kinematic) mParts->world.removeRigidBody(&rb);
+        b.kinematic = c.isKinematic;
+        b.mass = c.mass;
+        if (b.kinematic) {
+            rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb.setMassProps(0, btVector3(0, 0, 0));
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            btVector3 inertia(0.4f * b.mass, 0.4f * b.mass, 0.4f * b.mass);
+            if (b.compound) b.compound->calculateLocalInertia(b.mass, inertia);
+            for (int i = 0; i < 3; ++i) inertia[i] = std::max(inertia[i], 1e-4f * b.mass);
+            rb.setMassProps(b.mass, inertia);
+            if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+            if (wasKinematic) {
+                // A kinematic body's velocity came from its moves; it starts simulating at rest.
+                rb.setLinearVelocity(btVector3(0, 0, 0));
+                rb.setAngularVelocity(btVector3(0, 0, 0));
+            }
+            rb.activate(true);
+        }
+        rb.updateInertiaTensor();
+        if (wasInWorld && rb.getBroadphaseHandle() == nullptr) {
+            mParts->world.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+            stampBodyProxy(b);
+        }
+        b.useGravity = !c.useGravity; // force the gravity update below
+    }
+    if (c.useGravity != b.useGravity || massChanged) {
+        b.useGravity = c.useGravity;
+        if (c.useGravity) {
+            rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(toBt(mGravity));
+        } else {
+            rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(btVector3(0, 0, 0));
+        }
+        if (!b.kinematic) rb.activate(true);
+    }
+    if (c.drag != b.drag || c.angularDrag != b.angularDrag) {
+        b.drag = c.drag;
+        b.angularDrag = c.angularDrag;
+        // Velocity loses drag*v per second: per step v *= 1 / (1 + drag*dt); Bullet damps by
+        // (1 - d)^dt, so d = 1 - (1 + drag*dt)^(-1/dt).
+        const float dt = Time::fixedDeltaTime();
+        auto convert = [dt](float k) { return std::clamp(1.0f - std::pow(1.0f + k * dt, -1.0f / dt), 0.0f, 1.0f); };
+        rb.setDamping(convert(b.drag), convert(b.angularDrag));
+    }
+    if (c.freezeRotation != b.freezeRotation || c.constraints != b.constraints) {
+        b.freezeRotation = c.freezeRotation;
+        b.constraints = c.constraints;
+        using namespace RigidbodyConstraints;
+        const int k = c.constraints;
+        rb.setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
+        if (c.freezeRotation) rb.setAngularFactor(btVector3(0, 0, 0));
+        else
+            rb.setAngularFactor(
+                btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
+    }
+}
+
+void PhysicsWorld::buildJoint(JointRec& j) {
+    Joint& joint = *j.joint;
+    RigidBody* own = joint.object().getComponent<RigidBody>();
+    if (!own || !own->physicsRecord() || !own->physicsRecord()->inWorld) return;
+    RigidBody* other = joint.connectedBody.get();
+    if (joint.connectedBody.id().index != 0 && (!other || !other->physicsRecord() || !other->physicsRecord()->inWorld))
+        return; // wait for the connected body
+    if (other == own) {
+        Log::write("physics: joint on " + joint.object().path() + " is connected to its own body; ignored");
+        return;
+    }
+    if (!finite3(joint.anchor) || !finite3(joint.axis) || glm::length(joint.axis) < 1e-6f) {
+        Log::write("physics: joint on " + joint.object().path() + " has an invalid anchor or axis; ignored");
+        return;
+    }
+    j.a = own->physicsRecord();
+    j.b = other ? other->physicsRecord() : nullptr;
+    const Transform& t = joint.transform();
+    const btTransform aWorld = j.a->rb->getWorldTransform();
+    const glm::vec3 worldAnchor = t.transformPoint(joint.anchor);
+    const glm::vec3 worldAxis = glm::normalize(t.rotation() * joint.axis);
+    // Frame whose x is the axis (twist axis of a cone-twist) and z too for hinges below.
+    auto frameFor = [&](const glm::vec3& from) {
+        return glm::rotation(from, worldAxis);
+    };
+    const bool hinge = dynamic_cast<HingeJoint*>(&joint) != nullptr;
+    const glm::quat rot = frameFor(hinge ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0));
+    const btTransform world(toBt(rot), toBt(worldAnchor));
+    const btTransform frameA = aWorld.inverse() * world;
+    btTypedConstraint* c = nullptr;
+    if (auto* h = dynamic_cast<HingeJoint*>(&joint)) {
+        btHingeConstraint* hc = j.b ? new btHingeConstraint(*j.a->rb, *j.b->rb, frameA,
+                                                            j.b->rb->getWorldTransform().inverse() * world)
+                                    : new btHingeConstraint(*j.a->rb, frameA);
+        if (h->useLimits) hc->setLimit(glm::radians(std::min(h->min, h->max)), glm::radians(std::max(h->min, h->max)));
+        c = hc;
+    } else if (auto* k = dynamic_cast<ConeTwistJoint*>(&joint)) {
+        btConeTwistConstraint* cc = j.b ? new btConeTwistConstraint(*j.a->rb, *j.b->rb, frameA,
+                                                                    j.b->rb->getWorldTransform().inverse() * world)
+                                        : new btConeTwistConstraint(*j.a->rb, frameA);
+        cc->setLimit(glm::radians(std::abs(k->swingSpan1)), glm::radians(std::abs(k->swingSpan2)),
+                     glm::radians(std::abs(k->twistSpan)));
+        c = cc;
+    } else {
+        return;
+    }
+    j.constraint.reset(c);
+    mParts->world.addConstraint(c, true);
+    joint.setBuilt(true);
+}
+
+void PhysicsWorld::dropJoint(JointRec& j) {
+    if (j.constraint) mParts->world.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.a = j.b = nullptr;
+    if (j.joint) j.joint->setBuilt(false);
+    mDirty = true;
+}
+
+void PhysicsWorld::dropJointsOf(BodyRec& b) {
+    for (auto& j : mJoints)
+        if (j->constraint && (j->a == &b || j->b == &b)) dropJoint(*j);
+}
+
+} // namespace sl

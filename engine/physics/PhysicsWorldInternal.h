@@ -1,0 +1,202 @@
+#pragma once
+
+// Internal to engine/physics: what the parts of the world (records, step, queries, vehicles)
+// share about Bullet's objects. Not for game code.
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <cstdint>
+
+namespace sl {
+
+// Each broadphase proxy carries its layer bits in its filter group (for a body: the layers of
+// its solid parts) and these flags in its filter mask, so that queries filter without leaving
+// the proxy. Pairs are filtered by the PairFilter below instead of by these fields.
+inline constexpr int kProxyTrigger = 1;
+inline constexpr int kProxyBody = 2;
+
+// Who a Bullet collision object belongs to.
+struct Owner {
+    ColliderRec* collider = nullptr; // static geometry or a body's trigger
+    BodyRec* body = nullptr;         // the body (for a trigger: the body it follows)
+};
+
+inline Owner ownerOf(const btCollisionObject* o) {
+    Owner w;
+    if (o->getUserIndex() == kColliderRec) {
+        w.collider = static_cast<ColliderRec*>(o->getUserPointer());
+        w.body = w.collider->body;
+    } else if (o->getUserIndex() == kBodyRec) {
+        w.body = static_cast<BodyRec*>(o->getUserPointer());
+    }
+    return w;
+}
+
+// The collider behind a hit or contact on an object; childIndex is the compound child.
+inline ColliderRec* colliderOf(const btCollisionObject* o, int childIndex) {
+    const Owner w = ownerOf(o);
+    if (w.collider) return w.collider;
+    if (w.body && childIndex >= 0 && std::size_t(childIndex) < w.body->solids.size()) return w.body->solids[childIndex];
+    if (w.body && w.body->solids.size() == 1) return w.body->solids[0];
+    return nullptr;
+}
+
+inline int layerOf(const Owner& w) {
+    if (w.collider) return w.collider->collider->object().layer();
+    if (w.body) return w.body->body->object().layer();
+    return 0;
+}
+
+inline std::uint64_t keyOf(const Component* c) {
+    const auto id = c->handleId();
+    return (std::uint64_t(id.index) << 32) | id.generation;
+}
+
+inline btTransform poseOf(const Transform& t) {
+    return btTransform(toBt(t.rotation()), toBt(t.position()));
+}
+
+inline bool finitePose(const Transform& t) {
+    const glm::quat q = t.rotation();
+    return finite3(t.position()) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+           std::isfinite(q.w);
+}
+
+// The collider's shape pose in world space: the object's pose with the shape's centre applied.
+inline btTransform colliderPose(const Collider& c) {
+    const Transform& t = c.transform();
+    const glm::vec3 p = t.position() + t.rotation() * (c.shapeCenter() * t.lossyScale());
+    return btTransform(toBt(t.rotation()), toBt(p));
+}
+
+inline int depthOf(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+class Dispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    const PhysicsWorld* world = nullptr;
+
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!a->isActive() && !b->isActive()) return false;
+        const Owner oa = ownerOf(a), ob = ownerOf(b);
+        if (!oa.body && !ob.body) return false;
+        if (oa.body && oa.body == ob.body) return false;
+        if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
+        if (!world->layersCollide(layerOf(oa), layerOf(ob))) return false;
+        const bool trig = (oa.collider && oa.collider->trigger) || (ob.collider && ob.collider->trigger);
+        const bool dynA = oa.body && !oa.collider && !oa.body->kinematic;
+        const bool dynB = ob.body && !ob.collider && !ob.body->kinematic;
+        return trig || dynA || dynB;
+    }
+};
+
+// Keeps pairs of static pieces (and of one body's own parts) out of the pair cache.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const Owner a = ownerOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const Owner b = ownerOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a.body && !b.body) return false;
+        return a.body != b.body;
+    }
+};
+
+
+struct WorldParts {
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    btEmptyShape empty;
+};
+
+struct RayFilter {
+    LayerMask mask;
+    bool triggers;
+    bool accepts(const ColliderRec* r) const {
+        return r && (triggers || !r->trigger) && mask.contains(r->collider->object().layer());
+    }
+    // From the proxy's stamp alone: exact for static pieces and triggers, a first cut for bodies.
+    bool proxyAccepts(const btBroadphaseProxy* p) const {
+        if ((std::uint32_t(p->m_collisionFilterGroup) & mask.bits) == 0) return false;
+        return triggers || !(p->m_collisionFilterMask & kProxyTrigger);
+    }
+};
+
+inline int childOf(const btCollisionWorld::LocalRayResult& r) {
+    return r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+}
+
+inline glm::vec3 worldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld) {
+    btVector3 n = inWorld ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.length2() > 0) n.normalize();
+    return toGlm(n);
+}
+
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    RayFilter filter;
+    const void* skip = nullptr; // an object the ray passes through (a car's own chassis)
+    ColliderRec* rec = nullptr;
+    glm::vec3 normal{0.0f};
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return p->m_clientObject != skip && filter.proxyAccepts(p);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+        ColliderRec* c;
+        if (r.m_collisionObject->getUserIndex() == kBodyRec) {
+            c = colliderOf(r.m_collisionObject, childOf(r));
+            if (!filter.accepts(c)) return m_closestHitFraction;
+        } else {
+            c = static_cast<ColliderRec*>(r.m_collisionObject->getUserPointer());
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        rec = c;
+        normal = worldNormal(r, inWorld);
+        return r.m_hitFraction;
+    }
+};
+
+struct AllRay : btCollisionWorld::RayResultCallback {
+    RayFilter filter;
+    struct Hit {
+        float fraction;
+        ColliderRec* rec;
+        glm::vec3 normal;
+    };
+    std::vector<Hit> hits;
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.proxyAccepts(p); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+        ColliderRec* c = colliderOf(r.m_collisionObject, r.m_collisionObject->getUserIndex() == kBodyRec ? childOf(r) : -1);
+        if (!filter.accepts(c)) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
+        hits.push_back({float(r.m_hitFraction), c, worldNormal(r, inWorld)});
+        return m_closestHitFraction; // keep looking
+    }
+};
+
+inline void fillHit(RaycastHit& hit, ColliderRec* rec, const glm::vec3& origin, const glm::vec3& unit, float distance,
+             const glm::vec3& normal) {
+    hit.point = origin + unit * distance;
+    hit.normal = normal;
+    hit.distance = distance;
+    hit.collider = rec->collider;
+    hit.rigidbody = rec->body ? rec->body->body : nullptr;
+    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &rec->collider->transform();
+}
+
+
+} // namespace sl
