@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/HookGuard.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Scene.h"
@@ -277,6 +278,7 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
     sl::Time::reset();
     sl::Time::setTimeScale(1);
     sl::Application::clearQuit();
+    sl::HookGuard::resetFaults();
 
     std::vector<std::string> loadLog;
     int sink = sl::Log::addSink([&](const std::string& line) { loadLog.push_back(line); });
@@ -314,6 +316,8 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
     sl::Log::removeSink(sink);
     std::string end = "{\"end\":{\"frames\":" + std::to_string(last) + ",\"time\":" + timeText(last, opt.dt) + ",\"level\":";
     FieldJson::appendString(end, sl::SceneManager::currentName());
+    // Only runs where a behaviour failed say so, so that healthy runs print what they always did.
+    if (sl::HookGuard::faults() > 0) end += ",\"disabled\":" + std::to_string(sl::HookGuard::faults());
     out << end << "}}\n";
     out.flush();
     sl::SceneManager::reset();

@@ -27,7 +27,8 @@ struct RunOptions {
 // the level's frame, then the output). The same options give byte-identical output.
 //   {"frame":F,"time":T,"watch":{PATH:VALUE,...}}  every K frames and at the last frame
 //   {"frame":F,"time":T,"log":TEXT}                 each engine log line (frame 0: loading)
-//   {"end":{"frames":N,"time":T,"level":NAME}}      last
+//   {"end":{"frames":N,"time":T,"level":NAME}}      last; with ,"disabled":D when D > 0
+//                                                   behaviours were disabled because a hook threw
 // Floats print in shortest round-trip form. Usable in-process (tests) and from main().
 class HeadlessRunner {
 public:

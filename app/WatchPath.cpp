@@ -4,6 +4,7 @@
 #include "engine/assets/ScenePath.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
+#include "engine/scene/HookGuard.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -308,8 +309,9 @@ bool WatchPath::call(sl::Scene& scene, const json& args, std::string& error) con
     if (args.empty() && type != sl::ArgType::None)
         return error = "operation '" + op + "' takes a " + sl::argTypeName(type) + " argument", false;
     if (!FieldJson::toValue(arg, type, v, error)) return error = "operation '" + op + "': " + error, false;
-    target->callOperation(op, v);
-    return true;
+    // Game code called from a script is guarded like any hook: a throw disables that behaviour.
+    return sl::HookGuard::run(*target, "operation", [&] { target->callOperation(op, v); }) ||
+           (error = "operation '" + op + "' threw; the behaviour is disabled", false);
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "engine/anim/Humanoid.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/HookGuard.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -412,7 +413,7 @@ void Animator::dispatchEvents() {
         mHookTargets.clear();
         object().getComponents<Behaviour>(mHookTargets);
         for (Behaviour* b : mHookTargets)
-            if (b->activeForHooks()) b->onAnimationEvent(*e.name);
+            if (b->activeForHooks()) HookGuard::run(*b, "animation event", [&] { b->onAnimationEvent(*e.name); });
     }
     events.clear();
     if (mPending.empty()) mPending.swap(events); // keep the buffer
@@ -461,7 +462,7 @@ void Animator::poseAndIK() {
         object().getComponents<Behaviour>(mHookTargets);
         for (Behaviour* b : mHookTargets)
             if (b->activeForHooks()) {
-                b->onAnimatorIK(l);
+                HookGuard::run(*b, "IK pass", [&] { b->onAnimatorIK(l); });
                 anyIK = true;
             }
     }

@@ -2,6 +2,7 @@
 
 #include "engine/physics/PhysicsWorldInternal.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/HookGuard.h"
 #include "engine/scene/Log.h"
 
 #include <glm/gtx/quaternion.hpp>
@@ -241,7 +242,8 @@ void PhysicsWorld::deliver(const std::vector<Pair>& begun, const std::vector<Pai
                     Behaviour* beh = h.get();
                     Collider* o = side == 0 ? p.b.get() : p.a.get();
                     if (!beh || !beh->activeForHooks() || !o) continue;
-                    begin ? beh->onTriggerEnter(*o) : beh->onTriggerExit(*o);
+                    HookGuard::run(*beh, begin ? "trigger enter" : "trigger exit",
+                                   [&] { begin ? beh->onTriggerEnter(*o) : beh->onTriggerExit(*o); });
                 }
             } else {
                 // Relative velocity: the other's minus ours; normals from the other towards us.
@@ -250,7 +252,8 @@ void PhysicsWorld::deliver(const std::vector<Pair>& begun, const std::vector<Pai
                 for (auto& h : targets) {
                     Behaviour* beh = h.get();
                     if (!beh || !beh->activeForHooks()) continue;
-                    begin ? beh->onCollisionEnter(c) : beh->onCollisionExit(c);
+                    HookGuard::run(*beh, begin ? "contact begin" : "contact end",
+                                   [&] { begin ? beh->onCollisionEnter(c) : beh->onCollisionExit(c); });
                 }
             }
             a = p.a.get(); // a hook may have destroyed either side

@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/HookGuard.h"
 #include "engine/scene/Scene.h"
 
 #include <cstring>
@@ -22,20 +23,20 @@ void Component::refreshActive() {
     const bool objectActive = mObject->activeInHierarchy() && !mObject->destroyed();
     if (objectActive && !mAwoken && !mDestroyed && mObject->scene().mBatchDepth == 0) {
         mAwoken = true;
-        awake();
+        HookGuard::run(*this, "created", [this] { awake(); });
     }
     const bool now = mAwoken && objectActive && mEnabled && !mDestroyed;
     mActiveAndEnabled = now;
     if (now && !mActiveNotified) {
         mActiveNotified = true;
-        onEnable();
+        HookGuard::run(*this, "enable", [this] { onEnable(); });
         if (auto* b = dynamic_cast<Behaviour*>(this); b && !b->mStarted && !b->mInStartQueue) {
             b->mInStartQueue = true;
             mObject->scene().mStartQueue.push_back(b);
         }
     } else if (!now && mActiveNotified) {
         mActiveNotified = false;
-        onDisable();
+        HookGuard::run(*this, "disable", [this] { onDisable(); });
     }
 }
 

@@ -61,6 +61,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class HookGuard;
     void refreshActive();
 
     SceneObject* mObject = nullptr;
@@ -68,6 +69,7 @@ private:
     bool mAwoken = false;
     bool mDestroyed = false;
     bool mActiveNotified = false; // onEnable has run without a matching onDisable
+    bool mFaulted = false;        // a hook threw; the fault has been logged
 
 protected:
     // Kept current by the scene for cheap per-frame tests.

@@ -1,9 +1,11 @@
 #include "engine/scene/RoutineScheduler.h"
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/HookGuard.h"
 #include "engine/scene/Time.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sl {
 
@@ -84,11 +86,16 @@ void RoutineScheduler::resume(Entry& e) {
     e.handle.resume();
     --mDepth;
     e.running = false;
+    const std::exception_ptr error = std::exchange(e.handle.promise().error, nullptr);
     if (e.handle.done() || e.stopRequested) {
         e.done = true;
         e.handle.destroy();
         e.handle = {};
     }
+    // A routine that threw has ended; its owner is disabled like any behaviour whose hook threw.
+    if (error)
+        if (auto* owner = dynamic_cast<Behaviour*>(HandleTable::instance().get(e.owner)))
+            HookGuard::fault(*owner, "routine", HookGuard::describe(error));
 }
 
 void RoutineScheduler::stop(RoutineHandle h) {
@@ -152,8 +159,9 @@ void RoutineScheduler::runFrameStep() {
         std::stable_sort(mDueScratch.begin(), mDueScratch.end(),
                          [](const Delayed& a, const Delayed& b) { return a.due < b.due; });
         for (auto& d : mDueScratch) {
-            if (HandleTable::instance().get(d.owner) == nullptr) continue;
-            d.fn();
+            auto* owner = dynamic_cast<Behaviour*>(HandleTable::instance().get(d.owner));
+            if (!owner) continue;
+            HookGuard::run(*owner, "delayed call", d.fn);
         }
         mDueScratch.clear();
     }

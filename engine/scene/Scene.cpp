@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/scene/FieldList.h"
+#include "engine/scene/HookGuard.h"
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Component.h"
@@ -136,7 +137,7 @@ void Scene::freeObjects(std::vector<SceneObject*>& doomed) {
     for (SceneObject* o : doomed)
         for (std::size_t i = 0; i < o->mComponents.size(); ++i) {
             Component& c = *o->mComponents[i];
-            if (c.mAwoken) c.onDestroy();
+            if (c.mAwoken) HookGuard::run(c, "destroyed", [&c] { c.onDestroy(); });
         }
     std::erase_if(mBehaviours, [](Behaviour* b) { return b->mDestroyed; });
     std::erase_if(mStartQueue, [](Behaviour* b) { return b->mDestroyed; });
@@ -189,7 +190,7 @@ void Scene::processDestroy() {
             if (auto* c = static_cast<Component*>(HandleTable::instance().get(id)))
                 if (!c->mObject->mDestroyed) lone.push_back({c->mObject, c});
         for (auto& [o, c] : lone)
-            if (c->mAwoken) c->onDestroy();
+            if (c->mAwoken) HookGuard::run(*c, "destroyed", [c = c] { c->onDestroy(); });
         for (auto& [o, c] : lone) {
             (void)o;
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -212,7 +213,7 @@ void Scene::runStarts() {
         b->mInStartQueue = false;
         if (b->mStarted || !b->mActiveAndEnabled) continue;
         b->mStarted = true;
-        b->start();
+        HookGuard::run(*b, "start", [b] { b->start(); });
     }
     mStartQueue.clear();
 }
@@ -230,7 +231,7 @@ void Scene::tick(float realDt) {
         const std::size_t n = mBehaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = mBehaviours[i];
-            if (b->mActiveAndEnabled && b->mStarted) b->physicsStep();
+            if (b->mActiveAndEnabled && b->mStarted) HookGuard::run(*b, "physics step", [b] { b->physicsStep(); });
         }
         for (SceneSystem* s : mSystemOrder) s->physicsStep(fixed);
         Time::endFixedStep();
@@ -241,7 +242,7 @@ void Scene::tick(float realDt) {
         const std::size_t n = mBehaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = mBehaviours[i];
-            if (b->mActiveAndEnabled && b->mStarted) b->update();
+            if (b->mActiveAndEnabled && b->mStarted) HookGuard::run(*b, "update", [b] { b->update(); });
         }
     }
     mRoutines.runFrameStep();
@@ -253,7 +254,7 @@ void Scene::tick(float realDt) {
         const std::size_t n = mBehaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = mBehaviours[i];
-            if (b->mActiveAndEnabled && b->mStarted) b->lateUpdate();
+            if (b->mActiveAndEnabled && b->mStarted) HookGuard::run(*b, "after animation", [b] { b->lateUpdate(); });
         }
     }
     for (SceneSystem* s : mSystemOrder) s->afterLateUpdate();

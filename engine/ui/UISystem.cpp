@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/HookGuard.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -136,7 +137,7 @@ void deliver(SceneObject* target, F&& hook) {
     Handle<SceneObject> keep(target);
     for (Behaviour* b : bs) {
         if (!keep.get()) return;
-        if (b->activeForHooks()) hook(*b);
+        if (b->activeForHooks()) HookGuard::run(*b, "pointer event", [&] { hook(*b); });
     }
 }
 

@@ -1,6 +1,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EventList.h"
+#include "engine/scene/HookGuard.h"
+#include "engine/scene/Log.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -9,6 +11,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -231,6 +234,63 @@ TEST_F(Fixture, TemplateCopyPairsFieldsByName) {
     EXPECT_TRUE(copy->armed);
     EXPECT_EQ(copy->label, "x");
     EXPECT_EQ(copy->speed, 5);
+}
+
+TEST_F(Fixture, AThrowingHookDisablesOnlyItsBehaviourAndIsLoggedOnce) {
+    struct Thrower : Behaviour {
+        SL_COMPONENT(Thrower)
+        std::string where; // the hook that throws
+        int updates = 0;
+        Routine failLater() {
+            co_await WaitForSeconds{0.05f};
+            throw std::runtime_error("routine broke");
+        }
+        void awake() override {
+            if (where == "created") throw std::runtime_error("created broke");
+        }
+        void start() override {
+            if (where == "start") throw std::runtime_error("start broke");
+            if (where == "routine") startRoutine(failLater());
+            if (where == "delayed call") invoke([] { throw std::logic_error("delayed broke"); }, 0.05f);
+        }
+        void update() override {
+            ++updates;
+            if (where == "update") throw 42; // not even a std::exception
+        }
+        void lateUpdate() override {
+            if (where == "after animation") throw std::runtime_error("late broke");
+        }
+    };
+    std::vector<std::string> log;
+    const int sink = Log::addSink([&](const std::string& l) { log.push_back(l); });
+    HookGuard::resetFaults();
+    Tracer& healthy = make("healthy");
+    std::vector<Thrower*> throwers;
+    for (const char* where : {"created", "start", "update", "after animation", "routine", "delayed call"}) {
+        SceneObject& o = scene.createObject(where);
+        scene.beginBatch();
+        Thrower& t = o.addComponent<Thrower>();
+        t.where = where;
+        scene.endBatch();
+        throwers.push_back(&t);
+    }
+    for (int i = 0; i < 10; ++i) scene.tick(0.02f);
+    Log::removeSink(sink);
+    EXPECT_EQ(count("healthy:update"), 10);
+    EXPECT_TRUE(healthy.enabled());
+    EXPECT_EQ(HookGuard::faults(), 6);
+    ASSERT_EQ(log.size(), 6u);
+    for (Thrower* t : throwers) {
+        SCOPED_TRACE(t->where);
+        EXPECT_FALSE(t->enabled());
+        const std::string* line = nullptr;
+        for (const auto& l : log)
+            if (l.rfind(t->where + " of Thrower on /" + t->where + " threw", 0) == 0) line = &l;
+        ASSERT_TRUE(line);
+        EXPECT_NE(line->find("disabled"), std::string::npos) << *line;
+    }
+    EXPECT_EQ(throwers[2]->updates, 1); // the update that threw was its last
+    EXPECT_NE(log[0].find("created broke"), std::string::npos);
 }
 
 TEST_F(Fixture, RoutinesWaitScaledTimeAndStopWithTheirObject) {

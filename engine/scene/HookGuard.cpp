@@ -1,0 +1,42 @@
+#include "engine/scene/HookGuard.h"
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/SceneObject.h"
+
+#include <exception>
+
+namespace sl {
+
+void HookGuard::fault(Component& c, const char* hook, const std::string& what) noexcept {
+    try {
+        const bool first = !c.mFaulted;
+        c.mFaulted = true;
+        if (first) {
+            ++sFaults;
+            Log::write(std::string(hook) + " of " + c.typeName() + " on " + c.object().path() + " threw: " + what +
+                       "; the behaviour is disabled");
+        }
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+            b->stopAllRoutines();
+            b->cancelInvoke(-1);
+        }
+        // Its onDisable may throw as well; that lands here again and stays quiet.
+        c.setEnabled(false);
+    } catch (...) {
+        // Logging or disabling failed (no memory): nothing more can be done for this component.
+    }
+}
+
+std::string HookGuard::describe(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "an exception that is not a std::exception";
+    }
+}
+
+} // namespace sl

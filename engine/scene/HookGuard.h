@@ -1,0 +1,44 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace sl {
+
+class Component;
+
+// Keeps one component's exception from ending the frame loop. Every engine call into a
+// component's hooks (created, enable/disable, start, update, physics step, after animation, IK
+// pass, animation events, contacts and triggers, pointer events, bound operations, routines,
+// delayed calls, destroyed) goes through run(). A hook that throws is logged once (type, object
+// path, hook, message), its component is disabled (its routines and delayed calls stop) and
+// play goes on; faults() counts the components disabled this way since the last reset.
+class HookGuard {
+public:
+    // Runs `f` (a call into `c`'s code). False when it threw.
+    template <class F>
+    static bool run(Component& c, const char* hook, F&& f) noexcept {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            fault(c, hook, e.what());
+        } catch (...) {
+            fault(c, hook, "an exception that is not a std::exception");
+        }
+        return false;
+    }
+
+    // Logs (the first time for `c`) and disables `c`. Main thread only.
+    static void fault(Component& c, const char* hook, const std::string& what) noexcept;
+    // The message of an exception caught elsewhere (a routine's stored exception).
+    static std::string describe(const std::exception_ptr& e);
+
+    static int faults() { return sFaults; }
+    static void resetFaults() { sFaults = 0; }
+
+private:
+    static inline int sFaults = 0;
+};
+
+} // namespace sl
