@@ -84,6 +84,7 @@ private:
             ImGui::TreePop();
         }
     }
+    void show(const char* n, std::vector<glm::vec2>* v) { ImGui::Text("%s: %zu pairs", n, v->size()); }
     void show(const char* n, std::vector<glm::vec3>* v) { ImGui::Text("%s: %zu points", n, v->size()); }
     void show(const char* n, const sl::HandleField& h) {
         sl::Referenceable* r = h.handle->target();

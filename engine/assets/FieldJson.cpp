@@ -308,6 +308,13 @@ bool FieldJson::read(const FieldRef& f, const json& j, const Context& ctx, std::
                     o = e.get<std::string>();
                     return true;
                 });
+            } else if constexpr (std::is_same_v<T, std::vector<glm::vec2>*>) {
+                return readList(j, *ref, error, [](const json& e, glm::vec2& o, std::string& err) {
+                    float v[2];
+                    if (!readFloats<2>(e, v, err)) return false;
+                    o = glm::vec2(v[0], v[1]);
+                    return true;
+                });
             } else if constexpr (std::is_same_v<T, std::vector<glm::vec3>*>) {
                 return readList(j, *ref, error, [](const json& e, glm::vec3& o, std::string& err) {
                     float v[3];
@@ -394,6 +401,13 @@ std::string FieldJson::write(const FieldRef& f) {
                 for (std::size_t i = 0; i < ref->size(); ++i) {
                     if (i) out += ',';
                     appendString(out, (*ref)[i]);
+                }
+                out += ']';
+            } else if constexpr (std::is_same_v<T, std::vector<glm::vec2>*>) {
+                out += '[';
+                for (std::size_t i = 0; i < ref->size(); ++i) {
+                    if (i) out += ',';
+                    appendVec(out, &(*ref)[i].x, 2);
                 }
                 out += ']';
             } else if constexpr (std::is_same_v<T, std::vector<glm::vec3>*>) {

@@ -46,7 +46,7 @@ struct Color {
 // What a described field points at. Every configurable field of a component is one of these.
 using FieldRef = std::variant<bool*, int*, float*, std::string*, glm::vec2*, glm::vec3*, glm::vec4*,
                               glm::quat*, LayerMask*, Color*, std::vector<float>*, std::vector<int>*,
-                              std::vector<std::string>*, std::vector<glm::vec3>*, HandleField,
+                              std::vector<std::string>*, std::vector<glm::vec2>*, std::vector<glm::vec3>*, HandleField,
                               HandleListField, EventField>;
 
 // A described operation, callable by name without allocating.
@@ -92,6 +92,7 @@ public:
     void field(const char* name, std::vector<float>& v) { fieldRef(name, &v); }
     void field(const char* name, std::vector<int>& v) { fieldRef(name, &v); }
     void field(const char* name, std::vector<std::string>& v) { fieldRef(name, &v); }
+    void field(const char* name, std::vector<glm::vec2>& v) { fieldRef(name, &v); }
     void field(const char* name, std::vector<glm::vec3>& v) { fieldRef(name, &v); }
     void field(const char* name, EventListBase& e) { fieldRef(name, EventField{&e}); }
 
