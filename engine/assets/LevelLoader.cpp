@@ -258,9 +258,15 @@ struct Deferred {
     std::string file, object;
 };
 
+struct Loaded {
+    Handle<Component> component;
+    std::string file, object;
+};
+
 struct Builder {
     Scene& scene;
     std::vector<Deferred> deferred;
+    std::vector<Loaded> loaded; // every component made, for the data checks after the references
     std::vector<Handle<SceneObject>> created; // everything made, to undo a failed load
     // Per parent (null: the scene roots), how many children of each name it has so far, so that
     // an object's path ("/A/B[2]") costs nothing more than its parent's path and one lookup.
@@ -347,6 +353,7 @@ struct Builder {
         Component* comp = o.addComponent(type);
         if (!comp) fail(file, path, type, "component type '" + type + "' could not be made");
         if (c.contains("enabled")) comp->setEnabled(c["enabled"].get<bool>());
+        loaded.push_back({Handle<Component>(comp), file, path});
         if (!c.contains("fields")) return;
         const FieldList fields(*comp);
         const json& fj = c["fields"];
@@ -373,6 +380,16 @@ struct Builder {
             if (!f) fail(d.file, d.object, fieldName, "unknown field");
             std::string e;
             if (!FieldJson::read(*f, *d.value, FieldJson::Context{&scene, &comp->object()}, e)) fail(d.file, d.object, fieldName, e);
+        }
+        checkData();
+    }
+
+    void checkData() {
+        for (const Loaded& l : loaded) {
+            const Component* comp = l.component.get();
+            if (!comp) continue;
+            std::string field, why;
+            if (!comp->checkData(field, why)) fail(l.file, l.object, std::string(comp->typeName()) + "." + field, why);
         }
     }
 };
@@ -435,7 +452,7 @@ bool LevelLoader::prepare(const std::string& rel, Document& out, LoadError& err)
 }
 
 bool LevelLoader::build(Scene& scene, const Document& doc, LoadError& err) {
-    Builder b{scene, {}, {}, {}};
+    Builder b{scene, {}, {}, {}, {}};
     scene.beginBatch();
     bool ok = true;
     try {
@@ -465,7 +482,7 @@ SceneObject* LevelLoader::loadPrefab(Scene& scene, const std::string& file, Tran
     json level = {{"format", kFormat}, {"objects", json::array({json{{"prefab", file}}})}};
     Document doc;
     if (!prepareText(level.dump(), file, doc, err)) return nullptr;
-    Builder b{scene, {}, {}, {}};
+    Builder b{scene, {}, {}, {}, {}};
     SceneObject* root = nullptr;
     scene.beginBatch();
     try {

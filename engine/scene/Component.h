@@ -37,6 +37,11 @@ public:
     bool isActiveAndEnabled() const;
     bool destroyed() const { return mDestroyed; }
 
+    // Asked by the level loader once every field and reference of a loaded component is set.
+    // Returns false for values the component cannot work with, naming the field (without the
+    // type) in `field` and the reason in `why`; the load then stops with that message.
+    virtual bool checkData(std::string& /*field*/, std::string& /*why*/) const { return true; }
+
     // Calls a described operation by name; false when there is none.
     bool callOperation(const std::string& name, const Value& arg = {});
     // The argument type of a described operation, or false when there is none.
