@@ -5,6 +5,7 @@ namespace game {
 void ActiveWeapon::describe(sl::Describer& d) {
     d.field("tpscamoffset", tpscamoffset);
     d.field("melee", melee);
+    d.field("HitMarker", HitMarker);
     d.op("Fist", [this] { Fist(); });
     d.op("DropWeapon", [this] { DropWeapon(); });
 }

@@ -17,6 +17,8 @@ public:
     glm::vec3 tpscamoffset{0.0f};
     // True while the player holds no gun.
     bool melee = true;
+    // The HUD hit marker, handed to the player's guns when they are made.
+    sl::Handle<sl::SceneObject> HitMarker;
 
     void describe(sl::Describer& d) override;
     void Fist();

@@ -3,6 +3,7 @@
 #include "game/player/Actionanim.h"
 #include "game/player/Myplayer.h"
 #include "game/weapons/ActiveWeapon.h"
+#include "game/weapons/RaycastWeapon.h"
 
 namespace game {
 
@@ -34,6 +35,8 @@ void MyButton::OnPointerUp() {
     buttonPressed = false;
     if (unarmed()) {
         if (Actionanim::Instance) Actionanim::Instance->stopMeleAttack();
+    } else if (RaycastWeapon::Instance) {
+        RaycastWeapon::Instance->isFiring = false;
     }
     startRoutine(stopfire());
 }

@@ -2,8 +2,12 @@
 
 #include "game/weapons/ActiveWeapon.h"
 #include "game/weapons/FireButton.h"
+#include "game/weapons/HitMarker.h"
 #include "game/weapons/MyButton.h"
 #include "game/weapons/RaycastWeapon.h"
+#include "game/weapons/TracerFade.h"
+#include "game/weapons/WeaponRecoil.h"
+#include "game/weapons/WeaponSound.h"
 
 #include "engine/scene/ComponentRegistry.h"
 
@@ -12,8 +16,12 @@ namespace game {
 void WeaponComponents::registerAll() {
     sl::ComponentRegistry::add<ActiveWeapon>();
     sl::ComponentRegistry::add<FireButton>();
+    sl::ComponentRegistry::add<HitMarker>();
     sl::ComponentRegistry::add<MyButton>();
     sl::ComponentRegistry::add<RaycastWeapon>();
+    sl::ComponentRegistry::add<TracerFade>();
+    sl::ComponentRegistry::add<WeaponRecoil>();
+    sl::ComponentRegistry::add<WeaponSound>();
 }
 
 } // namespace game

@@ -1,0 +1,29 @@
+#include "game/weapons/TracerFade.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+
+namespace game {
+
+void TracerFade::describe(sl::Describer& d) {
+    d.field("fadeTime", fadeTime);
+    d.field("maxLifetime", maxLifetime);
+}
+
+void TracerFade::start() {
+    mLastPosition = transform().position();
+    mLastMove = mBorn = sl::Time::time();
+}
+
+void TracerFade::update() {
+    const float now = sl::Time::time();
+    const glm::vec3 p = transform().position();
+    if (p != mLastPosition) {
+        mLastPosition = p;
+        mLastMove = now;
+    }
+    if (object().destroyed()) return;
+    if (now - mLastMove > fadeTime || now - mBorn > maxLifetime) scene().destroy(object());
+}
+
+} // namespace game
