@@ -33,6 +33,9 @@ std::string timeStamp() {
 
 const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
 
+// Another connection holds a lock: the file is in use, not damaged.
+bool busyCode(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+
 } // namespace
 
 PrefStore::PrefStore() { openInMemory(); }
@@ -91,7 +94,7 @@ void PrefStore::fallBackToMemory(const std::string& why, bool keepContents) {
     }
 }
 
-bool PrefStore::setAside(const fs::path& path) {
+bool PrefStore::setAside(const fs::path& path, const std::string& verdict) {
     const std::string stamp = timeStamp();
     fs::path target;
     for (int n = 0; n < 1000; ++n) {
@@ -103,7 +106,8 @@ bool PrefStore::setAside(const fs::path& path) {
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) {
-        Log::write("prefs: " + path.string() + " is damaged and could not be moved aside (" + ec.message() + ")");
+        Log::write("prefs: " + path.string() + " is damaged (" + verdict + ") and could not be moved aside (" +
+                   ec.message() + ")");
         return false;
     }
     // A journal left beside a damaged file belongs to it; SQLite would replay it into the fresh one.
@@ -116,7 +120,8 @@ bool PrefStore::setAside(const fs::path& path) {
         fs::rename(from, to, ec);
         if (ec) fs::remove(from, ec);
     }
-    Log::write("prefs: " + path.string() + " is damaged; moved it to " + target.string() + " and started a fresh store");
+    Log::write("prefs: " + path.string() + " is damaged (" + verdict + "); moved it to " + target.string() +
+               " and started a fresh store");
     return true;
 }
 
@@ -125,33 +130,69 @@ PrefStore::OpenResult PrefStore::openFile(const fs::path& path, std::string& why
         why = "cannot open " + path.string() + ": " + mDb.error();
         return OpenResult::Unwritable;
     }
+    // While another process holds the file locked, SQLite retries for this long before it
+    // answers "busy"; then the file is in use, and this run goes on in memory.
+    sqlite3_busy_timeout(mDb.raw(), mBusyTimeoutMs);
+    auto busy = [&](const char* during) {
+        why = path.string() + " is in use by another process (" + mDb.error() + " during " + during +
+              "); the file is left untouched";
+        return OpenResult::Busy;
+    };
     // A file that is not a database fails the first statement that reads it (SQLITE_NOTADB).
     if (!mDb.exec("PRAGMA journal_mode=DELETE") || !mDb.exec("PRAGMA synchronous=FULL")) {
         const int code = mDb.errorCode() & 0xff;
+        if (busyCode(code)) return busy("opening");
         why = mDb.error();
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return OpenResult::Damaged;
         return OpenResult::Unwritable;
     }
     {
+        // Only a verdict of the check itself is damage; an error running it is not.
         SqliteStatement check(mDb, "PRAGMA quick_check");
-        if (!check.valid() || check.step() != SqliteStatement::Step::Row || check.columnText(0) != "ok") {
-            why = "integrity check failed";
+        const auto step = check.valid() ? check.step() : SqliteStatement::Step::Error;
+        const int code = mDb.errorCode() & 0xff;
+        if (step == SqliteStatement::Step::Error && busyCode(code)) return busy("the integrity check");
+        if (step == SqliteStatement::Step::Error) {
+            why = "integrity check could not run: " + mDb.error();
+            return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenResult::Damaged : OpenResult::Unwritable;
+        }
+        if (step != SqliteStatement::Step::Row || check.columnText(0) != "ok") {
+            why = "integrity check: " + (step == SqliteStatement::Step::Row ? check.columnText(0) : std::string("no verdict"));
             return OpenResult::Damaged;
         }
     }
-    // A store with a layout we do not know is set aside untouched rather than guessed at.
-    for (const char* table : {"prefs", "meta"}) {
-        SqliteStatement exists(mDb, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-        exists.bind(1, std::string_view(table));
-        if (exists.step() != SqliteStatement::Step::Row) continue;
-        const std::string columns = std::string("SELECT key, value FROM ") + table + " LIMIT 0"; // fixed names only
-        if (!SqliteStatement(mDb, columns.c_str()).valid()) {
-            why = std::string("unknown layout of table ") + table;
-            return OpenResult::Damaged;
+    // A file that holds anything but our two tables belongs to someone else (or was pointed at
+    // by mistake): it is left exactly as it is.
+    {
+        SqliteStatement schema(mDb, "SELECT type, name FROM sqlite_master");
+        std::vector<std::string> ours;
+        for (auto st = schema.step(); ; st = schema.step()) {
+            if (st == SqliteStatement::Step::Error) {
+                if (busyCode(mDb.errorCode() & 0xff)) return busy("reading the layout");
+                why = "cannot read the layout: " + mDb.error();
+                return OpenResult::Unwritable;
+            }
+            if (st != SqliteStatement::Step::Row) break;
+            const std::string type = schema.columnText(0), name = schema.columnText(1);
+            if (type == "table" && (name == "prefs" || name == "meta")) {
+                ours.push_back(name);
+                continue;
+            }
+            if (type == "index" && name.starts_with("sqlite_autoindex_")) continue;
+            why = path.string() + " holds a " + type + " '" + name + "' that is not part of a preference store";
+            return OpenResult::Foreign;
+        }
+        for (const std::string& table : ours) {
+            const std::string columns = "SELECT key, value FROM " + table + " LIMIT 0"; // fixed names only
+            if (!SqliteStatement(mDb, columns.c_str()).valid()) {
+                why = path.string() + " has a table '" + table + "' of another layout";
+                return OpenResult::Foreign;
+            }
         }
     }
     if (!mDb.exec(kSchema)) {
         const int code = mDb.errorCode() & 0xff;
+        if (busyCode(code)) return busy("creating the tables");
         why = mDb.error();
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return OpenResult::Damaged;
         if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_FULL || code == SQLITE_IOERR ||
@@ -168,6 +209,7 @@ PrefStore::OpenResult PrefStore::openFile(const fs::path& path, std::string& why
     SqliteStatement probe(mDb, "INSERT INTO meta(key, value) VALUES('opens', 1) "
                                "ON CONFLICT(key) DO UPDATE SET value = value + 1");
     if (!probe.run()) {
+        if (busyCode(mDb.errorCode() & 0xff)) return busy("the first write");
         why = "cannot write " + path.string() + ": " + mDb.error();
         return OpenResult::Unwritable;
     }
@@ -201,9 +243,14 @@ bool PrefStore::open(const fs::path& path) {
             fallBackToMemory(why, true);
             return false;
         }
+        if (r == OpenResult::Busy || r == OpenResult::Foreign) {
+            // Not ours to change: nothing is read from it or written to it this run.
+            fallBackToMemory(why, false);
+            return false;
+        }
         dropStatements();
         mDb.close();
-        if (attempt > 0 || !setAside(path)) break;
+        if (attempt > 0 || !setAside(path, why)) break;
     }
     fallBackToMemory("cannot use " + path.string(), false);
     return false;

@@ -23,9 +23,12 @@ namespace sl {
 // convert: it returns the caller's default, as for a missing key, and logs once per key. hasKey
 // is true whatever the type. typeOf() tells the stored type.
 //
-// Failure handling: a file that is not a valid store is renamed aside to
-// "<file>.damaged-<YYYYMMDD-HHMMSS>" (kept, never deleted, with its journal), a log line names
-// both paths, and a fresh file is used. When the file cannot be created or written (read-only
+// Failure handling: a file that the integrity check finds damaged (or that is not a database)
+// is renamed aside to "<file>.damaged-<YYYYMMDD-HHMMSS>" (kept, never deleted, with its
+// journal), a log line names both paths and the verdict, and a fresh file is used. A file locked
+// by another process (still busy after the busy timeout) and a file that holds tables or views
+// other than a store's own are never touched: a log line says which, and the run goes on in
+// memory. When the file cannot be created or written (read-only
 // directory or file, full disk, missing home) a log line says why and the store carries on in
 // memory, starting from whatever the file still held; later writes then last for the session.
 // Main thread only.
@@ -47,6 +50,10 @@ public:
     // $XDG_DATA_HOME/strikeline/prefs.db (an absolute XDG_DATA_HOME only), else
     // $HOME/.local/share/strikeline/prefs.db; empty when neither variable is usable.
     static std::filesystem::path defaultPath();
+
+    // How long open() waits for another process's lock before it gives up on the file for
+    // this run (milliseconds, >= 0; 2000 by default). Tests shorten it.
+    void setBusyTimeout(int ms) { mBusyTimeoutMs = ms < 0 ? 0 : ms; }
 
     bool inMemory() const { return mPath.empty(); }
     // The file in use; empty while in memory.
@@ -70,12 +77,12 @@ public:
     bool deleteAll();
 
 private:
-    enum class OpenResult { Ok, Damaged, Unwritable };
+    enum class OpenResult { Ok, Damaged, Unwritable, Busy, Foreign };
     OpenResult openFile(const std::filesystem::path& path, std::string& why);
     bool prepareStatements();
     void dropStatements();
     void fallBackToMemory(const std::string& why, bool keepContents);
-    bool setAside(const std::filesystem::path& path);
+    bool setAside(const std::filesystem::path& path, const std::string& verdict);
     // Runs a write (`bindArgs` binds the statement's parameters); when the file refuses it, moves
     // to memory keeping the contents and runs it there.
     template <class BindArgs>
@@ -88,6 +95,7 @@ private:
     // Cached statements; declared after mDb so they are finalised first.
     SqliteStatement mGet, mSet, mDelete, mDeleteAll, mKeys;
     std::set<std::string> mWarned;
+    int mBusyTimeoutMs = 2000;
 };
 
 } // namespace sl

@@ -210,11 +210,20 @@ TEST_F(PrefStoreTest, DamagedFileIsSetAsideAndAFreshStoreIsUsed) {
     const Fixture fixtures[] = {
         {"garbage", [&](const fs::path& p) { writeBytes(p, std::string(3000, '\x5a') + "not a database"); }},
         {"truncated header", [&](const fs::path& p) { writeBytes(p, std::string("SQLite format 3\0\x10\0", 19) + "junk"); }},
-        {"foreign layout",
-         [](const fs::path& p) {
-             SqliteDatabase db;
-             ASSERT_TRUE(db.open(p.string()));
-             ASSERT_TRUE(db.exec("CREATE TABLE prefs(a, b, c)"));
+        {"damaged pages",
+         [&](const fs::path& p) {
+             {
+                 SqliteDatabase db;
+                 ASSERT_TRUE(db.open(p.string()));
+                 ASSERT_TRUE(db.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                     "INSERT INTO prefs SELECT 'key' || i, i FROM n;"));
+             }
+             // Keep the header and the first page, scramble the tree pages behind them.
+             std::string bytes = slurp(p);
+             ASSERT_GT(bytes.size(), 12288u);
+             for (std::size_t i = 4096; i < bytes.size() - 4096; i += 7) bytes[i] = char(0xA5);
+             writeBytes(p, bytes);
          }},
     };
     const fs::path file = dir / "prefs.db";
@@ -236,7 +245,9 @@ TEST_F(PrefStoreTest, DamagedFileIsSetAsideAndAFreshStoreIsUsed) {
         const auto copies = damagedCopies();
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(slurp(copies[0]), original);
-        EXPECT_TRUE(logged("is damaged; moved it to " + copies[0].string()));
+        // The line says what the verdict was.
+        EXPECT_TRUE(logged("is damaged (")) << f.what;
+        EXPECT_TRUE(logged("moved it to " + copies[0].string()));
 
         PrefStore reopened;
         ASSERT_TRUE(reopened.open(file));
@@ -257,6 +268,72 @@ TEST_F(PrefStoreTest, DamagedFileIsSetAsideAndAFreshStoreIsUsed) {
     PrefStore b;
     b.open(file);
     EXPECT_EQ(damagedCopies().size(), 2u);
+}
+
+TEST_F(PrefStoreTest, AFileLockedByAnotherWriterIsLeftAloneNotSetAside) {
+    const fs::path file = dir / "prefs.db";
+    {
+        PrefStore first;
+        ASSERT_TRUE(first.open(file));
+        ASSERT_TRUE(first.setInt("Gcoin", 7));
+    }
+    // Another process is in the middle of a write: it holds the file and its journal.
+    SqliteDatabase other;
+    ASSERT_TRUE(other.open(file.string()));
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE; INSERT INTO prefs(key, value) VALUES('theirs', 1)"));
+    const fs::path journal = file.string() + "-journal";
+    ASSERT_TRUE(fs::exists(journal));
+    const std::string journalBytes = slurp(journal);
+
+    PrefStore s;
+    s.setBusyTimeout(50);
+    EXPECT_FALSE(s.open(file));
+    EXPECT_TRUE(s.inMemory());
+    EXPECT_TRUE(logged("is in use by another process")) << (Log::recent().empty() ? "" : Log::recent().back());
+    EXPECT_TRUE(s.setInt("mine", 1)); // this run carries on in memory
+    EXPECT_TRUE(damagedCopies().empty());
+    EXPECT_TRUE(fs::exists(journal));
+    EXPECT_EQ(slurp(journal), journalBytes);
+
+    // Once the other writer is done, the file opens with everything both wrote.
+    ASSERT_TRUE(other.exec("COMMIT"));
+    other.close();
+    PrefStore later;
+    ASSERT_TRUE(later.open(file));
+    EXPECT_EQ(later.getInt("Gcoin"), 7);
+    EXPECT_EQ(later.getInt("theirs"), 1);
+    EXPECT_FALSE(later.hasKey("mine"));
+}
+
+TEST_F(PrefStoreTest, AFileOfSomeoneElsesIsRefusedUntouched) {
+    const char* const layouts[] = {
+        "CREATE TABLE accounts(name, password)",
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; CREATE TABLE other(x)",
+        "CREATE TABLE data(key, value); CREATE VIEW prefs AS SELECT key, value FROM data",
+        "CREATE TABLE prefs(a, b, c)",
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "CREATE TRIGGER spy AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END",
+    };
+    const fs::path file = dir / "prefs.db";
+    for (const char* sql : layouts) {
+        SCOPED_TRACE(sql);
+        fs::remove(file);
+        {
+            SqliteDatabase db;
+            ASSERT_TRUE(db.open(file.string()));
+            ASSERT_TRUE(db.exec(sql));
+        }
+        const std::string before = slurp(file);
+        Log::clearRecent();
+        PrefStore s;
+        EXPECT_FALSE(s.open(file));
+        EXPECT_TRUE(s.inMemory());
+        EXPECT_TRUE(s.keys().empty());
+        EXPECT_TRUE(s.setInt("Gcoin", 5));
+        EXPECT_TRUE(logged("that is not part of a preference store") || logged("of another layout"));
+        EXPECT_EQ(slurp(file), before);
+        EXPECT_TRUE(damagedCopies().empty());
+    }
 }
 
 TEST_F(PrefStoreTest, ReadOnlyDirectoryFallsBackToMemoryKeepingTheStoredValues) {
