@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <set>
 
@@ -67,7 +69,13 @@ public:
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!gl.ok()) GTEST_SKIP() << "no OpenGL context: " << gl.error();
+        // A desktop without GL skips; CI (scripts/test) has the offscreen driver and sets
+        // STRIKELINE_REQUIRE_GL=1, so there a missing context is a broken renderer, not a skip.
+        if (!gl.ok()) {
+            const char* require = std::getenv("STRIKELINE_REQUIRE_GL");
+            if (require && std::string(require) == "1") FAIL() << "no OpenGL context: " << gl.error();
+            GTEST_SKIP() << "no OpenGL context: " << gl.error();
+        }
         ASSERT_TRUE(renderer.init());
         Input::setScreenSize(W, H);
         RenderSettings::setQuality(2);

@@ -26,7 +26,11 @@ fs::path gameBinary() {
 
 TEST(SandboxWindow, ScreenshotShowsLevelAndHud) {
     const fs::path bin = gameBinary();
-    if (!fs::exists(bin)) GTEST_SKIP() << "the game binary is not built: " << bin;
+    if (!fs::exists(bin)) {
+        const char* require = std::getenv("STRIKELINE_REQUIRE_GL");
+        if (require && std::string(require) == "1") FAIL() << "the game binary is not built: " << bin;
+        GTEST_SKIP() << "the game binary is not built: " << bin;
+    }
     const fs::path png = fs::temp_directory_path() / ("strikeline-sandbox-" + std::to_string(::getpid()) + ".png");
     fs::remove(png);
     // The GL driver unloads at exit and leaves allocations a leak checker cannot attribute, so
