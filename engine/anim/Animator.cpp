@@ -161,7 +161,8 @@ void Animator::play(const std::string& state, int layer, float normalizedTime) {
     }
     const int s = mController->findState(layer, state);
     if (s < 0) {
-        Log::write("Animator " + object().path() + ": no state '" + state + "' on layer " + std::to_string(layer));
+        Log::write("Animator " + object().path() + ": no state '" + state + "' " +
+                   (layer < 0 ? std::string("on any layer") : "on layer " + std::to_string(layer)));
         return;
     }
     LayerState& ls = mLayers[layer];

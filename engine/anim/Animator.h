@@ -66,9 +66,10 @@ public:
     bool hasParameter(const std::string& name) const;
 
     // Jumps to a state now, without a blend; normalizedTime is where it starts (0..; a value past
-    // 1 on a looping state wraps). layer -1: the first layer that has the state. An unknown state
-    // or layer writes a log line and changes nothing.
-    void play(const std::string& state, int layer = 0, float normalizedTime = 0.0f);
+    // 1 on a looping state wraps). layer -1 (the default): the first layer that has the state, so
+    // that a state on an upper-body layer plays without its caller knowing the layer. An unknown
+    // state or layer writes a log line and changes nothing.
+    void play(const std::string& state, int layer = -1, float normalizedTime = 0.0f);
     bool hasState(int layer, const std::string& state) const;
 
     AnimatorStateInfo getCurrentStateInfo(int layer) const;

@@ -181,9 +181,12 @@ TEST_F(AnimFixture, LayersKeepTheirOwnStatesAndTimes) {
     // Layers that do not exist read as empty.
     EXPECT_FALSE(a.getCurrentStateInfo(2).isName("Idle"));
     EXPECT_EQ(a.getCurrentStateInfo(-1).name, "");
-    // play with layer -1 finds the layer that has the state.
-    a.play("Empty", -1);
+    // play with layer -1 (the default) finds the layer that has the state.
+    a.play("Empty");
     EXPECT_TRUE(a.getCurrentStateInfo(1).isName("Empty"));
+    EXPECT_TRUE(a.getCurrentStateInfo(0).isName("Idle"));
+    a.play("Weapon_recoil_AK", 0);
+    EXPECT_TRUE(a.getCurrentStateInfo(1).isName("Empty")); // a layer named that does not have it: unchanged
 }
 
 TEST_F(AnimFixture, BadParameterUseIsRefusedWithOneLogLine) {
