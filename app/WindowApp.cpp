@@ -1,6 +1,8 @@
 #include "app/WindowApp.h"
 
+#include "app/CrashReport.h"
 #include "app/Inspector.h"
+#include "app/LogFile.h"
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/Application.h"
 #include "engine/assets/EngineComponents.h"
@@ -15,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/scene/AppPaths.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,10 +38,13 @@ namespace {
 // The pointer a held right mouse button drags over the look area (a touch id no finger gets).
 constexpr int kLookPointer = 31;
 
-std::string dataDirectory() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/strikeline";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/strikeline";
-    return "strikeline-data";
+// F12 screenshots go to the pictures folder; with no usable folder at all, next to the game.
+std::string screenshotDirectory() {
+    std::string dir = sl::AppPaths::picturesDir();
+    if (dir.empty()) dir = "strikeline-screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
 }
 
 bool loadFirstLevel(const WindowOptions& o) {
@@ -79,6 +86,13 @@ bool saveScreenshot(sl::Renderer& r, int w, int h, const std::string& path) {
 } // namespace
 
 int runWindowed(const WindowOptions& o) {
+    // A log file per run and a crash report on a fatal signal, in the state folder.
+    const std::string state = sl::AppPaths::stateDir();
+    LogFile logFile;
+    if (!state.empty()) {
+        logFile.open(state + "/logs");
+        CrashReport::install(state);
+    }
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
 
@@ -202,7 +216,7 @@ int runWindowed(const WindowOptions& o) {
             }
             frameMs = float(workMs);
 
-            if (screenshot && !minimised) saveScreenshot(renderer, w, h, sl::Screenshot::timedName(dataDirectory()));
+            if (screenshot && !minimised) saveScreenshot(renderer, w, h, sl::Screenshot::timedName(screenshotDirectory()));
             if (capture && frames >= o.frames) {
                 if (!o.screenshotPath.empty() && !saveScreenshot(renderer, w, h, o.screenshotPath)) exitCode = 1;
                 running = false;

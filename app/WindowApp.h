@@ -19,5 +19,6 @@ struct WindowOptions {
 // render step draws), the inspector, F12 screenshots, swap. Desktop controls: the mouse is the
 // touch pointer -1; WASD and the arrows feed the axes; holding the right mouse button drags a
 // touch over the look area; F1 shows the inspector; F12 saves a PNG named with the time into
-// $XDG_DATA_HOME/strikeline (~/.local/share/strikeline).
+// AppPaths::picturesDir(). Each run logs to a file of its own in AppPaths::stateDir()/logs (the
+// last five kept) and writes a crash report into AppPaths::stateDir() on a fatal signal.
 int runWindowed(const WindowOptions& options);

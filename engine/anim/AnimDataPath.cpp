@@ -1,5 +1,7 @@
 #include "engine/anim/AnimDataPath.h"
 
+#include "engine/scene/AppPaths.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,12 +16,7 @@ std::string& overrideRoot() {
 }
 std::string dataRoot() {
     if (!overrideRoot().empty()) return overrideRoot();
-    if (const char* env = std::getenv("STRIKELINE_DATA"); env && *env) return env;
-#ifdef STRIKELINE_SOURCE_DATA_DIR
-    std::error_code ec;
-    if (std::filesystem::is_directory(STRIKELINE_SOURCE_DATA_DIR, ec)) return STRIKELINE_SOURCE_DATA_DIR;
-#endif
-    return "data";
+    return AppPaths::dataRoot();
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/assets/DataPaths.h"
 
+#include "engine/scene/AppPaths.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -17,15 +19,7 @@ fs::path& overrideRoot() {
 
 fs::path DataPaths::root() {
     if (!overrideRoot().empty()) return overrideRoot();
-    if (const char* env = std::getenv("STRIKELINE_DATA"); env && *env) return fs::path(env);
-#ifdef STRIKELINE_SOURCE_DATA_DIR
-    {
-        std::error_code ec;
-        fs::path src(STRIKELINE_SOURCE_DATA_DIR);
-        if (fs::is_directory(src, ec)) return src;
-    }
-#endif
-    return fs::path("data");
+    return fs::path(AppPaths::dataRoot());
 }
 
 void DataPaths::setRoot(const fs::path& r) { overrideRoot() = r; }

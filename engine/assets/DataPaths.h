@@ -6,8 +6,7 @@
 namespace sl {
 
 // Where the game's data files live, and the one gate every data file path goes through.
-// The data root is, in this order: the environment variable STRIKELINE_DATA, the source tree's
-// data/ folder (compiled in), ./data.
+// The data root is AppPaths::dataRoot() unless a test or tool overrides it.
 class DataPaths {
 public:
     static std::filesystem::path root();

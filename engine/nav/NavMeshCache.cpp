@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshCache.h"
 
+#include "engine/scene/AppPaths.h"
 #include "engine/scene/Log.h"
 
 #include <algorithm>
@@ -45,9 +46,7 @@ std::string env(const char* name) {
 
 std::string NavMeshCache::defaultDirectory() {
     if (std::string d = env("STRIKELINE_CACHE"); !d.empty()) return d;
-    if (std::string d = env("XDG_CACHE_HOME"); !d.empty()) return d + "/strikeline";
-    if (std::string d = env("HOME"); !d.empty()) return d + "/.cache/strikeline";
-    return {};
+    return AppPaths::cacheDir();
 }
 
 NavMeshCache::NavMeshCache(std::string directory) : mDirectory(std::move(directory)) {}

@@ -13,8 +13,8 @@ class NavMeshCache {
 public:
     static constexpr std::size_t kMaxFiles = 64;
 
-    // $STRIKELINE_CACHE, else $XDG_CACHE_HOME/strikeline, else $HOME/.cache/strikeline; "" when
-    // none of them is set (the cache is then off).
+    // $STRIKELINE_CACHE, else AppPaths::cacheDir() ($XDG_CACHE_HOME/strikeline when absolute,
+    // else $HOME/.cache/strikeline); "" when none of them is set (the cache is then off).
     static std::string defaultDirectory();
 
     explicit NavMeshCache(std::string directory = defaultDirectory());

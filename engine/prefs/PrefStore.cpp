@@ -1,5 +1,6 @@
 #include "engine/prefs/PrefStore.h"
 
+#include "engine/scene/AppPaths.h"
 #include "engine/scene/Log.h"
 
 #include <sqlite3.h>
@@ -43,11 +44,9 @@ PrefStore::PrefStore() { openInMemory(); }
 PrefStore::~PrefStore() { dropStatements(); }
 
 fs::path PrefStore::defaultPath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "strikeline" / "prefs.db";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return fs::path(home) / ".local" / "share" / "strikeline" / "prefs.db";
-    return {};
+    const std::string dir = AppPaths::userDataDir();
+    if (dir.empty()) return {};
+    return fs::path(dir) / "prefs.db";
 }
 
 void PrefStore::dropStatements() {

@@ -1,5 +1,6 @@
 #include "engine/render/Font.h"
 
+#include "engine/scene/AppPaths.h"
 #include "engine/scene/Log.h"
 
 #include <stb_truetype.h>
@@ -23,8 +24,7 @@ int indexOf(char c) {
 } // namespace
 
 std::string Font::defaultPath() {
-    const char* data = std::getenv("STRIKELINE_DATA");
-    const std::string shipped = std::string(data ? data : STRIKELINE_SOURCE_DATA_DIR) + "/fonts/DejaVuSans.ttf";
+    const std::string shipped = AppPaths::dataRoot() + "/fonts/DejaVuSans.ttf";
     if (std::ifstream(shipped).good()) return shipped;
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }

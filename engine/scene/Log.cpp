@@ -9,6 +9,7 @@ namespace sl {
 namespace {
 struct LogState {
     std::vector<std::pair<int, Log::Sink>> sinks;
+    std::vector<std::pair<int, Log::Sink>> taps;
     std::vector<std::string> recent;
     int nextId = 0;
 };
@@ -21,6 +22,7 @@ LogState& state() {
 void Log::write(const std::string& line) {
     LogState& s = state();
     if (s.recent.size() < 1000) s.recent.push_back(line);
+    for (auto& [id, tap] : s.taps) tap(line);
     if (s.sinks.empty()) {
         std::fprintf(stderr, "%s\n", line.c_str());
         return;
@@ -34,7 +36,16 @@ int Log::addSink(Sink sink) {
     return s.nextId;
 }
 
-void Log::removeSink(int id) { std::erase_if(state().sinks, [id](const auto& e) { return e.first == id; }); }
+int Log::addTap(Sink tap) {
+    LogState& s = state();
+    s.taps.push_back({++s.nextId, std::move(tap)});
+    return s.nextId;
+}
+
+void Log::removeSink(int id) {
+    std::erase_if(state().sinks, [id](const auto& e) { return e.first == id; });
+    std::erase_if(state().taps, [id](const auto& e) { return e.first == id; });
+}
 
 const std::vector<std::string>& Log::recent() { return state().recent; }
 void Log::clearRecent() { state().recent.clear(); }

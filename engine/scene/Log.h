@@ -14,6 +14,9 @@ public:
     static void write(const std::string& line);
     static int addSink(Sink sink);
     static void removeSink(int id);
+    // A tap sees every line too but, unlike a sink, leaves the default stderr output in place
+    // (crash reports keep the last lines this way). Removed with removeSink.
+    static int addTap(Sink tap);
     // Lines written since the last clear (kept for tests; capped at 1000).
     static const std::vector<std::string>& recent();
     static void clearRecent();
