@@ -1,6 +1,7 @@
 #include "app/WatchPath.h"
 
 #include "engine/assets/FieldJson.h"
+#include "engine/assets/ObjectProperties.h"
 #include "engine/assets/ScenePath.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
@@ -45,18 +46,6 @@ bool validObjectPath(const std::string& p) {
     return true;
 }
 
-const std::vector<std::string> kObjectProps = {"position", "localPosition", "euler", "localEuler", "forward", "scale",
-                                               "active", "activeInHierarchy", "tag", "layer", "name"};
-const std::vector<std::string> kVectorProps = {"position", "localPosition", "euler", "localEuler", "forward", "scale"};
-const std::vector<std::string> kSettableProps = {"position", "localPosition", "euler", "localEuler", "scale",
-                                                 "active", "tag", "layer"};
-
-bool in(const std::vector<std::string>& v, const std::string& s) {
-    for (auto& e : v)
-        if (e == s) return true;
-    return false;
-}
-
 int elementIndex(const std::string& m) {
     if (m == "x" || m == "r") return 0;
     if (m == "y" || m == "g") return 1;
@@ -97,15 +86,6 @@ sl::Component* findComponent(sl::SceneObject& o, const std::string& type) {
     return nullptr;
 }
 
-std::string vecText(const float* v, int n) {
-    std::string s = "[";
-    for (int i = 0; i < n; ++i) {
-        if (i) s += ',';
-        FieldJson::appendFloat(s, v[i]);
-    }
-    return s + "]";
-}
-
 // Reads element `idx` of a vector-like field, or false when the field is not one.
 bool fieldElement(const sl::FieldRef& f, int idx, float& out) {
     const float* p = nullptr;
@@ -140,10 +120,10 @@ bool WatchPath::parse(const std::string& text, WatchPath& out, std::string& erro
     if (!split(text, p, error)) return false;
     if (p.typeName.empty()) {
         if (p.members.size() > 2) return error = "too many members in '" + text + "'", false;
-        if (!p.members.empty() && !in(kObjectProps, p.members[0]))
+        const sl::ObjectProperties::Property* prop = p.members.empty() ? nullptr : sl::ObjectProperties::find(p.members[0]);
+        if (!p.members.empty() && !prop)
             return error = "unknown object property '" + p.members[0] + "' in '" + text + "'", false;
-        if (p.members.size() == 2 && (!in(kVectorProps, p.members[0]) || elementIndex(p.members[1]) < 0 ||
-                                      elementIndex(p.members[1]) > 2))
+        if (p.members.size() == 2 && (elementIndex(p.members[1]) < 0 || elementIndex(p.members[1]) >= prop->elements))
             return error = "'" + p.members[1] + "' is not an element of '" + p.members[0] + "'", false;
     } else {
         if (p.members.size() > 2) return error = "too many members in '" + text + "'", false;
@@ -168,7 +148,7 @@ bool WatchPath::settable(std::string& error) const {
     if (kind != Kind::Object) return error = "'" + text + "' cannot be set", false;
     if (members.empty()) return error = "'" + text + "' names no field to set", false;
     if (members.size() > 1) return error = "'" + text + "': set a whole vector, not one element", false;
-    if (typeName.empty() && !in(kSettableProps, members[0]))
+    if (typeName.empty() && !sl::ObjectProperties::find(members[0])->settable)
         return error = "object property '" + members[0] + "' cannot be set", false;
     return true;
 }
@@ -195,27 +175,12 @@ std::string WatchPath::read(sl::Scene* scene, const std::string& levelName) cons
             FieldJson::appendString(out, sl::ScenePath::pathOf(*o));
             return out;
         }
-        const std::string& m = members[0];
-        sl::Transform& t = o->transform();
-        glm::vec3 v(0);
-        if (m == "position") v = t.position();
-        else if (m == "localPosition") v = t.localPosition();
-        else if (m == "euler") v = t.eulerAngles();
-        else if (m == "localEuler") v = t.localEulerAngles();
-        else if (m == "forward") v = t.forward();
-        else if (m == "scale") v = t.localScale();
-        else if (m == "active") return o->activeSelf() ? "true" : "false";
-        else if (m == "activeInHierarchy") return o->activeInHierarchy() ? "true" : "false";
-        else if (m == "layer") return std::to_string(o->layer());
-        else if (m == "tag" || m == "name") {
-            FieldJson::appendString(out, m == "tag" ? o->tag : o->name);
-            return out;
-        }
-        if (members.size() == 2) {
-            FieldJson::appendFloat(out, v[elementIndex(members[1])]);
-            return out;
-        }
-        return vecText(&v.x, 3);
+        const std::string whole = sl::ObjectProperties::find(members[0])->read(*o);
+        if (members.size() == 1) return whole;
+        const json e = json::parse(whole)[std::size_t(elementIndex(members[1]))];
+        if (!e.is_number()) return e.dump(); // "NaN" and the infinities are strings
+        FieldJson::appendFloat(out, e.get<float>());
+        return out;
     }
     sl::Component* c = findComponent(*o, typeName);
     if (!c) return "null";
@@ -247,34 +212,7 @@ bool WatchPath::write(sl::Scene& scene, const json& value, std::string& error) c
     sl::SceneObject* o = sl::ScenePath::findObject(scene, objectPath);
     if (!o) return error = "no object at '" + objectPath + "'", false;
     const std::string& m = members.empty() ? std::string() : members[0];
-    if (typeName.empty()) {
-        sl::Transform& t = o->transform();
-        if (m == "active" || m == "tag" || m == "layer") {
-            if (m == "active") {
-                if (!value.is_boolean()) return error = "expected a bool", false;
-                o->setActive(value.get<bool>());
-            } else if (m == "tag") {
-                if (!value.is_string()) return error = "expected a string", false;
-                o->tag = value.get<std::string>();
-            } else {
-                int layer = -1;
-                if (value.is_string()) layer = sl::Layers::nameToLayer(value.get<std::string>());
-                else if (value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() < 32)
-                    layer = value.get<int>();
-                if (layer < 0) return error = "expected a layer name or 0..31", false;
-                o->setLayer(layer);
-            }
-            return true;
-        }
-        glm::vec3 v;
-        if (!FieldJson::read(sl::FieldRef(&v), value, {}, error)) return false;
-        if (m == "position") t.setPosition(v);
-        else if (m == "localPosition") t.setLocalPosition(v);
-        else if (m == "euler") t.setEulerAngles(v);
-        else if (m == "localEuler") t.setLocalEulerAngles(v);
-        else if (m == "scale") t.setLocalScale(v);
-        return true;
-    }
+    if (typeName.empty()) return sl::ObjectProperties::find(m)->write(*o, value, error);
     sl::Component* c = findComponent(*o, typeName);
     if (!c) return error = "'" + objectPath + "' has no component " + typeName, false;
     const sl::FieldList fields(*c);

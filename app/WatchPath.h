@@ -13,8 +13,9 @@ namespace app {
 
 // A path to a value of the running level, as the headless runner reads and sets it:
 //   /Obj/Child[1]                 the object (reads as its path)
-//   /Obj.position                 .position .localPosition .euler .localEuler .forward .scale
-//                                 .active .activeInHierarchy .tag .layer .name (+ .x .y .z of vectors)
+//   /Obj.position                 an object property (sl::ObjectProperties: .position .localPosition
+//                                 .rotation .euler .localEuler .forward .scale .active
+//                                 .activeInHierarchy .tag .layer .name; + .x .y .z (.w) of vectors)
 //   /Obj:Type                     a component (reads as an object of its described fields)
 //   /Obj:Type.field               a described field (+ .x .y .z .w of a vector); .enabled
 //   /Obj:Type.op                  (calls only) a described operation

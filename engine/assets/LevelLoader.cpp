@@ -2,6 +2,7 @@
 
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/FieldJson.h"
+#include "engine/assets/ObjectProperties.h"
 #include "engine/assets/ScenePath.h"
 #include "engine/assets/StrictJson.h"
 #include "engine/scene/Component.h"
@@ -72,8 +73,10 @@ std::string dataLabel(const fs::path& full) {
 
 // ---- expansion: prefab instances become plain objects, overrides merged ----
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position", "rotation",
-                                           "scale",    "components", "children", "prefab", "overrides", kFileKey};
+// Besides the object properties' file keys (ObjectProperties).
+const std::set<std::string> kStructureKeys = {"components", "children", "prefab", "overrides", kFileKey};
+
+bool objectKey(const std::string& k) { return kStructureKeys.count(k) || ObjectProperties::findFileKey(k); }
 const std::set<std::string> kComponentKeys = {"type", "enabled", "fields", kFileKey};
 
 struct Expander {
@@ -85,7 +88,7 @@ struct Expander {
     void checkKeys(const json& obj, const std::string& file, const std::string& path) {
         if (!obj.is_object()) fail(file, path, "", "expected an object, got " + std::string(obj.type_name()));
         for (auto it = obj.begin(); it != obj.end(); ++it)
-            if (!kObjectKeys.count(it.key())) fail(file, path, it.key(), "unknown key");
+            if (!objectKey(it.key())) fail(file, path, it.key(), "unknown key");
         if (!obj.contains("prefab")) {
             if (!obj.contains("name")) fail(file, path, "name", "missing object name");
             if (obj.contains("overrides")) fail(file, path, "overrides", "only a prefab instance has overrides");
@@ -185,9 +188,8 @@ struct Expander {
             if (!target) fail(file, path, "overrides[" + key + "]", "the prefab has no object at '" + objPath + "'");
             if (type.empty()) {
                 for (auto f = it.value().begin(); f != it.value().end(); ++f) {
-                    static const std::set<std::string> allowed = {"name", "tag", "layer", "active", "position",
-                                                                  "rotation", "scale"};
-                    if (!allowed.count(f.key())) fail(file, path, "overrides[" + key + "]." + f.key(), "unknown key");
+                    if (!ObjectProperties::findFileKey(f.key()))
+                        fail(file, path, "overrides[" + key + "]." + f.key(), "unknown key");
                     (*target)[f.key()] = f.value();
                 }
                 continue;
@@ -223,8 +225,8 @@ struct Expander {
             stack.push_back(label);
             expand(root, label, path, depth);
             stack.pop_back();
-            for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
-                if (obj.contains(k)) root[k] = obj[k];
+            for (const ObjectProperties::Property& p : ObjectProperties::all())
+                if (p.fileKey && obj.contains(p.fileKey)) root[p.fileKey] = obj[p.fileKey];
             for (const char* k : {"components", "children"})
                 if (obj.contains(k)) {
                     json& dst = root[k];
@@ -294,54 +296,26 @@ struct Builder {
             if (SceneObject* o = h.get()) scene.destroy(*o);
     }
 
-    void vec3Key(const json& obj, const char* key, glm::vec3& out, const std::string& file, const std::string& path) {
-        if (!obj.contains(key)) return;
-        std::string e;
-        if (!FieldJson::read(FieldRef(&out), obj[key], {}, e)) fail(file, path, key, e);
-    }
-
     SceneObject& build(const json& obj, Transform* parent, const std::string& parentPath) {
         const std::string file = obj.value(kFileKey, std::string());
         const std::string& name = obj["name"].get_ref<const std::string&>();
         const std::string path = pathFor(name, parent, parentPath);
         SceneObject& o = scene.createObject(name, parent);
         created.emplace_back(&o);
-        if (obj.contains("tag")) {
-            if (!obj["tag"].is_string()) fail(file, path, "tag", "expected a string");
-            o.tag = obj["tag"].get<std::string>();
-        }
-        if (obj.contains("layer")) {
-            const json& l = obj["layer"];
-            int layer = -1;
-            if (l.is_string()) {
-                layer = Layers::nameToLayer(l.get<std::string>());
-                if (layer < 0) fail(file, path, "layer", "unknown layer '" + l.get<std::string>() + "'");
-            } else if (l.is_number_integer() || l.is_number_unsigned()) {
-                if (l.get<std::int64_t>() < 0 || l.get<std::int64_t>() > 31) fail(file, path, "layer", "layer out of range 0..31");
-                layer = l.get<int>();
-            } else {
-                fail(file, path, "layer", "expected a layer name or index");
-            }
-            o.setLayer(layer);
-        }
-        glm::vec3 pos(0), scale(1);
-        vec3Key(obj, "position", pos, file, path);
-        vec3Key(obj, "scale", scale, file, path);
-        o.transform().setLocalPosition(pos);
-        o.transform().setLocalScale(scale);
-        if (obj.contains("rotation")) {
-            glm::quat q(1, 0, 0, 0);
+        // The name made the object; "active" waits until the children exist.
+        const ObjectProperties::Property* active = ObjectProperties::findFileKey("active");
+        for (const ObjectProperties::Property& p : ObjectProperties::all()) {
+            if (!p.fileKey || &p == active || std::string_view(p.fileKey) == "name" || !obj.contains(p.fileKey)) continue;
             std::string e;
-            if (!FieldJson::read(FieldRef(&q), obj["rotation"], {}, e)) fail(file, path, "rotation", e);
-            o.transform().setLocalRotation(q);
+            if (!p.write(o, obj[p.fileKey], e)) fail(file, path, p.fileKey, e);
         }
         if (obj.contains("components"))
             for (const json& c : obj["components"]) addComponent(o, c, path);
         if (obj.contains("children"))
             for (const json& ch : obj["children"]) build(ch, &o.transform(), path);
         if (obj.contains("active")) {
-            if (!obj["active"].is_boolean()) fail(file, path, "active", "expected a bool");
-            o.setActive(obj["active"].get<bool>());
+            std::string e;
+            if (!active->write(o, obj["active"], e)) fail(file, path, "active", e);
         }
         return o;
     }
