@@ -50,8 +50,8 @@ std::string screenshotDirectory() {
 bool loadFirstLevel(const WindowOptions& o) {
     if (!o.levelFile.empty()) return sl::SceneManager::loadSceneFile(o.levelFile);
     if (!o.level.empty()) return sl::SceneManager::loadScene(o.level);
-    // The menus are placeholders for now, so a plain start goes straight to the sandbox.
-    return sl::SceneManager::loadScene("sandbox");
+    // A plain start opens the main menu (build index 0).
+    return sl::SceneManager::loadScene(0);
 }
 
 // F2: a free camera for looking round the level, drawn over the game's own view from where the

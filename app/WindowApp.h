@@ -4,7 +4,7 @@
 
 // The windowed game: window, OpenGL context, sound, the frame loop and the desktop controls.
 struct WindowOptions {
-    std::string level, levelFile;   // at most one; neither: the main menu (or the sandbox)
+    std::string level, levelFile;   // at most one; neither: the main menu
     bool windowed = true, fullscreen = false, sound = true;
     int width = 1280, height = 720; // window size in pixels
     std::string screenshotPath;     // with frames > 0: save the last frame here and exit

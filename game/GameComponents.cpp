@@ -7,6 +7,7 @@
 #include "game/ai/AiComponents.h"
 #include "game/inventory/InventoryComponents.h"
 #include "game/flow/FlowComponents.h"
+#include "game/menus/MenuComponents.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void GameComponents::registerAll() {
     AiComponents::registerAll();
     InventoryComponents::registerAll();
     FlowComponents::registerAll();
+    MenuComponents::registerAll();
 }
 
 } // namespace game

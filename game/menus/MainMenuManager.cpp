@@ -1,0 +1,174 @@
+#include "game/menus/MainMenuManager.h"
+
+#include "game/menus/MenuControls.h"
+#include "game/menus/StoredSettings.h"
+
+#include "engine/assets/Application.h"
+#include "engine/assets/AsyncOperation.h"
+#include "engine/assets/QualitySettings.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+namespace game {
+
+using Prefs = sl::Preferences;
+
+void MainMenuManager::describe(sl::Describer& d) {
+    d.field("audioMixer", audioMixer);
+    d.field("settingsPanel", settingsPanel);
+    d.field("OptionSens", OptionSens);
+    d.field("OptionSound", OptionSound);
+    d.field("OptionGraphics", OptionGraphics);
+    d.field("LoadingPanel", LoadingPanel);
+    d.field("VolumeSlid", VolumeSlid);
+    d.field("TpsSlid", TpsSlid);
+    d.field("TpsAdsSlid", TpsAdsSlid);
+    d.field("FpsSlid", FpsSlid);
+    d.field("FpsAdsSlide", FpsAdsSlide);
+    d.field("GraphicsList", GraphicsList);
+    d.field("Gcoin", Gcoin);
+    d.field("loadingbar", loadingbar);
+    d.field("Ramsize", Ramsize);
+    d.field("quitpanel", quitpanel);
+    d.field("creditsPanel", creditsPanel);
+    d.op("closeSetting", [this] { closeSetting(); });
+    d.op("Settings", [this] { Settings(); });
+    d.op("closeQuit", [this] { closeQuit(); });
+    d.op("openQuit", [this] { openQuit(); });
+    d.op("QuitGame", [this] { QuitGame(); });
+    d.op("Credits", [this] { Credits(); });
+    d.op("closeCredits", [this] { closeCredits(); });
+    d.op("Selectsensitvity", [this] { Selectsensitvity(); });
+    d.op("SelectSound", [this] { SelectSound(); });
+    d.op("SelectFGraphics", [this] { SelectFGraphics(); });
+    d.op("StarGame", [this] { StarGame(); });
+    d.op("SetVolume", [this](float v) { SetVolume(v); });
+    d.op("SetQuality", [this](int level) { SetQuality(level); });
+    d.op("TpsSens", [this](float s) { TpsSens(s); });
+    d.op("TpsAdsSens", [this](float s) { TpsAdsSens(s); });
+    d.op("FpsSens", [this](float s) { FpsSens(s); });
+    d.op("FpsAdsSens", [this](float s) { FpsAdsSens(s); });
+    d.op("LoadValues", [this] { LoadValues(); });
+}
+
+void MainMenuManager::start() {
+    sl::Application::setTargetFrameRate(60);
+    if (!Prefs::hasKey("Gcoin")) {
+        Prefs::setInt("Gcoin", 0);
+        if (Gcoin) Gcoin->text = "0";
+    }
+    // The brake pedal's stored layout is put back where it belongs at every visit.
+    if (Prefs::hasKey("Brakex")) {
+        Prefs::setFloat("Brakex", 5);
+        Prefs::setFloat("Brakey", 104);
+    }
+    if (StoredSettings::readFloat("first", 0.0f, 1.0f, 1.0f) != 0.0f) {
+        LoadValues();
+        return;
+    }
+    Prefs::setFloat("volume", 1);
+    MenuControls::show(VolumeSlid, 1);
+    if (sl::AudioMixer* m = audioMixer.get()) m->setFloat("volume", 1);
+    const int quality = Ramsize > 2048 ? 2 : 1;
+    Prefs::setInt("Graphics", quality);
+    MenuControls::show(GraphicsList, quality);
+    sl::QualitySettings::setQualityLevel(quality);
+    // Stored 1, shown 2: the sliders start in the middle of their range.
+    Prefs::setFloat("TpsSense", 1);
+    MenuControls::show(TpsSlid, 2);
+    Prefs::setFloat("TpsAdsSense", 1);
+    MenuControls::show(TpsAdsSlid, 2);
+    Prefs::setFloat("FpsSense", 1);
+    MenuControls::show(FpsSlid, 2);
+    Prefs::setFloat("FpsAdsSense", 1);
+    MenuControls::show(FpsAdsSlide, 2);
+    Prefs::setFloat("first", 1);
+    // Coins won before the menu ever ran are shown too, not the text's placeholder.
+    if (Gcoin) Gcoin->text = std::to_string(Prefs::getInt("Gcoin"));
+}
+
+void MainMenuManager::LoadValues() {
+    if (Gcoin) Gcoin->text = std::to_string(Prefs::getInt("Gcoin"));
+    float mixerVolume = 1.0f;
+    if (sl::AudioMixer* m = audioMixer.get()) m->getFloat("volume", mixerVolume);
+    const float volume = StoredSettings::volume(mixerVolume);
+    MenuControls::show(VolumeSlid, volume);
+    if (sl::AudioMixer* m = audioMixer.get()) m->setFloat("volume", volume);
+    const int quality = StoredSettings::graphics(sl::QualitySettings::qualityLevel());
+    MenuControls::show(GraphicsList, quality);
+    sl::QualitySettings::setQualityLevel(quality);
+    // The sliders show 2 for "1" on the first run; a missing key keeps them there.
+    MenuControls::show(TpsSlid, StoredSettings::sensitivity("TpsSense", 2.0f));
+    MenuControls::show(TpsAdsSlid, StoredSettings::sensitivity("TpsAdsSense", 2.0f));
+    MenuControls::show(FpsSlid, StoredSettings::sensitivity("FpsSense", 2.0f));
+    MenuControls::show(FpsAdsSlide, StoredSettings::sensitivity("FpsAdsSense", 2.0f));
+}
+
+void MainMenuManager::update() {
+    if (!sl::Input::getKeyDown(sl::Key::Escape)) return;
+    if (MenuControls::shown(settingsPanel)) MenuControls::setShown(settingsPanel, false);
+    else if (MenuControls::shown(creditsPanel)) MenuControls::setShown(creditsPanel, false);
+    else if (MenuControls::shown(quitpanel)) MenuControls::setShown(quitpanel, false);
+    else MenuControls::setShown(quitpanel, true);
+}
+
+void MainMenuManager::closeSetting() { MenuControls::setShown(settingsPanel, false); }
+void MainMenuManager::Settings() { MenuControls::setShown(settingsPanel, true); }
+void MainMenuManager::closeQuit() { MenuControls::setShown(quitpanel, false); }
+void MainMenuManager::openQuit() { MenuControls::setShown(quitpanel, true); }
+void MainMenuManager::QuitGame() { sl::Application::quit(); }
+void MainMenuManager::Credits() { MenuControls::setShown(creditsPanel, true); }
+void MainMenuManager::closeCredits() { MenuControls::setShown(creditsPanel, false); }
+
+void MainMenuManager::showPage(sl::SceneObject* page) {
+    for (const sl::Handle<sl::SceneObject>* p : {&OptionSens, &OptionSound, &OptionGraphics})
+        if (sl::SceneObject* o = p->get()) o->setActive(o == page);
+}
+
+void MainMenuManager::Selectsensitvity() { showPage(OptionSens.get()); }
+void MainMenuManager::SelectSound() { showPage(OptionSound.get()); }
+void MainMenuManager::SelectFGraphics() { showPage(OptionGraphics.get()); }
+
+void MainMenuManager::StarGame() { startRoutine(LoadSceneAsync(1)); }
+
+sl::Routine MainMenuManager::LoadSceneAsync(int index) {
+    std::shared_ptr<sl::AsyncOperation> op = sl::SceneManager::loadSceneAsync(index);
+    mLoading = op;
+    MenuControls::setShown(LoadingPanel, true);
+    while (!op->isDone()) {
+        if (loadingbar) loadingbar->fillAmount = MenuControls::loadingFill(op->progress());
+        co_await sl::NextFrame{};
+    }
+    // A load that failed leaves the menu playing: take the loading screen away again.
+    if (op->failed()) {
+        sl::Log::write("the level selection could not be loaded: " + op->error());
+        MenuControls::setShown(LoadingPanel, false);
+    }
+}
+
+void MainMenuManager::SetVolume(float volume) {
+    if (sl::AudioMixer* m = audioMixer.get()) m->setFloat("volume", volume);
+    Prefs::setFloat("volume", volume);
+}
+
+void MainMenuManager::SetQuality(int level) {
+    sl::QualitySettings::setQualityLevel(level);
+    Prefs::setInt("Graphics", level);
+}
+
+void MainMenuManager::TpsSens(float sens) { Prefs::setFloat("TpsSense", sens); }
+void MainMenuManager::TpsAdsSens(float sens) { Prefs::setFloat("TpsAdsSense", sens); }
+void MainMenuManager::FpsSens(float sens) { Prefs::setFloat("FpsSense", sens); }
+void MainMenuManager::FpsAdsSens(float sens) { Prefs::setFloat("FpsAdsSense", sens); }
+
+} // namespace game

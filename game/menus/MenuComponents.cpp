@@ -1,0 +1,27 @@
+#include "game/menus/MenuComponents.h"
+
+#include "game/menus/LevelManager.h"
+#include "game/menus/MainMenuCharacter.h"
+#include "game/menus/MainMenuManager.h"
+#include "game/menus/MainMenuTouchField.h"
+#include "game/menus/MenuRowLayout.h"
+#include "game/menus/PauseMenuScript.h"
+#include "game/menus/SelectedLevelLabel.h"
+#include "game/menus/SliderValueLabel.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+namespace game {
+
+void MenuComponents::registerAll() {
+    sl::ComponentRegistry::add<MainMenuManager>();
+    sl::ComponentRegistry::add<MainMenuTouchField>();
+    sl::ComponentRegistry::add<MainMenuCharacter>();
+    sl::ComponentRegistry::add<LevelManager>();
+    sl::ComponentRegistry::add<PauseMenuScript>();
+    sl::ComponentRegistry::add<MenuRowLayout>();
+    sl::ComponentRegistry::add<SliderValueLabel>();
+    sl::ComponentRegistry::add<SelectedLevelLabel>();
+}
+
+} // namespace game

@@ -1,0 +1,35 @@
+#include "game/menus/SelectedLevelLabel.h"
+
+#include "game/menus/LevelManager.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+void SelectedLevelLabel::describe(sl::Describer& d) {
+    d.field("manager", manager);
+    d.field("text", text);
+    d.field("startButton", startButton);
+}
+
+void SelectedLevelLabel::update() {
+    LevelManager* m = manager.get();
+    if (!m) return;
+    if (sl::Text* t = text.get()) {
+        std::string shown = m->Levelname;
+        // The level buttons carry the scene names; their labels are what the player reads.
+        for (const sl::Handle<sl::Button>& b : m->buttons) {
+            sl::Button* btn = b.get();
+            if (!btn || btn->object().name != m->Levelname) continue;
+            if (sl::Transform* label = btn->transform().find("Title"))
+                if (sl::Text* lt = label->object().getComponent<sl::Text>()) shown = lt->text;
+        }
+        t->text = m->Levelname.empty() ? "Choose a level" : "Selected: " + shown;
+    }
+    if (sl::Button* s = startButton.get()) s->interactable = !m->Levelname.empty();
+}
+
+} // namespace game

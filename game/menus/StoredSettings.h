@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// Reads of the stored settings and progress that the menus show. A missing key gives
+// `whenMissing`: the menus pass what the control or the player already has, so that a level
+// started before any menu has run (or after the store was wiped) keeps a usable look speed and
+// volume instead of 0. A stored value the menus cannot show (another type, not finite, or
+// outside its range) is mended: the nearest valid value (the first value when nothing is
+// near) is written back and used, with one log line, so a damaged store never leaves a menu
+// in a broken state and is mended once rather than at every start.
+class StoredSettings {
+public:
+    static constexpr float kMaxVolume = 1.0f;
+    static constexpr float kMaxSensitivity = 4.0f;
+
+    static float readFloat(const std::string& key, float lo, float hi, float firstValue, float whenMissing = 0.0f);
+    // writeBack = false only clamps what is used and leaves the store as it is (progress that a
+    // longer level list may make valid again).
+    static int readInt(const std::string& key, int lo, int hi, int firstValue, int whenMissing = 0, bool writeBack = true);
+
+    static float volume(float whenMissing) { return readFloat("volume", 0.0f, kMaxVolume, 1.0f, whenMissing); }
+    static float sensitivity(const std::string& key, float whenMissing) {
+        return readFloat(key, 0.0f, kMaxSensitivity, 1.0f, whenMissing);
+    }
+    // The graphics quality index, 0..the engine's highest level.
+    static int graphics(int whenMissing);
+};
+
+} // namespace game

@@ -1,0 +1,296 @@
+// The main menu, the level selection and the pause menu played headless, with preference
+// files carried from run to run.
+#include "../ScenarioRun.h"
+
+#include "engine/prefs/Preferences.h"
+#include "engine/prefs/SqliteDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+using nlohmann::json;
+using Prefs = sl::Preferences;
+
+namespace {
+
+const std::string kSens = "/Canvas/Settings/Window/Pages/Sens/";
+const std::string kPauseSens = "/HUD/PauseMenu/Settings/Window/Pages/Sens/";
+
+// A preference file of the test's own, set up and read back in this process.
+struct PrefsFile {
+    std::string path;
+    PrefsFile() {
+        path = (std::filesystem::temp_directory_path() /
+                ("strikeline-menus-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
+                   .string();
+        std::filesystem::remove(path);
+    }
+    ~PrefsFile() {
+        Prefs::openInMemory();
+        std::filesystem::remove(path);
+    }
+    void edit(const std::function<void()>& fn) {
+        Prefs::open(path);
+        fn();
+        Prefs::openInMemory();
+    }
+    template <class F>
+    auto read(F fn) {
+        Prefs::open(path);
+        auto v = fn();
+        Prefs::openInMemory();
+        return v;
+    }
+};
+
+json key(double at, const char* name, bool down) { return {{"at", at}, {"key", name}, {"down", down}}; }
+void addEscape(json& events, double at) {
+    events.push_back(key(at, "Escape", true));
+    events.push_back(key(at + 0.05, "Escape", false));
+}
+
+ScenarioRun play(const std::string& level, const PrefsFile& f, double seconds, std::vector<std::string> watches,
+                 json events = json::array()) {
+    ScenarioRun::Options o;
+    o.level = level;
+    o.seconds = seconds;
+    o.every = 3;
+    o.watches = std::move(watches);
+    o.events = events;
+    o.extraArgs = {"--prefs", f.path};
+    return ScenarioRun(o);
+}
+
+TEST(MainMenu, FirstStartWritesTheDefaultsAndTheSecondReadsThemBack) {
+    PrefsFile f;
+    ScenarioRun first = play("MainMenu", f, 0.2,
+                             {kSens + "Tps/Slider:Slider.value", kSens + "FpsAds/Slider:Slider.value", "/Canvas/Coins/Gcoin:Text.text",
+                              "/Canvas/Settings/Window/Pages/Graphics/Quality/List:Dropdown.value"});
+    ASSERT_EQ(first.exitCode(), 0) << first.errors();
+    EXPECT_EQ(first.last(kSens + "Tps/Slider:Slider.value"), 2); // stored 1, shown 2
+    EXPECT_EQ(first.last(kSens + "FpsAds/Slider:Slider.value"), 2);
+    EXPECT_EQ(first.last("/Canvas/Coins/Gcoin:Text.text"), "0");
+    EXPECT_EQ(first.last("/Canvas/Settings/Window/Pages/Graphics/Quality/List:Dropdown.value"), 2); // Ramsize 4096
+    f.read([] {
+        EXPECT_EQ(Prefs::getInt("Gcoin"), 0);
+        EXPECT_EQ(Prefs::getFloat("volume"), 1.0f);
+        EXPECT_EQ(Prefs::getInt("Graphics"), 2);
+        for (const char* k : {"TpsSense", "TpsAdsSense", "FpsSense", "FpsAdsSense"}) EXPECT_EQ(Prefs::getFloat(k), 1.0f) << k;
+        EXPECT_EQ(Prefs::getFloat("first"), 1.0f);
+        EXPECT_FALSE(Prefs::hasKey("Brakex"));
+        return 0;
+    });
+    // the second start shows what is stored and writes none of the defaults again
+    f.edit([] {
+        Prefs::setFloat("volume", 0.25f);
+        Prefs::setFloat("TpsSense", 1.5f);
+        Prefs::setInt("Graphics", 0);
+        Prefs::setInt("Gcoin", 75);
+    });
+    ScenarioRun second = play("MainMenu", f, 0.2,
+                              {kSens + "Tps/Slider:Slider.value", "/Canvas/Settings/Window/Pages/Sound/Volume/Slider:Slider.value",
+                               "/Canvas/Coins/Gcoin:Text.text", "/Canvas/Settings/Window/Pages/Graphics/Quality/List:Dropdown.value"});
+    ASSERT_EQ(second.exitCode(), 0) << second.errors();
+    EXPECT_EQ(second.last(kSens + "Tps/Slider:Slider.value"), 1.5);
+    EXPECT_EQ(second.last("/Canvas/Settings/Window/Pages/Sound/Volume/Slider:Slider.value"), 0.25);
+    EXPECT_EQ(second.last("/Canvas/Coins/Gcoin:Text.text"), "75");
+    EXPECT_EQ(second.last("/Canvas/Settings/Window/Pages/Graphics/Quality/List:Dropdown.value"), 0);
+    f.read([] {
+        EXPECT_EQ(Prefs::getFloat("volume"), 0.25f);
+        EXPECT_EQ(Prefs::getFloat("TpsSense"), 1.5f);
+        EXPECT_EQ(Prefs::getFloat("FpsSense"), 1.0f);
+        EXPECT_EQ(Prefs::getInt("Graphics"), 0);
+        return 0;
+    });
+}
+
+TEST(MainMenu, RamsizeDecidesTheFirstGraphicsQuality) {
+    for (auto [ram, quality] : {std::pair{2048, 1}, std::pair{2049, 2}}) {
+        SCOPED_TRACE(ram);
+        PrefsFile f;
+        ScenarioRun r = play("MainMenu", f, 0.1, {"#level"},
+                             json::array({{{"at", 0}, {"set", "/Canvas:MainMenuManager.Ramsize"}, {"value", ram}}}));
+        ASSERT_EQ(r.exitCode(), 0) << r.errors();
+        EXPECT_EQ(f.read([] { return Prefs::getInt("Graphics"); }), quality);
+    }
+}
+
+TEST(MainMenu, BackKeyClosesSettingsThenOpensAndClosesTheQuitPanel) {
+    PrefsFile f;
+    json ev = json::array({{{"at", 0.1}, {"click", "/Canvas/SettingsButton"}}});
+    for (double t : {0.3, 0.5, 0.7}) addEscape(ev, t);
+    ScenarioRun r = play("MainMenu", f, 0.9, {"/Canvas/Settings.active", "/Canvas/QuitPanel.active", "#level"}, ev);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(0.25, "/Canvas/Settings.active"), true);
+    EXPECT_EQ(r.at(0.45, "/Canvas/Settings.active"), false);
+    EXPECT_EQ(r.at(0.45, "/Canvas/QuitPanel.active"), false);
+    EXPECT_EQ(r.at(0.65, "/Canvas/QuitPanel.active"), true);
+    EXPECT_EQ(r.at(0.85, "/Canvas/QuitPanel.active"), false);
+    EXPECT_EQ(r.last("#level"), "MainMenu");
+}
+
+TEST(MainMenu, TheBrakeLayoutIsPutBackOnEveryVisit) {
+    PrefsFile f;
+    f.edit([] {
+        Prefs::setFloat("Brakex", 300);
+        Prefs::setFloat("Brakey", 40);
+        Prefs::setFloat("Jumpx", 300);
+    });
+    ScenarioRun r = play("MainMenu", f, 0.1, {"#level"});
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    f.read([] {
+        EXPECT_EQ(Prefs::getFloat("Brakex"), 5.0f);
+        EXPECT_EQ(Prefs::getFloat("Brakey"), 104.0f);
+        EXPECT_EQ(Prefs::getFloat("Jumpx"), 300.0f);
+        return 0;
+    });
+}
+
+TEST(MainMenu, DamagedSettingsAreClampedWithOneLineEach) {
+    PrefsFile f;
+    f.edit([] {
+        Prefs::setFloat("first", 1);
+        Prefs::setFloat("volume", -2);
+        Prefs::setInt("Graphics", 99);
+        Prefs::setString("TpsSense", "fast");
+        Prefs::setInt("FpsSense", 3);
+    });
+    {   // a value no API write can make: an infinite sensitivity in the file
+        sl::SqliteDatabase db;
+        ASSERT_TRUE(db.open(f.path));
+        ASSERT_TRUE(db.exec("INSERT OR REPLACE INTO prefs(key, value) VALUES('FpsAdsSense', 9e999)"));
+    }
+    const std::vector<std::string> w = {kSens + "Tps/Slider:Slider.value", kSens + "Fps/Slider:Slider.value",
+                                        kSens + "FpsAds/Slider:Slider.value",
+                                        "/Canvas/Settings/Window/Pages/Sound/Volume/Slider:Slider.value",
+                                        "/Canvas/Settings/Window/Pages/Graphics/Quality/List:Dropdown.value"};
+    ScenarioRun r = play("MainMenu", f, 0.1, w);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.last(w[0]), 1);   // a text: the first value
+    EXPECT_EQ(r.last(w[1]), 3);   // a whole number: taken as it is
+    EXPECT_EQ(r.last(w[2]), 1);   // not finite: the first value
+    EXPECT_EQ(r.last(w[3]), 0);   // negative volume: the nearest valid
+    EXPECT_EQ(r.last(w[4]), 2);   // quality 99: the highest
+    int lines = 0;
+    for (const std::string& l : r.logs()) lines += l.rfind("stored setting", 0) == 0;
+    EXPECT_EQ(lines, 5);
+    f.read([] {
+        EXPECT_EQ(Prefs::getFloat("volume"), 0.0f);
+        EXPECT_EQ(Prefs::getInt("Graphics"), 2);
+        EXPECT_EQ(Prefs::getFloat("TpsSense"), 1.0f);
+        return 0;
+    });
+    // mended once: the next start is quiet
+    ScenarioRun again = play("MainMenu", f, 0.1, w);
+    for (const std::string& l : again.logs()) EXPECT_NE(l.rfind("stored setting", 0), 0u) << l;
+}
+
+TEST(LevelSelection, OnlyTheUnlockedLevelsCanBePressed) {
+    PrefsFile f;
+    f.edit([] { Prefs::setInt("levelsUnlocked", 3); });
+    std::vector<std::string> w;
+    const char* names[] = {"sandbox", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8", "Level9", "Level10"};
+    for (const char* n : names) w.push_back(std::string("/Canvas/Levels/") + n + ":Button.interactable");
+    ScenarioRun r = play("menutest", f, 0.1, w);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(r.last(w[std::size_t(i)]), i < 3) << names[i];
+}
+
+TEST(LevelSelection, AFreshStoreOpensTheFirstLevelAndTheBackKeyWaitsForTheLoad) {
+    PrefsFile f;
+    json ev = json::array({{{"at", 0.1}, {"click", "/Canvas/Levels/sandbox"}}, {{"at", 0.2}, {"click", "/Canvas/Start"}}});
+    for (double t : {0.22, 0.26}) addEscape(ev, t);
+    ScenarioRun r = play("LevelSelection", f, 1.0,
+                         {"#level", "/Canvas:LevelManager.Levelname", "/Canvas/LoadingPanel.active",
+                          "/Canvas/LoadingPanel/Bar/Fill:Image.fillAmount", "/Canvas/Levels/sandbox:Button.interactable"},
+                         ev);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(0.05, "/Canvas/Levels/sandbox:Button.interactable"), true);
+    EXPECT_EQ(r.at(0.15, "/Canvas:LevelManager.Levelname"), "sandbox");
+    EXPECT_EQ(f.read([] { return Prefs::getInt("levelsUnlocked"); }), 1);
+    EXPECT_EQ(r.last("#level"), "sandbox"); // the back key during the load was ignored
+}
+
+TEST(PauseMenu, BackKeyPausesClosesSettingsAndResumes) {
+    PrefsFile f;
+    json ev = json::array();
+    addEscape(ev, 0.1);
+    ev.push_back({{"at", 0.3}, {"click", "/HUD/PauseMenu/Menu/Window/SettingsButton"}});
+    for (double t : {0.5, 0.7}) addEscape(ev, t);
+    ScenarioRun r = play("sandbox", f, 0.9, {"#timescale", "/HUD/PauseMenu/Menu.active", "/HUD/PauseMenu/Settings.active"}, ev);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(0.05, "#timescale"), 1);
+    EXPECT_EQ(r.at(0.25, "#timescale"), 0);
+    EXPECT_EQ(r.at(0.25, "/HUD/PauseMenu/Menu.active"), true);
+    EXPECT_EQ(r.at(0.45, "/HUD/PauseMenu/Settings.active"), true);
+    EXPECT_EQ(r.at(0.65, "/HUD/PauseMenu/Settings.active"), false);
+    EXPECT_EQ(r.at(0.65, "/HUD/PauseMenu/Menu.active"), true);
+    EXPECT_EQ(r.at(0.65, "#timescale"), 0);
+    EXPECT_EQ(r.at(0.85, "/HUD/PauseMenu/Menu.active"), false);
+    EXPECT_EQ(r.at(0.85, "#timescale"), 1);
+}
+
+TEST(PauseMenu, StoredSensitivitiesReachThePlayerAndASliderChangesThemAtOnce) {
+    PrefsFile f;
+    f.edit([] {
+        Prefs::setFloat("TpsSense", 0.5f);
+        Prefs::setFloat("FpsAdsSense", 2.5f);
+    });
+    json ev = json::array({{{"at", 0.2}, {"call", "/HUD/PauseMenu:PauseMenuScript.PauseGame"}},
+                           {{"at", 0.2}, {"call", "/HUD/PauseMenu:PauseMenuScript.Settings"}},
+                           {{"at", 0.3}, {"call", kPauseSens + "Tps/Slider:Slider.setValue"}, {"args", {3}}}});
+    ScenarioRun r = play("sandbox", f, 0.4,
+                         {"/Player:Myplayer.Tpsense", "/Player:Myplayer.FpsAds", "/Player:Myplayer.Fpsense", "#timescale"}, ev);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(0.05, "/Player:Myplayer.Tpsense"), 0.5);
+    EXPECT_EQ(r.at(0.05, "/Player:Myplayer.FpsAds"), 2.5);
+    EXPECT_EQ(r.at(0.05, "/Player:Myplayer.Fpsense"), 1); // a missing key keeps the player's own
+    EXPECT_EQ(r.last("/Player:Myplayer.Tpsense"), 3);
+    EXPECT_EQ(r.last("#timescale"), 0);
+    EXPECT_EQ(f.read([] { return Prefs::getFloat("TpsSense"); }), 3.0f);
+}
+
+TEST(PauseMenu, DeletingEverythingLeavesTheLevelAndTheNextMenuStartsFresh) {
+    PrefsFile f;
+    f.edit([] {
+        Prefs::setFloat("first", 1);
+        Prefs::setFloat("TpsSense", 0.5f);
+        Prefs::setInt("Gcoin", 500);
+        Prefs::setInt("levelsUnlocked", 4);
+    });
+    ScenarioRun r = play("sandbox", f, 0.3, {"/Player:Myplayer.Tpsense", "#level"},
+                         json::array({{{"at", 0.1}, {"call", "/HUD/PauseMenu:PauseMenuScript.Dele"}}}));
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.last("/Player:Myplayer.Tpsense"), 0.5);
+    EXPECT_EQ(r.last("#level"), "sandbox");
+    EXPECT_TRUE(f.read([] { return sl::Preferences::store().keys(); }).empty());
+    ScenarioRun menu = play("MainMenu", f, 0.1, {"/Canvas/Coins/Gcoin:Text.text"});
+    EXPECT_EQ(menu.last("/Canvas/Coins/Gcoin:Text.text"), "0");
+    f.read([] {
+        EXPECT_EQ(Prefs::getFloat("first"), 1.0f);
+        EXPECT_EQ(Prefs::getFloat("TpsSense"), 1.0f);
+        return 0;
+    });
+}
+
+TEST(Progress, AWinCarriesOverToTheMenusOfTheNextRun) {
+    PrefsFile f;
+    f.edit([] { Prefs::setInt("levelsUnlocked", 3); });
+    ScenarioRun win = play("flowtest", f, 0.6, {"/HUD/WinPanel.active"},
+                           json::array({{{"at", 0.1}, {"set", "/Goal:CheckWin.Deadenemy"}, {"value", 10}},
+                                        {{"at", 0.2}, {"set", "/Player.position"}, {"value", {0, 0.05, 12}}}}));
+    ASSERT_EQ(win.last("/HUD/WinPanel.active"), true);
+    ScenarioRun menu = play("MainMenu", f, 0.1, {"/Canvas/Coins/Gcoin:Text.text"});
+    EXPECT_EQ(menu.last("/Canvas/Coins/Gcoin:Text.text"), "35"); // 3500 points on level 3
+    ScenarioRun levels = play("menutest", f, 0.1, {"/Canvas/Levels/Level4:Button.interactable", "/Canvas/Levels/Level5:Button.interactable"});
+    EXPECT_EQ(levels.last("/Canvas/Levels/Level4:Button.interactable"), true);
+    EXPECT_EQ(levels.last("/Canvas/Levels/Level5:Button.interactable"), false);
+}
+
+} // namespace
