@@ -205,6 +205,110 @@ double stepMicros() {
     return std::chrono::duration<double, std::micro>(t1 - t0).count() / steps;
 }
 
+// ---- the step against raw Bullet ----
+//
+// 500 unit boxes on a static ground, once all at rest (asleep) and once falling onto it. The
+// engine path is PhysicsWorld::physicsStep on a scene of BoxColliders and RigidBodies; its
+// baseline is a plain btDiscreteDynamicsWorld (same broadphase, solver and shapes, AABBs of
+// active objects only, static geometry asleep) stepped with stepSimulation(dt, 0), each body with a default motion
+// state so that the simulated poses are read back as the engine writes them into transforms.
+// Both sides step the same scene from the same start, so they do the same simulation work.
+
+constexpr int kStepBoxes = 500;
+
+glm::vec3 stepBoxPosition(int i, bool resting) {
+    const int gx = i % 25, gz = (i / 25) % 20;
+    const float x = float(gx) * 2.0f - 24.0f, z = float(gz) * 2.0f - 19.0f;
+    return resting ? glm::vec3(x, 0.5f, z) : glm::vec3(x, 2.0f + float(i % 7) * 1.5f, z);
+}
+
+struct EngineStepScene {
+    sl::Scene scene;
+    sl::PhysicsWorld& world;
+    explicit EngineStepScene(bool resting) : world(scene.system<sl::PhysicsWorld>()) {
+        sl::SceneObject& ground = scene.createObject("Ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<sl::BoxCollider>().size = {200, 1, 200};
+        for (int i = 0; i < kStepBoxes; ++i) {
+            sl::SceneObject& o = scene.createObject("Box");
+            o.transform().setPosition(stepBoxPosition(i, resting));
+            o.addComponent<sl::BoxCollider>();
+            o.addComponent<sl::RigidBody>();
+        }
+        world.flush();
+    }
+    void step() { world.physicsStep(0.02f); }
+};
+
+struct RawStepScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape groundShape{btVector3(100, 0.5f, 100)};
+    btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+    btCollisionObject ground;
+    std::vector<std::unique_ptr<btDefaultMotionState>> states;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    explicit RawStepScene(bool resting) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        ground.setCollisionShape(&groundShape);
+        ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        // Static geometry asleep, as the engine keeps it: a sleeping body on it is not re-tested.
+        ground.forceActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(&ground);
+        btVector3 inertia;
+        boxShape.calculateLocalInertia(1.0f, inertia);
+        for (int i = 0; i < kStepBoxes; ++i) {
+            const glm::vec3 p = stepBoxPosition(i, resting);
+            states.push_back(std::make_unique<btDefaultMotionState>(
+                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z))));
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, states.back().get(), &boxShape, inertia);
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            world.addRigidBody(bodies.back().get());
+        }
+    }
+    ~RawStepScene() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        world.removeCollisionObject(&ground);
+    }
+    void step() { world.stepSimulation(0.02f, 0); }
+};
+
+// Microseconds per step: the best of several rounds, each on a fresh scene that has first run
+// `warmup` steps (to let the resting boxes fall asleep), timing the next `steps`.
+template <class SceneT>
+double stepCost(bool resting, int warmup, int steps, int rounds) {
+    double best = 1e30;
+    for (int r = 0; r < rounds; ++r) {
+        SceneT s(resting);
+        for (int i = 0; i < warmup; ++i) s.step();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < steps; ++i) s.step();
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::micro>(t1 - t0).count() / steps);
+    }
+    return best;
+}
+
+void stepHeadlines() {
+    double engineRest = 1e30, rawRest = 1e30, engineFall = 1e30, rawFall = 1e30;
+    for (int round = 0; round < 3; ++round) { // interleaved, so both sides see the same load
+        rawRest = std::min(rawRest, stepCost<RawStepScene>(true, 200, 200, 1));
+        engineRest = std::min(engineRest, stepCost<EngineStepScene>(true, 200, 200, 1));
+        rawFall = std::min(rawFall, stepCost<RawStepScene>(false, 0, 75, 2));
+        engineFall = std::min(engineFall, stepCost<EngineStepScene>(false, 0, 75, 2));
+    }
+    std::printf("physics_rest_overhead: %.3f ratio (target <= 1.3)\n", engineRest / rawRest);
+    std::printf("physics_rest_step_us: %.1f us, raw Bullet %.1f us (500 boxes asleep on the ground)\n", engineRest,
+                rawRest);
+    std::printf("physics_fall_overhead: %.3f ratio (target <= 1.2)\n", engineFall / rawFall);
+    std::printf("physics_fall_step_us: %.1f us, raw Bullet %.1f us (500 boxes falling onto the ground)\n", engineFall,
+                rawFall);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +322,7 @@ int main(int argc, char** argv) {
     // Every layer: each candidate's shape is tested exactly, which the raw query does not do.
     gOverlapMask = sl::LayerMask::all();
     headline("overlap10_all_layers", 10, apiOverlaps, rawOverlaps, 4096, 20000, false);
+    stepHeadlines();
     std::printf("physics_step_3000_static_100_bodies: %.0f us (target <= 4000)\n", stepMicros());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

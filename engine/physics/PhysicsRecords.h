@@ -17,7 +17,9 @@ namespace sl {
 class Collider;
 class RigidBody;
 class Joint;
+class Transform;
 struct BodyRec;
+struct ColliderRec;
 
 inline btVector3 toBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline glm::vec3 toGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
@@ -36,6 +38,16 @@ struct ShapeData {
 // What a Bullet collision object's user index says its user pointer is.
 enum RecKind { kColliderRec = 1, kBodyRec = 2 };
 
+// What the world keeps on one watched transform: the body whose object it is, and every
+// collider on it. Its transform reports moves to the world (Transform::setWatcher).
+struct TransformLink {
+    Transform* transform = nullptr;
+    BodyRec* body = nullptr;
+    std::vector<ColliderRec*> colliders;
+    bool queued = false; // in the world's list of moved transforms
+    std::size_t index = 0; // in the world's list of links
+};
+
 struct ColliderRec {
     Collider* collider = nullptr;
     BodyRec* body = nullptr;   // owner, null for static geometry
@@ -49,6 +61,15 @@ struct ColliderRec {
     bool trigger = false;
     bool assigned = false; // placed in the world (or deliberately left out)
     bool failed = false;   // shape could not be built; retried when its parameters change
+    TransformLink* link = nullptr;
+};
+
+// Bullet's write-back of a simulated body: it lists the body as moved in this step.
+struct BodyMotion : btMotionState {
+    BodyRec* rec = nullptr;
+    std::vector<BodyRec*>* written = nullptr;
+    void getWorldTransform(btTransform& out) const override;
+    void setWorldTransform(const btTransform& pose) override;
 };
 
 struct BodyRec {
@@ -67,7 +88,19 @@ struct BodyRec {
     bool hasMove = false, hasRotate = false;
     glm::vec3 movePos{0.0f};
     glm::quat moveRot{1, 0, 0, 0};
+    bool moveQueued = false; // in the world's list of pending moves
+    bool written = false;    // in the world's list of bodies Bullet moved this step
+    TransformLink* link = nullptr;
+    BodyMotion motion;
 };
+
+inline void BodyMotion::getWorldTransform(btTransform& out) const { out = rec->rb->getWorldTransform(); }
+inline void BodyMotion::setWorldTransform(const btTransform&) {
+    if (!rec->written) {
+        rec->written = true;
+        written->push_back(rec);
+    }
+}
 
 struct JointRec {
     Joint* joint = nullptr;

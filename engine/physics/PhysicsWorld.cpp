@@ -70,6 +70,8 @@ PhysicsWorld::~PhysicsWorld() {
         if (c->object) w.removeCollisionObject(c->object.get());
         if (c->collider) c->collider->setPhysicsRecord(nullptr);
     }
+    for (auto& l : mLinks) l->transform->setWatcher(nullptr, nullptr);
+    mLinks.clear();
     for (auto& b : mBodies) {
         if (b->inWorld) w.removeRigidBody(b->rb.get());
         if (b->body) b->body->setPhysicsRecord(nullptr);
@@ -115,6 +117,40 @@ LayerMask PhysicsWorld::defaultRaycastLayers() { return ~LayerMask::of(Layers::k
 
 // ---- registration ----
 
+TransformLink& PhysicsWorld::linkOf(Transform& t) {
+    if (t.watcher() == this) return *static_cast<TransformLink*>(t.watchData());
+    auto l = std::make_unique<TransformLink>();
+    l->transform = &t;
+    l->index = mLinks.size();
+    t.setWatcher(this, l.get());
+    mLinks.push_back(std::move(l));
+    return *mLinks.back();
+}
+
+void PhysicsWorld::unlink(TransformLink& l) {
+    if (l.queued) std::erase(mMoved, &l);
+    l.transform->setWatcher(nullptr, nullptr);
+    const std::size_t i = l.index;
+    mLinks[i].swap(mLinks.back());
+    mLinks[i]->index = i;
+    mLinks.pop_back(); // frees l
+}
+
+void PhysicsWorld::linkCollider(ColliderRec& r) {
+    if (r.link) return;
+    TransformLink& l = linkOf(r.collider->transform());
+    l.colliders.push_back(&r);
+    r.link = &l;
+}
+
+void PhysicsWorld::unlinkCollider(ColliderRec& r) {
+    TransformLink* l = r.link;
+    if (!l) return;
+    r.link = nullptr;
+    std::erase(l->colliders, &r);
+    if (l->colliders.empty() && !l->body) unlink(*l);
+}
+
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.physicsRecord()) return;
     auto r = std::make_unique<ColliderRec>();
@@ -144,6 +180,9 @@ void PhysicsWorld::addBody(RigidBody& b) {
     r->rb->setUserPointer(r.get());
     r->rb->setWorldTransform(poseOf(b.transform()));
     r->rb->setInterpolationWorldTransform(r->rb->getWorldTransform());
+    r->motion.rec = r.get();
+    r->motion.written = &mWritten;
+    r->rb->setMotionState(&r->motion);
     if (!b.isKinematic) {
         r->rb->setLinearVelocity(toBt(b.mPendingVelocity));
         r->rb->setAngularVelocity(toBt(b.mPendingAngular));
@@ -151,6 +190,9 @@ void PhysicsWorld::addBody(RigidBody& b) {
     b.setPhysicsRecord(r.get());
     BodyRec* rec = r.get();
     mBodies.push_back(std::move(r));
+    TransformLink& link = linkOf(b.transform());
+    link.body = rec;
+    rec->link = &link;
     // Colliders below that belonged to static geometry or to a body further up now join this one.
     std::vector<Collider*> below;
     b.object().getComponentsInChildren<Collider>(below);
@@ -166,7 +208,10 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     dropJointsOf(*r);
     for (auto& v : mVehicles)
         if (v->body == r) dropVehicle(*v);
-    if (r->inWorld) mParts->world.removeRigidBody(r->rb.get());
+    if (r->inWorld) {
+        forgetPairsOf(r->rb.get());
+        mParts->world.removeRigidBody(r->rb.get());
+    }
     r->inWorld = false;
     const std::vector<ColliderRec*> parts = [&] {
         std::vector<ColliderRec*> v = r->solids;
@@ -180,6 +225,14 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     }
     b.mPendingVelocity = toGlm(r->rb->getLinearVelocity());
     b.setPhysicsRecord(nullptr);
+    if (TransformLink* l = r->link) {
+        l->body = nullptr;
+        r->link = nullptr;
+        if (l->colliders.empty()) unlink(*l);
+    }
+    std::erase(mMoves, r);
+    std::erase(mWritten, r);
+    std::erase(mActive, r);
     std::erase_if(mBodies, [r](const std::unique_ptr<BodyRec>& p) { return p.get() == r; });
     mDirty = true;
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/scene/Transform.h"
 
 #include <array>
 #include <cstdint>
@@ -23,11 +24,13 @@ class Collider;
 class RigidBody;
 class Joint;
 class WheelVehicle;
+class Behaviour;
 struct ColliderRec;
 struct BodyRec;
 struct JointRec;
 struct VehicleRec;
 struct WorldParts;
+struct TransformLink;
 
 // The scene's rigid-body world (scene.system<PhysicsWorld>()). Colliders, bodies and joints
 // register themselves while enabled and active. Each fixed step (physicsStep) it
@@ -38,7 +41,11 @@ struct WorldParts;
 //  4. delivers contact begin/end and trigger enter/exit, each once, after the step: to the
 //     behaviours of the collider's object and, when different, of its rigid body's object.
 // Queries see the poses of the last step. Main thread only.
-class PhysicsWorld : public SceneSystem {
+//
+// Only what changed is touched: the transforms of bodies and colliders report their moves
+// (TransformWatcher), Bullet reports the bodies it moved (their motion states), and pairs of
+// objects that both sleep keep their contact state without being looked at.
+class PhysicsWorld : public SceneSystem, private TransformWatcher {
 public:
     static constexpr float kMaxRayLength = 100000.0f; // metres; longer rays are shortened to this
 
@@ -112,6 +119,8 @@ public:
     // Engine use: applies a body's changed settings (kinematic, mass, gravity...) now, so that a
     // force or velocity set in the same frame acts on the new state.
     void syncBody(RigidBody& b);
+    // Engine use: a body has a movePosition / moveRotation for the next step.
+    void queueMove(BodyRec& b);
 
 private:
     struct PairKey {
@@ -122,6 +131,9 @@ private:
     struct Pair {
         PairKey key;
         Handle<Collider> a, b;
+        // The two Bullet objects, while both records stand (detaching a collider clears them).
+        const btCollisionObject* objectA = nullptr;
+        const btCollisionObject* objectB = nullptr;
         bool trigger = false;
         glm::vec3 relVelocity{0.0f}; // b's minus a's, m/s
         int count = 0;
@@ -140,12 +152,24 @@ private:
     void buildJoint(JointRec& j);
     void dropJoint(JointRec& j);
     void dropJointsOf(BodyRec& b);
+    void refreshJoint(JointRec& j);
+    void refreshJointsOf(BodyRec& b);
     void buildVehicle(VehicleRec& v);
     void dropVehicle(VehicleRec& v);
     void driveVehicles(float dt);
+    void transformMoved(Transform& t) override;
+    TransformLink& linkOf(Transform& t);
+    void unlink(TransformLink& l);
+    void linkCollider(ColliderRec& r);
+    void unlinkCollider(ColliderRec& r);
+    void forgetPairsOf(const btCollisionObject* o);
+    void pushBodyPose(BodyRec& b);
+    void colliderMoved(ColliderRec& r, std::vector<ColliderRec*>& rebuild);
     void preStep();
     void postStep();
-    void collectPairs(std::vector<Pair>& out);
+    // The pairs touching after this step into `out`; false (and `out` untouched) when they are
+    // exactly the last step's.
+    bool collectPairs(std::vector<Pair>& out);
     void deliver(const std::vector<Pair>& begun, const std::vector<Pair>& ended);
     template <class Sink>
     void overlapInto(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggers triggers, Sink&& sink);
@@ -158,6 +182,16 @@ private:
     std::vector<std::unique_ptr<JointRec>> mJoints;
     std::vector<std::unique_ptr<VehicleRec>> mVehicles;
     std::vector<Pair> mPairs; // touching at the end of the last step, sorted by key
+    std::vector<Pair> mPairNext, mPairScratch, mFound, mBegun, mEnded;
+    std::vector<std::unique_ptr<TransformLink>> mLinks;
+    std::vector<TransformLink*> mMoved;       // transforms moved since the last step
+    std::vector<BodyRec*> mMoves;             // bodies with a movePosition / moveRotation pending
+    std::vector<BodyRec*> mWritten;           // bodies Bullet moved in this step
+    std::vector<BodyRec*> mActive;            // bodies Bullet moved in the last step
+    std::vector<std::pair<int, BodyRec*>> mWriteOrder;
+    std::vector<ColliderRec*> mRebuildScratch;
+    std::vector<Handle<Behaviour>> mTargets;
+    const Transform* mWritingBack = nullptr;  // the transform the step is writing, not a move
     std::array<std::uint32_t, 32> mMatrix{};
     glm::vec3 mGravity{0.0f, -9.81f, 0.0f};
     long mStepCount = 0;

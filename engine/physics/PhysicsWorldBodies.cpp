@@ -16,7 +16,9 @@ namespace sl {
 // ---- structure ----
 
 void PhysicsWorld::detachCollider(ColliderRec& r) {
+    unlinkCollider(r);
     if (r.object) {
+        forgetPairsOf(r.object.get());
         if (!r.body) wakeBodiesNear(*r.object);
         mParts->world.removeCollisionObject(r.object.get());
         r.object.reset();
@@ -77,6 +79,7 @@ void PhysicsWorld::wakeBodiesNear(btCollisionObject& o) {
 void PhysicsWorld::assignCollider(ColliderRec& r) {
     Collider& c = *r.collider;
     r.assigned = true;
+    linkCollider(r); // its moves (and scale changes) are reported from now on
     r.trigger = c.isTrigger;
     r.params = c.shapeParams();
     r.scale = c.transform().lossyScale();
@@ -103,7 +106,7 @@ void PhysicsWorld::assignCollider(ColliderRec& r) {
     const btTransform pose = colliderPose(c);
     if (owner) {
         r.body = owner;
-        r.local = owner->rb->getWorldTransform().inverse() * pose;
+        r.local = poseOf(owner->body->transform()).inverse() * pose; // the transform: the body may not be there yet
         if (!r.trigger) {
             owner->solids.push_back(&r);
             owner->shapeDirty = true;
@@ -126,11 +129,24 @@ void PhysicsWorld::assignCollider(ColliderRec& r) {
 
 void PhysicsWorld::rebuildBody(BodyRec& b) {
     btRigidBody& rb = *b.rb;
-    if (b.inWorld) mParts->world.removeRigidBody(&rb);
+    if (b.inWorld) {
+        forgetPairsOf(&rb);
+        mParts->world.removeRigidBody(&rb);
+    }
     b.inWorld = false;
     b.compound.reset(); // the old compound only referenced child shapes
     btCollisionShape* shape = &mParts->empty;
-    if (!b.solids.empty()) {
+    auto atOrigin = [](const btTransform& t) {
+        const btMatrix3x3& m = t.getBasis();
+        return t.getOrigin().length2() < 1e-10f && std::abs(m[0][0] - 1) < 1e-5f && std::abs(m[1][1] - 1) < 1e-5f &&
+               std::abs(m[2][2] - 1) < 1e-5f;
+    };
+    if (b.solids.size() == 1 && atOrigin(b.solids[0]->local)) {
+        // One shape at the body's origin: Bullet gets it as it is, without a compound around it.
+        b.solids[0]->childIndex = 0;
+        b.solids[0]->local = btTransform::getIdentity();
+        shape = b.solids[0]->shape.shape.get();
+    } else if (!b.solids.empty()) {
         b.compound = std::make_unique<btCompoundShape>(true, int(b.solids.size()));
         for (std::size_t i = 0; i < b.solids.size(); ++i) {
             b.solids[i]->childIndex = int(i);
@@ -140,15 +156,20 @@ void PhysicsWorld::rebuildBody(BodyRec& b) {
     }
     rb.setCollisionShape(shape);
     b.shapeDirty = false;
+    // The body enters where its object is now (game code may have moved it since it was made).
+    if (finitePose(b.body->transform())) {
+        rb.setWorldTransform(poseOf(b.body->transform()));
+        if (!b.kinematic) rb.setInterpolationWorldTransform(rb.getWorldTransform());
+    }
     b.mass = -1; // re-apply every setting
     syncBodySettings(b);
     mParts->world.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
     stampBodyProxy(b);
     // Continuous collision for small fast bodies, so they do not pass through thin walls.
-    if (b.compound) {
+    if (!b.solids.empty()) {
         btVector3 lo, hi;
-        b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
         const btVector3 ext = (hi - lo) * 0.5f;
         const float r = std::max(0.01f, std::min(ext.x(), std::min(ext.y(), ext.z())));
         rb.setCcdMotionThreshold(r * 0.5f);
@@ -169,6 +190,10 @@ void PhysicsWorld::syncBody(RigidBody& body) {
 
 void PhysicsWorld::syncBodySettings(BodyRec& b) {
     RigidBody& c = *b.body;
+    // Nothing changed since the last look (the kept values passed the checks below).
+    if (c.mass == b.mass && c.isKinematic == b.kinematic && c.useGravity == b.useGravity && c.drag == b.drag &&
+        c.angularDrag == b.angularDrag && c.freezeRotation == b.freezeRotation && c.constraints == b.constraints)
+        return;
     btRigidBody& rb = *b.rb;
     if (!std::isfinite(c.mass) || c.mass <= 0) {
         Log::write("physics: RigidBody on " + c.object().path() + " has mass " + std::to_string(c.mass) +
@@ -181,8 +206,13 @@ void PhysicsWorld::syncBodySettings(BodyRec& b) {
     if (massChanged) {
         const bool wasInWorld = b.inWorld;
         const bool wasKinematic = b.kinematic && b.mass > 0;
-        if (wasInWorld && c.isKinematic != b.kinematic) mParts->world.removeRigidBody(&rb);
+        const bool switched = c.isKinematic != b.kinematic;
+        if (wasInWorld && switched) {
+            forgetPairsOf(&rb);
+            mParts->world.removeRigidBody(&rb);
+        }
         b.kinematic = c.isKinematic;
+        if (switched) refreshJointsOf(b);
         b.mass = c.mass;
         if (b.kinematic) {
             rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -193,7 +223,7 @@ void PhysicsWorld::syncBodySettings(BodyRec& b) {
         } else {
             rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             btVector3 inertia(0.4f * b.mass, 0.4f * b.mass, 0.4f * b.mass);
-            if (b.compound) b.compound->calculateLocalInertia(b.mass, inertia);
+            if (!b.solids.empty()) rb.getCollisionShape()->calculateLocalInertia(b.mass, inertia);
             for (int i = 0; i < 3; ++i) inertia[i] = std::max(inertia[i], 1e-4f * b.mass);
             rb.setMassProps(b.mass, inertia);
             if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
@@ -262,7 +292,7 @@ void PhysicsWorld::buildJoint(JointRec& j) {
     j.a = own->physicsRecord();
     j.b = other ? other->physicsRecord() : nullptr;
     const Transform& t = joint.transform();
-    const btTransform aWorld = j.a->rb->getWorldTransform();
+    const btTransform aWorld = poseOf(j.a->body->transform());
     const glm::vec3 worldAnchor = t.transformPoint(joint.anchor);
     const glm::vec3 worldAxis = glm::normalize(t.rotation() * joint.axis);
     // Frame whose x is the axis (twist axis of a cone-twist) and z too for hinges below.
@@ -276,13 +306,13 @@ void PhysicsWorld::buildJoint(JointRec& j) {
     btTypedConstraint* c = nullptr;
     if (auto* h = dynamic_cast<HingeJoint*>(&joint)) {
         btHingeConstraint* hc = j.b ? new btHingeConstraint(*j.a->rb, *j.b->rb, frameA,
-                                                            j.b->rb->getWorldTransform().inverse() * world)
+                                                            poseOf(j.b->body->transform()).inverse() * world)
                                     : new btHingeConstraint(*j.a->rb, frameA);
         if (h->useLimits) hc->setLimit(glm::radians(std::min(h->min, h->max)), glm::radians(std::max(h->min, h->max)));
         c = hc;
     } else if (auto* k = dynamic_cast<ConeTwistJoint*>(&joint)) {
         btConeTwistConstraint* cc = j.b ? new btConeTwistConstraint(*j.a->rb, *j.b->rb, frameA,
-                                                                    j.b->rb->getWorldTransform().inverse() * world)
+                                                                    poseOf(j.b->body->transform()).inverse() * world)
                                         : new btConeTwistConstraint(*j.a->rb, frameA);
         cc->setLimit(glm::radians(std::abs(k->swingSpan1)), glm::radians(std::abs(k->swingSpan2)),
                      glm::radians(std::abs(k->twistSpan)));
@@ -292,7 +322,21 @@ void PhysicsWorld::buildJoint(JointRec& j) {
     }
     j.constraint.reset(c);
     mParts->world.addConstraint(c, true);
+    refreshJoint(j);
     joint.setBuilt(true);
+}
+
+// A joint between kinematic bodies (or a kinematic body and the world) has nothing to solve:
+// it is switched off until one of its bodies simulates again.
+void PhysicsWorld::refreshJoint(JointRec& j) {
+    if (!j.constraint || !j.a) return;
+    const bool still = j.a->kinematic && (!j.b || j.b->kinematic);
+    j.constraint->setEnabled(!still);
+}
+
+void PhysicsWorld::refreshJointsOf(BodyRec& b) {
+    for (auto& j : mJoints)
+        if (j->constraint && (j->a == &b || j->b == &b)) refreshJoint(*j);
 }
 
 void PhysicsWorld::dropJoint(JointRec& j) {

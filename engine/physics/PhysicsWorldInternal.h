@@ -102,14 +102,29 @@ public:
 };
 
 // Keeps pairs of static pieces (and of one body's own parts) out of the pair cache.
+// Keeps pairs that can never make a contact or a trigger event out of the pair cache: static
+// pieces among themselves, one body's own parts, and kinematic bodies (a character's hit boxes)
+// against each other or against static geometry. A body that changes between kinematic and
+// simulated re-enters the broadphase, so its pairs are looked at again.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const Owner a = ownerOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         const Owner b = ownerOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a.body && !b.body) return false;
-        return a.body != b.body;
+        if (a.body == b.body) return false;
+        const bool liveA = (a.collider && a.collider->trigger) || (a.body && !a.collider && !a.body->kinematic);
+        const bool liveB = (b.collider && b.collider->trigger) || (b.body && !b.collider && !b.body->kinematic);
+        return liveA || liveB;
     }
 };
+
+// Two poses equal within float noise (a pose taken apart and put together again).
+inline bool nearlySame(const btTransform& x, const btTransform& y) {
+    if ((x.getOrigin() - y.getOrigin()).length2() > 1e-10f) return false;
+    for (int i = 0; i < 3; ++i)
+        if ((x.getBasis()[i] - y.getBasis()[i]).length2() > 1e-10f) return false;
+    return true;
+}
+
 
 
 struct WorldParts {

@@ -14,13 +14,71 @@ namespace sl {
 
 // ---- the step ----
 
+void PhysicsWorld::queueMove(BodyRec& b) {
+    if (b.moveQueued) return;
+    b.moveQueued = true;
+    mMoves.push_back(&b);
+}
+
+void PhysicsWorld::pushBodyPose(BodyRec& r) {
+    const Transform& t = r.body->transform();
+    if (!finitePose(t)) {
+        Log::write("physics: " + r.body->object().path() + " was moved to a non-finite pose; body left where it was");
+        return;
+    }
+    btRigidBody& rb = *r.rb;
+    rb.setWorldTransform(poseOf(t));
+    if (!r.kinematic) {
+        rb.setInterpolationWorldTransform(rb.getWorldTransform());
+        rb.activate(true);
+    }
+    // Bullet refreshes the bounds of active objects in the step; a body out of the world (or
+    // asleep as a kinematic body never is) is refreshed when it joins.
+    for (ColliderRec* c : r.triggers)
+        if (c->object) c->object->setWorldTransform(rb.getWorldTransform() * c->local);
+    r.preStepVelocity = rb.getLinearVelocity();
+}
+
+void PhysicsWorld::colliderMoved(ColliderRec& r, std::vector<ColliderRec*>& rebuild) {
+    if (!r.assigned) return;
+    Collider& col = *r.collider;
+    Transform& t = col.transform();
+    if (t.lossyScale() != r.scale) {
+        rebuild.push_back(&r);
+        return;
+    }
+    if (r.failed) return;
+    if (r.body) {
+        if (&t == &r.body->body->transform() || !finitePose(t)) return;
+        const btTransform local = poseOf(r.body->body->transform()).inverse() * colliderPose(col);
+        if (local == r.local) return;
+        if (!r.object && !r.body->compound && nearlySame(local, r.local)) return; // moved with its body
+        r.local = local;
+        if (r.object) {
+            r.object->setWorldTransform(r.body->rb->getWorldTransform() * r.local);
+        } else if (r.body->compound && r.childIndex >= 0) {
+            r.body->compound->updateChildTransform(r.childIndex, local, true);
+        } else {
+            rebuildBody(*r.body); // a lone shape moved off the body's origin needs a compound
+        }
+    } else if (r.object) {
+        if (!finitePose(t)) {
+            Log::write("physics: " + col.object().path() + " was moved to a non-finite pose; collider left where it was");
+            return;
+        }
+        r.object->setWorldTransform(colliderPose(col));
+        mParts->world.updateSingleAabb(r.object.get()); // static: Bullet does not look at it
+    }
+}
+
 void PhysicsWorld::preStep() {
-    // Changed shapes, triggers or scale: rebuild those colliders.
+    // Changed shapes or triggers: rebuild those colliders. (Shape fields are plain fields, so
+    // they are compared; a changed scale arrives as a move.)
     for (auto& c : mColliders) {
         ColliderRec& r = *c;
         if (!r.assigned) continue;
         const Collider& col = *r.collider;
-        if (col.isTrigger != r.trigger || col.shapeParams() != r.params || col.transform().lossyScale() != r.scale) {
+        if (col.isTrigger != r.trigger || col.shapeParams() != r.params) {
             detachCollider(r);
             assignCollider(r);
         }
@@ -31,69 +89,47 @@ void PhysicsWorld::preStep() {
         if (r.shapeDirty) rebuildBody(r);
         syncBodySettings(r);
     }
-    // Transforms moved by game code go into the bodies.
-    for (auto& b : mBodies) {
-        BodyRec& r = *b;
-        Transform& t = r.body->transform();
-        if (r.hasMove || r.hasRotate) {
-            t.setPositionAndRotation(r.hasMove ? r.movePos : t.position(), r.hasRotate ? r.moveRot : t.rotation());
-            r.hasMove = r.hasRotate = false;
-        }
-        if (t.hasChanged) {
-            t.hasChanged = false;
-            if (!finitePose(t)) {
-                Log::write("physics: " + r.body->object().path() + " was moved to a non-finite pose; body left where it was");
-                continue;
-            }
-            btRigidBody& rb = *r.rb;
-            rb.setWorldTransform(poseOf(t));
-            if (!r.kinematic) {
-                rb.setInterpolationWorldTransform(rb.getWorldTransform());
-                rb.activate(true);
-            }
-            if (r.inWorld) mParts->world.updateSingleAabb(&rb);
-        }
-        r.preStepVelocity = r.rb->getLinearVelocity();
+    // Pending moves of kinematic (and teleports of dynamic) bodies become transform moves.
+    for (BodyRec* r : mMoves) {
+        r->moveQueued = false;
+        if (!r->hasMove && !r->hasRotate) continue;
+        Transform& t = r->body->transform();
+        t.setPositionAndRotation(r->hasMove ? r->movePos : t.position(), r->hasRotate ? r->moveRot : t.rotation());
+        r->hasMove = r->hasRotate = false;
     }
-    // Colliders: child poses inside bodies, static pieces that moved, triggers that follow bodies.
-    for (auto& c : mColliders) {
-        ColliderRec& r = *c;
-        if (!r.assigned || r.failed) continue;
-        Transform& t = r.collider->transform();
-        if (r.body) {
-            if (t.hasChanged && &t != &r.body->body->transform() && finitePose(t)) {
-                const btTransform local = r.body->rb->getWorldTransform().inverse() * colliderPose(*r.collider);
-                if (!(local == r.local)) {
-                    r.local = local;
-                    if (!r.object && r.body->compound && r.childIndex >= 0)
-                        r.body->compound->updateChildTransform(r.childIndex, local, true);
-                }
-            }
-            if (&t != &r.body->body->transform()) t.hasChanged = false;
-            if (r.object) {
-                r.object->setWorldTransform(r.body->rb->getWorldTransform() * r.local);
-                mParts->world.updateSingleAabb(r.object.get());
-            }
-        } else if (r.object && t.hasChanged) {
-            t.hasChanged = false;
-            if (!finitePose(t)) {
-                Log::write("physics: " + r.collider->object().path() + " was moved to a non-finite pose; collider left where it was");
-                continue;
-            }
-            r.object->setWorldTransform(colliderPose(*r.collider));
-            mParts->world.updateSingleAabb(r.object.get());
-        }
+    mMoves.clear();
+    // Bodies that simulated in the last step: their velocity before this one (for contacts).
+    for (BodyRec* r : mActive) r->preStepVelocity = r->rb->getLinearVelocity();
+    // Transforms that game code (or a parent) moved go into their bodies and colliders.
+    std::vector<ColliderRec*>& rebuild = mRebuildScratch;
+    rebuild.clear();
+    for (std::size_t i = 0; i < mMoved.size(); ++i) {
+        TransformLink& l = *mMoved[i];
+        l.queued = false;
+        l.transform->clearMoved();
+        if (l.body) pushBodyPose(*l.body);
+        for (ColliderRec* c : l.colliders) colliderMoved(*c, rebuild);
     }
+    mMoved.clear();
+    for (ColliderRec* c : rebuild) {
+        detachCollider(*c);
+        assignCollider(*c);
+    }
+    if (!rebuild.empty()) flush();
 }
 
 void PhysicsWorld::postStep() {
-    // Simulated bodies write back, parents before children so that each child's local pose is
-    // taken against its parent's new pose.
-    std::vector<std::pair<int, BodyRec*>> moved;
-    for (auto& b : mBodies)
-        if (b->inWorld && !b->kinematic && b->rb->isActive()) moved.emplace_back(depthOf(b->body->transform()), b.get());
-    std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [d, r] : moved) {
+    // Bodies Bullet moved write back, parents before children so that each child's local pose
+    // is taken against its parent's new pose.
+    mWriteOrder.clear();
+    for (BodyRec* r : mWritten) {
+        r->written = false;
+        if (r->inWorld && !r->kinematic) mWriteOrder.emplace_back(depthOf(r->body->transform()), r);
+    }
+    mActive.swap(mWritten);
+    mWritten.clear();
+    std::stable_sort(mWriteOrder.begin(), mWriteOrder.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [d, r] : mWriteOrder) {
         (void)d;
         btRigidBody& rb = *r->rb;
         const btTransform& w = rb.getWorldTransform();
@@ -107,18 +143,41 @@ void PhysicsWorld::postStep() {
             continue;
         }
         Transform& t = r->body->transform();
+        mWritingBack = &t;
         t.setPositionAndRotation(p, glm::normalize(q));
-        t.hasChanged = false;
-    }
-    for (auto& b : mBodies)
-        for (ColliderRec* c : b->triggers)
+        mWritingBack = nullptr;
+        t.clearMoved();
+        for (ColliderRec* c : r->triggers)
             if (c->object) {
-                c->object->setWorldTransform(b->rb->getWorldTransform() * c->local);
+                c->object->setWorldTransform(w * c->local);
                 mParts->world.updateSingleAabb(c->object.get());
             }
+    }
 }
 
-void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
+void PhysicsWorld::transformMoved(Transform& t) {
+    if (&t == mWritingBack) return; // the step's own write-back, not a move to push
+    auto* l = static_cast<TransformLink*>(t.watchData());
+    if (l->queued) return;
+    l->queued = true;
+    mMoved.push_back(l);
+}
+
+void PhysicsWorld::forgetPairsOf(const btCollisionObject* o) {
+    if (!o) return;
+    for (Pair& p : mPairs)
+        if (p.objectA == o || p.objectB == o) p.objectA = p.objectB = nullptr;
+}
+
+bool PhysicsWorld::collectPairs(std::vector<Pair>& out) {
+    // Pairs whose objects both sleep are as they were: kept without looking at their manifolds.
+    auto asleep = [](const Pair& p) {
+        return p.objectA && p.objectB && !p.objectA->isActive() && !p.objectB->isActive();
+    };
+    std::size_t carried = 0;
+    for (const Pair& p : mPairs) carried += asleep(p);
+    std::vector<Pair>& found = mFound;
+    found.clear();
     btDispatcher& d = *mParts->world.getDispatcher();
     auto velocityOf = [](const Owner& o) {
         if (!o.body) return btVector3(0, 0, 0);
@@ -128,9 +187,10 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
         const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
         if (count == 0) continue;
+        if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue; // carried above
         const Owner oa = ownerOf(m->getBody0()), ob = ownerOf(m->getBody1());
         const bool trigger = (oa.collider && oa.collider->trigger) || (ob.collider && ob.collider->trigger);
-        const std::size_t first = out.size(); // a collider pair lives in one manifold
+        const std::size_t first = found.size(); // a collider pair lives in one manifold
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (trigger && pt.getDistance() > 0) continue; // triggers report real overlap only
@@ -140,17 +200,19 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
             bool swap = keyOf(ca->collider) > keyOf(cb->collider);
             const PairKey key = swap ? PairKey{keyOf(cb->collider), keyOf(ca->collider), trigger}
                                      : PairKey{keyOf(ca->collider), keyOf(cb->collider), trigger};
-            auto it = std::find_if(out.begin() + long(first), out.end(), [&](const Pair& p) { return p.key == key; });
-            if (it == out.end()) {
+            auto it = std::find_if(found.begin() + long(first), found.end(), [&](const Pair& p) { return p.key == key; });
+            if (it == found.end()) {
                 Pair p;
                 p.key = key;
                 p.a = swap ? cb->collider : ca->collider;
                 p.b = swap ? ca->collider : cb->collider;
+                p.objectA = swap ? m->getBody1() : m->getBody0();
+                p.objectB = swap ? m->getBody0() : m->getBody1();
                 p.trigger = trigger;
                 const btVector3 rel = velocityOf(ob) - velocityOf(oa); // b's minus a's in manifold order
                 p.relVelocity = toGlm(swap ? -rel : rel);
-                out.push_back(p);
-                it = out.end() - 1;
+                found.push_back(p);
+                it = found.end() - 1;
             }
             if (it->count < 4) {
                 // Manifold normal points from body1 towards body0; stored from pair b towards pair a.
@@ -162,8 +224,23 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
             }
         }
     }
-    std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    if (found.empty() && carried == mPairs.size()) return false; // everything asleep: no change
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    std::sort(found.begin(), found.end(), byKey);
+    found.erase(std::unique(found.begin(), found.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                found.end());
+    if (carried == 0) {
+        out.swap(found);
+        return true;
+    }
+    // The carried pairs are sorted already: merge the two runs (a key in both is one pair).
+    std::vector<Pair>& kept = mPairScratch;
+    kept.clear();
+    for (const Pair& p : mPairs)
+        if (asleep(p)) kept.push_back(p);
+    std::merge(kept.begin(), kept.end(), found.begin(), found.end(), std::back_inserter(out), byKey);
     out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }), out.end());
+    return true;
 }
 
 void PhysicsWorld::physicsStep(float dt) {
@@ -182,16 +259,17 @@ void PhysicsWorld::physicsStep(float dt) {
     ++mStepCount;
     postStep();
 
-    std::vector<Pair> now;
-    now.reserve(mPairs.size() + 8);
-    collectPairs(now);
-    std::vector<Pair> begun, ended;
-    std::set_difference(now.begin(), now.end(), mPairs.begin(), mPairs.end(), std::back_inserter(begun),
-                        [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    std::set_difference(mPairs.begin(), mPairs.end(), now.begin(), now.end(), std::back_inserter(ended),
-                        [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    mPairs.swap(now);
-    if (!begun.empty() || !ended.empty()) deliver(begun, ended);
+    std::vector<Pair>& now = mPairNext;
+    now.clear();
+    if (!collectPairs(now)) return; // every pair as it was
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    mBegun.clear();
+    mEnded.clear();
+    std::set_difference(now.begin(), now.end(), mPairs.begin(), mPairs.end(), std::back_inserter(mBegun), byKey);
+    std::set_difference(mPairs.begin(), mPairs.end(), now.begin(), now.end(), std::back_inserter(mEnded), byKey);
+    // The old list becomes the next step's scratch, so steady steps allocate nothing.
+    mPairs.swap(mPairNext);
+    if (!mBegun.empty() || !mEnded.empty()) deliver(mBegun, mEnded);
 }
 
 namespace {
@@ -200,7 +278,7 @@ void hookTargets(const Collider& c, std::vector<Handle<Behaviour>>& out) {
     out.clear();
     auto add = [&](const SceneObject& o) {
         for (auto& comp : o.components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
+            if (Behaviour* b = comp->asBehaviour()) out.emplace_back(b);
     };
     add(c.object());
     if (RigidBody* rb = c.attachedRigidbody(); rb && &rb->object() != &c.object()) add(rb->object());
@@ -227,7 +305,7 @@ Collision describeFrom(const Collider* other, const Collider& self, const glm::v
 
 void PhysicsWorld::deliver(const std::vector<Pair>& begun, const std::vector<Pair>& ended) {
     mDelivering = true;
-    std::vector<Handle<Behaviour>> targets;
+    std::vector<Handle<Behaviour>>& targets = mTargets;
     auto send = [&](const Pair& p, bool begin) {
         Collider* a = p.a.get();
         Collider* b = p.b.get();

@@ -164,6 +164,7 @@ void RigidBody::movePosition(const glm::vec3& p) {
     }
     mRec->hasMove = true;
     mRec->movePos = p;
+    if (auto* w = scene().findSystem<PhysicsWorld>()) w->queueMove(*mRec);
 }
 
 void RigidBody::moveRotation(const glm::quat& q) {
@@ -178,6 +179,7 @@ void RigidBody::moveRotation(const glm::quat& q) {
     }
     mRec->hasRotate = true;
     mRec->moveRot = glm::normalize(q);
+    if (auto* w = scene().findSystem<PhysicsWorld>()) w->queueMove(*mRec);
 }
 
 void RigidBody::sleep() {

@@ -17,6 +17,7 @@ namespace sl {
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
+    Behaviour* asBehaviour() override { return this; }
 
     // Starts a routine owned by this behaviour. It runs at once up to its first wait.
     // It stops when the object is destroyed or deactivated.

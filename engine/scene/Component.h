@@ -10,6 +10,7 @@ namespace sl {
 class SceneObject;
 class Scene;
 class Transform;
+class Behaviour;
 
 // Declares a component's registered type name. Put it in the class body.
 #define SL_COMPONENT(T)                                                                                      \
@@ -49,6 +50,9 @@ public:
 
     template <class T>
     T* getComponent() const;
+
+    // This component as a behaviour, or nullptr (no dynamic_cast on the frame's paths).
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
 protected:
     Component() = default;

@@ -88,7 +88,10 @@ int Transform::siblingIndex() const {
 
 void Transform::markDirty() {
     mDirty = true;
-    hasChanged = true;
+    if (mWatcher && !mMoveReported) {
+        mMoveReported = true;
+        mWatcher->transformMoved(*this);
+    }
     for (Transform* c : mChildren) c->markDirty();
 }
 

@@ -9,6 +9,19 @@
 namespace sl {
 
 class SceneObject;
+class Transform;
+
+// Told when a watched transform moves: set directly, or through an ancestor. Engine use (the
+// physics world follows the transforms of its bodies and colliders this way instead of
+// looking at every one each step).
+class TransformWatcher {
+public:
+    // Runs inside the setter, once until the watcher calls Transform::clearMoved().
+    virtual void transformMoved(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 enum class Space { Self, World };
 
@@ -76,9 +89,16 @@ public:
     const glm::mat4& localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-    // Set whenever this transform or an ancestor moves; cleared by whoever consumes it
-    // (the physics world, to push moved bodies).
-    bool hasChanged = true;
+    // Engine use: at most one watcher per transform, with data of its own. A move is reported
+    // once; clearMoved() asks for the next one.
+    void setWatcher(TransformWatcher* watcher, void* data) {
+        mWatcher = watcher;
+        mWatchData = data;
+        mMoveReported = false;
+    }
+    TransformWatcher* watcher() const { return mWatcher; }
+    void* watchData() const { return mWatchData; }
+    void clearMoved() { mMoveReported = false; }
 
     // The rotation that looks along `forward` with `up` as near to up as it can be.
     static glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
@@ -99,6 +119,9 @@ private:
     glm::quat mLocalRotation{1, 0, 0, 0};
     glm::vec3 mLocalScale{1.0f};
 
+    TransformWatcher* mWatcher = nullptr;
+    void* mWatchData = nullptr;
+    bool mMoveReported = false;
     mutable bool mDirty = true;
     mutable glm::vec3 mWorldPosition{0.0f};
     mutable glm::quat mWorldRotation{1, 0, 0, 0};

@@ -255,3 +255,55 @@ TEST_F(PhysicsFixture, DragSlowsBodiesAndGravityCanBeSwitchedOff) {
     frames(10);
     EXPECT_LT(rb.velocity().y, -1.5f);
 }
+
+TEST_F(PhysicsFixture, APoseSetBeforeTheFirstStepMovesTheBodyWithItsColliders) {
+    // A body made at the origin and moved before any step (as a level script or a first-frame
+    // hook does) must fall from where it was put and land on the ground, its shapes with it.
+    struct Case {
+        const char* name;
+        bool childCollider; // the shape on a child object, offset from the body
+        bool moveParent;    // the body's parent is moved rather than the body
+    } cases[] = {{"own collider", false, false}, {"child collider", true, false}, {"moved parent", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = std::make_unique<Scene>();
+        ground();
+        SceneObject& holder = scene->createObject("Holder");
+        SceneObject& o = scene->createObject("Body", &holder.transform());
+        SceneObject& shapeOwner = c.childCollider ? scene->createObject("Shape", &o.transform()) : o;
+        if (c.childCollider) shapeOwner.transform().setLocalPosition({0, 0.5f, 0});
+        shapeOwner.addComponent<BoxCollider>().size = {1, 1, 1};
+        o.addComponent<RigidBody>();
+        // The body is registered at the origin (inside the ground); its shapes join at the step.
+        (c.moveParent ? holder : o).transform().setPosition({3, 4, 3});
+        frames(150);
+        const float rest = c.childCollider ? 0.0f : 0.5f; // the box's bottom on the ground
+        EXPECT_NEAR(o.transform().position().y, rest, 0.05f);
+        EXPECT_NEAR(o.transform().position().x, 3.0f, 0.05f);
+        RaycastHit hit;
+        ASSERT_TRUE(world().raycast({3, 5, 3}, {0, -1, 0}, 10, hit));
+        EXPECT_EQ(&hit.collider->object(), &shapeOwner) << "the shape is where the body is";
+        EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+    }
+}
+
+TEST_F(PhysicsFixture, AContactOutlastsSleepAndEndsWhenAPartnerGoes) {
+    SceneObject& g = ground();
+    SceneObject& b = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    b.addComponent<RigidBody>();
+    auto& rec = b.addComponent<Recorder>();
+    frames(200); // settles and falls asleep
+    EXPECT_TRUE(b.getComponent<RigidBody>()->isSleeping());
+    EXPECT_EQ(rec.enters, 1);
+    EXPECT_EQ(rec.exits, 0) << "falling asleep ends no contact";
+    b.getComponent<RigidBody>()->wakeUp();
+    frames(5);
+    EXPECT_EQ(rec.enters, 1) << "waking starts none either";
+    frames(200);
+    EXPECT_TRUE(b.getComponent<RigidBody>()->isSleeping());
+    scene->destroy(g);
+    frames(20);
+    EXPECT_EQ(rec.exits, 1) << "the ground going ends the contact of a sleeping crate";
+    EXPECT_FALSE(b.getComponent<RigidBody>()->isSleeping());
+    EXPECT_LT(b.transform().position().y, 0.4f) << "and the crate falls";
+}
