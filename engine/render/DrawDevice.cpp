@@ -9,18 +9,27 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
 #include <vector>
 
 namespace sl {
 
 bool DrawDevice::init() {
-    mainProgram = GlProgram::build("main.vert", "main.frag");
-    if (!mainProgram) return false;
-    auto loc = [&](const char* n) { return glGetUniformLocation(mainProgram, n); };
-    u = Uniforms{loc("uModel"),    loc("uViewProj"),  loc("uLightViewProj"), loc("uMode"),    loc("uColor"),
-                 loc("uTex"),      loc("uUseTex"),    loc("uTexScale"),      loc("uLightDir"), loc("uLightColor"),
-                 loc("uAmbient"),  loc("uFog"),       loc("uFogColor"),      loc("uFogDensity"), loc("uCamPos"),
-                 loc("uShadowMap"), loc("uShadows"),  loc("uLayerColor")};
+    programs[Opaque] = GlProgram::build("main.vert", "main.frag", "#define OPAQUE 1\n");
+    programs[Blended] = GlProgram::build("main.vert", "main.frag");
+    for (int i = 0; i < 2; ++i) {
+        const GLuint p = programs[i];
+        if (!p) return false;
+        auto loc = [&](const char* n) { return glGetUniformLocation(p, n); };
+        mUniforms[i] = Uniforms{loc("uModel"),        loc("uNormalMatrix"), loc("uViewProj"),     loc("uLightViewProj"),
+                                loc("uMode"),         loc("uColor"),        loc("uTex"),          loc("uUseTex"),
+                                loc("uTexScale"),     loc("uLightDir"),     loc("uLightColor"),   loc("uAmbient"),
+                                loc("uFill"),         loc("uSkyAmbient"),   loc("uGroundAmbient"), loc("uFog"),
+                                loc("uFogColor"),     loc("uFogK"),         loc("uFogRange"),     loc("uCamPos"),
+                                loc("uShadowMap"),    loc("uShadows"),      loc("uShadowFade"),   loc("uFloor"),
+                                loc("uLayerColor")};
+    }
+    u = mUniforms[Opaque];
     for (const char* n : {"box", "sphere", "capsule", "cylinder", "plane"}) {
         MeshData m;
         MeshBuilder::primitive(n, m);
@@ -69,8 +78,10 @@ void DrawDevice::shutdown() {
     renderTextures.clear();
     for (auto& [n, t] : temporaries) t.release();
     temporaries.clear();
-    if (mainProgram) glDeleteProgram(mainProgram);
-    mainProgram = 0;
+    for (GLuint& p : programs) {
+        if (p) glDeleteProgram(p);
+        p = 0;
+    }
 }
 
 GlMesh* DrawDevice::mesh(const std::string& name) {
@@ -105,9 +116,19 @@ GLuint DrawDevice::textureFor(const std::string& name) {
     return t;
 }
 
+void DrawDevice::useProgram(Program p) {
+    glUseProgram(programs[p]);
+    u = mUniforms[p];
+}
+
 void DrawDevice::draw(GlMesh& m, const glm::mat4& model, const glm::vec4& color, int mode, GLuint tex, float texScale) {
     if (!m.count) return;
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+    if (mode == Lit || mode == TerrainLayers) {
+        const glm::mat3 m3(model);
+        const glm::mat3 normal = std::abs(glm::determinant(m3)) > 1e-12f ? glm::transpose(glm::inverse(m3)) : m3;
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    }
     glUniform4fv(u.color, 1, glm::value_ptr(color));
     glUniform1i(u.mode, mode);
     glUniform1i(u.useTex, tex ? 1 : 0);

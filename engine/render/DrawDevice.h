@@ -21,9 +21,14 @@ public:
     // The scene program's material modes.
     enum Mode : int { Lit = 0, Unlit = 1, Text = 2, TerrainLayers = 3 };
 
+    // The scene program's two builds: Opaque never discards (so depth is tested before
+    // shading), Blended drops fully transparent texels (text, sprites, effects).
+    enum Program : int { Opaque = 0, Blended = 1 };
+
     struct Uniforms {
-        GLint model, viewProj, lightViewProj, mode, color, tex, useTex, texScale, lightDir, lightColor, ambient, fog,
-            fogColor, fogDensity, camPos, shadowMap, shadows, layerColor;
+        GLint model, normalMatrix, viewProj, lightViewProj, mode, color, tex, useTex, texScale, lightDir, lightColor,
+            ambient, fill, skyAmbient, groundAmbient, fog, fogColor, fogK, fogRange, camPos, shadowMap, shadows,
+            shadowFade, floor, layerColor;
     };
 
     bool init();
@@ -34,13 +39,15 @@ public:
     // The GL texture of a name: a render texture, a pass's global texture, a generated texture;
     // 0 for "" and for unknown names (logged once).
     GLuint textureFor(const std::string& name);
+    // Makes one build of the scene program current; `u` then holds its uniform locations.
+    void useProgram(Program p);
     // Draws a mesh with the scene program (which must be in use): model matrix, colour tint,
     // material mode, texture (0 = none) repeated texScale times per uv unit.
     void draw(GlMesh& m, const glm::mat4& model, const glm::vec4& color, int mode, GLuint tex, float texScale);
     // Uploads per-frame geometry into the streamed mesh and draws it.
     void drawStream(const MeshData& md, const glm::vec4& color, int mode, GLuint tex);
 
-    GLuint mainProgram = 0;
+    GLuint programs[2] = {0, 0};
     Uniforms u{};
     GLuint whiteTex = 0;
     GLuint fontTex = 0;
@@ -54,6 +61,7 @@ private:
     std::map<std::string, GlMesh> mPrimitives;
     std::map<std::string, GLuint> mTextures;
     GlMesh mStream;
+    Uniforms mUniforms[2]{};
 };
 
 } // namespace sl

@@ -9,6 +9,7 @@ void Light::describe(Describer& d) {
     d.field("color", color);
     d.field("intensity", intensity);
     d.field("ambient", ambient);
+    d.field("fill", fill);
     d.field("shadows", shadows);
 }
 

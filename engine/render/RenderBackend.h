@@ -16,10 +16,12 @@ class MeshRenderer;
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
-    // Binds the camera's target, clears it and draws the sky.
+    // Binds the camera's target and clears it.
     virtual void beginCamera(const RenderingData& data) = 0;
     virtual void drawShadows(const RenderingData& /*data*/) {}
     virtual void drawOpaques(const RenderingData& data) = 0;
+    // The sky, behind everything drawn so far.
+    virtual void drawSky(const RenderingData& /*data*/) {}
     // Transparent meshes, particles, trails and 3D text.
     virtual void drawTransparents(const RenderingData& data) = 0;
     virtual void postProcess(const RenderingData& /*data*/) {}

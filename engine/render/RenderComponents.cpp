@@ -5,6 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sky.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -19,6 +20,7 @@ void RenderComponents::registerAll() {
     ComponentRegistry::add<TrailRenderer>();
     ComponentRegistry::add<TextMesh>();
     ComponentRegistry::add<DepthOfField>();
+    ComponentRegistry::add<Sky>();
 }
 
 } // namespace sl

@@ -93,6 +93,9 @@ void RenderPipeline::setupCamera(Scene& scene, const Camera& camera, int width, 
         planes[i * 2 + 1] = w - row;
     }
     for (glm::vec4& p : planes) p /= std::max(1e-6f, glm::length(glm::vec3(p)));
+    data.shadowCasters.clear();
+    for (MeshRenderer* r : all)
+        if (r->castShadows && !r->transparent) data.shadowCasters.push_back(r);
     for (MeshRenderer* r : all) {
         const Transform& rt = r->transform();
         const glm::vec3 s = glm::abs(rt.lossyScale());
@@ -138,6 +141,8 @@ void RenderPipeline::renderCamera(RenderBackend& backend, RenderingData& data) {
     backend.drawShadows(data);
     runPassesBefore(275);
     backend.drawOpaques(data);
+    runPassesBefore(int(RenderPassEvent::BeforeRenderingSkybox) + 1);
+    backend.drawSky(data);
     runPassesBefore(475);
     backend.drawTransparents(data);
     runPassesBefore(575);

@@ -16,8 +16,8 @@ class Camera;
 class RenderBackend;
 class Scene;
 
-// The frame of one camera, in order: features enqueue passes; beginCamera (clear, sky);
-// shadows; opaques; transparents (with particles, trails, 3D text); post-processing; end.
+// The frame of one camera, in order: features enqueue passes; beginCamera (clear); shadows;
+// opaques; sky; transparents (with particles, trails, 3D text); post-processing; end.
 // Passes run just before the first built-in step whose event number is above theirs
 // (RenderPassEvent); temporary targets and global textures are kept here by id.
 class RenderPipeline {
@@ -36,7 +36,8 @@ public:
     }
 
     // Fills the camera part of `data` (matrices for a target of width x height pixels) and culls
-    // the scene's mesh renderers by the camera's culling mask and frustum.
+    // the scene's mesh renderers by the camera's culling mask and frustum (the shadow casters
+    // among them are kept unculled by the frustum: they may shade what the camera sees).
     static void setupCamera(Scene& scene, const Camera& camera, int width, int height, RenderingData& data);
     // Runs one camera's frame on the backend.
     void renderCamera(RenderBackend& backend, RenderingData& data);

@@ -16,6 +16,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShadowPass.h"
+#include "engine/render/Sky.h"
 #include "engine/render/UiDrawer.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
@@ -43,6 +45,7 @@ struct Renderer::Impl : RenderBackend {
     DrawDevice dev;
     UiDrawer ui;
     EffectsDrawer effects;
+    ShadowPass shadow;
     GLuint skyProg = 0, postProg = 0, depthProg = 0;
     GLuint emptyVao = 0;
     struct TerrainMesh {
@@ -53,61 +56,107 @@ struct Renderer::Impl : RenderBackend {
     };
     std::map<const Terrain*, TerrainMesh> terrains;
     GlTarget sceneTarget;
-    GlTarget shadowMap;
     bool shadowsThisCamera = false;
-    glm::mat4 lightViewProj{1.0f};
-    glm::vec3 lightDir{0.35f, -0.8f, 0.45f};
-    glm::vec3 lightColor{1.0f};
-    float ambient = 0.35f;
+    bool countShadowFragments = false;
+    std::vector<ShadowPass::Caster> casters;
+    // The light and sky of the camera being drawn.
+    struct Look {
+        glm::vec3 lightDir{0.35f, -0.8f, 0.45f};
+        glm::vec3 lightColor{1.0f};
+        float ambient = 0.35f, fill = 0.5f;
+        glm::vec3 top{0.32f, 0.52f, 0.85f}, horizon{0.75f, 0.84f, 0.92f}, ground{0.35f, 0.33f, 0.3f};
+        bool fog = true;
+        glm::vec3 fogColor{0.72f, 0.8f, 0.88f};
+        float fogDensity = 0.006f, fogStart = 0.0f, fogEnd = 0.0f;
+    } look;
+    // Render-texture cameras whose picture is kept while nothing in it changes.
+    std::map<std::string, std::uint64_t> keptPictures;
+    std::uint64_t pictureNonce = 0;
     // The camera being drawn.
-    GlTarget* cameraTarget = nullptr; // null = default framebuffer
-    int cameraW = 0, cameraH = 0;
+    GlTarget* cameraTarget = nullptr; // null = default framebuffer, at (cameraX, cameraY)
+    int cameraX = 0, cameraY = 0, cameraW = 0, cameraH = 0;
     glm::vec4 cameraClear{0.5f, 0.6f, 0.8f, 1.0f};
 
     bool init();
     void shutdown();
     void bindTarget(GlTarget* t, int w, int h) {
         glBindFramebuffer(GL_FRAMEBUFFER, t ? t->fbo : 0);
-        glViewport(0, 0, w, h);
+        if (t || t != cameraTarget) glViewport(0, 0, w, h);
+        else glViewport(cameraX, cameraY, w, h);
     }
-    void setCommon(const RenderingData& d, bool fog) {
-        glUseProgram(dev.mainProgram);
+    void setCommon(const RenderingData& d, bool fog, DrawDevice::Program program) {
+        dev.useProgram(program);
         glUniformMatrix4fv(dev.u.viewProj, 1, GL_FALSE, glm::value_ptr(d.viewProjection));
-        glUniformMatrix4fv(dev.u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        glUniform3fv(dev.u.lightDir, 1, glm::value_ptr(lightDir));
-        glUniform3fv(dev.u.lightColor, 1, glm::value_ptr(lightColor));
-        glUniform1f(dev.u.ambient, ambient);
-        glUniform1i(dev.u.fog, fog && RenderSettings::fog ? 1 : 0);
-        glUniform3fv(dev.u.fogColor, 1, glm::value_ptr(RenderSettings::fogColor));
-        glUniform1f(dev.u.fogDensity, std::max(0.0f, RenderSettings::fogDensity));
+        glUniformMatrix4fv(dev.u.lightViewProj, 1, GL_FALSE, glm::value_ptr(shadow.lightViewProjection()));
+        glUniform3fv(dev.u.lightDir, 1, glm::value_ptr(look.lightDir));
+        glUniform3fv(dev.u.lightColor, 1, glm::value_ptr(look.lightColor));
+        glUniform1f(dev.u.ambient, look.ambient);
+        glUniform1f(dev.u.fill, look.fill);
+        // The sky's hue lights the scene; how strongly is the sun's ambient and fill.
+        auto hue = [](glm::vec3 c) { return c / std::max({c.x, c.y, c.z, 1e-3f}); };
+        const glm::vec3 skyAmbient = hue(glm::mix(look.horizon, look.top, 0.35f));
+        glUniform3fv(dev.u.skyAmbient, 1, glm::value_ptr(skyAmbient));
+        const glm::vec3 groundAmbient = glm::mix(look.ground, skyAmbient, 0.5f);
+        glUniform3fv(dev.u.groundAmbient, 1, glm::value_ptr(groundAmbient));
+        glUniform1i(dev.u.fog, fog && look.fog ? 1 : 0);
+        glUniform3fv(dev.u.fogColor, 1, glm::value_ptr(look.fogColor));
+        glUniform1f(dev.u.fogK, look.fogDensity * look.fogDensity * 1.4426950f);
+        const bool closes = look.fogEnd > look.fogStart;
+        glUniform2f(dev.u.fogRange, closes ? look.fogStart * look.fogStart : 1e30f,
+                    closes ? look.fogEnd * look.fogEnd : 2e30f);
         glUniform3fv(dev.u.camPos, 1, glm::value_ptr(d.cameraPosition));
         glUniform1i(dev.u.tex, 0);
         glUniform1i(dev.u.shadowMap, 1);
         glUniform1i(dev.u.shadows, shadowsThisCamera ? 1 : 0);
+        const float sd = shadow.distance();
+        glUniform2f(dev.u.shadowFade, 0.64f * sd * sd, sd * sd);
+        glUniform1f(dev.u.floor, std::clamp(RenderSettings::brightnessFloor, 0.0f, 1.0f));
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowsThisCamera ? shadowMap.depth : dev.whiteTex);
+        glBindTexture(GL_TEXTURE_2D, shadowsThisCamera ? shadow.depthTexture() : 0);
         glActiveTexture(GL_TEXTURE0);
     }
     static LayerMask maskOf(const RenderingData& d) { return d.camera ? d.camera->cullingMask : LayerMask::all(); }
     static glm::mat4 modelOf(const Transform& t) { return t.localToWorldMatrix(); }
+    static bool closedMesh(const std::string& name) { return name != "plane" && name != "quad"; }
+    // Closed meshes show their outside only; their inner faces need no shading.
+    static void cullFor(bool closed, const glm::mat4& model) {
+        if (!closed) {
+            glDisable(GL_CULL_FACE);
+            return;
+        }
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+    }
 
     // Scene drawing helpers.
-    void drawMeshRenderer(const MeshRenderer& r) {
+    void drawMeshRenderer(const MeshRenderer& r, bool cull) {
         GlMesh* m = dev.mesh(r.mesh);
         if (!m) return;
         const int mode = r.unlit ? DrawDevice::Unlit : DrawDevice::Lit;
-        dev.draw(*m, modelOf(r.transform()), r.color.rgba, mode, dev.textureFor(r.texture),
-             std::isfinite(r.textureScale) ? r.textureScale : 1.0f);
+        const glm::mat4 model = modelOf(r.transform());
+        if (cull) cullFor(closedMesh(r.mesh), model);
+        dev.draw(*m, model, r.color.rgba, mode, dev.textureFor(r.texture),
+                 std::isfinite(r.textureScale) ? r.textureScale : 1.0f);
     }
-    void drawBones(Scene& scene, LayerMask mask, bool depthOnly);
-    void drawTerrains(Scene& scene, LayerMask mask, bool depthOnly);
-    void buildLightAndShadow(Scene& scene, const RenderingData& d);
+    static glm::mat4 boneModel(const BoneShape& b, std::string& shape) {
+        shape = b.shape == "capsule" || b.shape == "sphere" ? b.shape : std::string("box");
+        glm::vec3 s = glm::max(b.size, glm::vec3(0.001f));
+        if (shape == "capsule") s = glm::vec3(s.x, s.y * 0.5f, s.z);
+        if (shape == "sphere") s = glm::vec3(s.x);
+        return glm::scale(glm::translate(modelOf(b.transform()), b.center), s);
+    }
+    void drawBones(Scene& scene, LayerMask mask);
+    void drawTerrains(Scene& scene, LayerMask mask);
+    void buildLook(Scene& scene, const RenderingData& d);
+    std::uint64_t pictureSignature(const RenderingData& d);
     void renderCameraTo(Scene& scene, const Camera& cam, GlTarget* target, int x, int y, int w, int h, bool toScreen);
 
     // RenderBackend.
     void beginCamera(const RenderingData& d) override;
     void drawShadows(const RenderingData& d) override;
     void drawOpaques(const RenderingData& d) override;
+    void drawSky(const RenderingData& d) override;
     void drawTransparents(const RenderingData& d) override;
     void endCamera(const RenderingData&) override {}
     void allocateTarget(int id, const RenderTargetDesc& desc) override {
@@ -139,10 +188,21 @@ struct Renderer::Impl : RenderBackend {
             glDepthMask(GL_TRUE);
             bits |= GL_DEPTH_BUFFER_BIT;
         }
-        if (bits) glClear(bits);
+        if (bits) clearTarget(t, bits);
+    }
+    // Clears the bound target; on the default framebuffer only the camera's viewport.
+    void clearTarget(GlTarget* t, GLbitfield bits) {
+        if (t) {
+            glClear(bits);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(cameraX, cameraY, cameraW, cameraH);
+        glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
     }
     void drawRendererList(const RenderingData& d, const std::vector<MeshRenderer*>& list) override {
-        setCommon(d, false);
+        setCommon(d, false, DrawDevice::Blended);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
@@ -170,9 +230,8 @@ void Renderer::Impl::shutdown() {
     for (auto& [t, m] : terrains) m.mesh.release();
     terrains.clear();
     sceneTarget.release();
-    if (shadowMap.fbo) glDeleteFramebuffers(1, &shadowMap.fbo);
-    if (shadowMap.depth) glDeleteTextures(1, &shadowMap.depth);
-    shadowMap = GlTarget{};
+    shadow.shutdown();
+    keptPictures.clear();
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     emptyVao = 0;
     for (GLuint p : {skyProg, postProg, depthProg})
@@ -182,54 +241,60 @@ void Renderer::Impl::shutdown() {
     ready = false;
 }
 
-void Renderer::Impl::buildLightAndShadow(Scene& scene, const RenderingData& d) {
+void Renderer::Impl::buildLook(Scene& scene, const RenderingData& d) {
+    look = Look{};
     Light* sun = nullptr;
     for (SceneObject* root : scene.roots()) {
         if (!root->activeInHierarchy()) continue;
         if ((sun = root->getComponentInChildren<Light>()) && sun->isActiveAndEnabled()) break;
         sun = nullptr;
     }
+    auto unit = [](float v, float fallback) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : fallback; };
     if (sun) {
-        lightDir = glm::normalize(sun->transform().forward());
+        look.lightDir = glm::normalize(sun->transform().forward());
         const float k = std::isfinite(sun->intensity) ? std::clamp(sun->intensity, 0.0f, 8.0f) : 1.0f;
-        lightColor = safeColor(glm::vec3(sun->color.rgba)) * k;
-        ambient = std::isfinite(sun->ambient) ? std::clamp(sun->ambient, 0.0f, 1.0f) : 0.35f;
+        look.lightColor = safeColor(glm::vec3(sun->color.rgba)) * k;
+        look.ambient = unit(sun->ambient, 0.35f);
+        look.fill = unit(sun->fill, 0.5f);
     } else {
-        lightDir = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
-        lightColor = glm::vec3(1.0f, 0.96f, 0.88f);
-        ambient = 0.35f;
+        look.lightDir = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
+        look.lightColor = glm::vec3(1.0f, 0.96f, 0.88f);
+    }
+    if (const Sky* sky = Sky::of(scene)) {
+        look.top = safeColor(sky->top.rgba);
+        look.horizon = safeColor(sky->horizon.rgba);
+        look.ground = safeColor(sky->ground.rgba);
+        look.fog = sky->fog;
+        look.fogColor = safeColor(sky->fogColor.rgba);
+        look.fogDensity = std::isfinite(sky->fogDensity) ? std::max(0.0f, sky->fogDensity) : 0.0f;
+        look.fogStart = std::isfinite(sky->fogStart) ? std::max(0.0f, sky->fogStart) : 0.0f;
+        look.fogEnd = std::isfinite(sky->fogEnd) ? sky->fogEnd : 0.0f;
+    } else {
+        look.top = RenderSettings::skyTop;
+        look.horizon = RenderSettings::skyHorizon;
+        look.ground = RenderSettings::groundColor;
+        look.fog = RenderSettings::fog;
+        look.fogColor = RenderSettings::fogColor;
+        look.fogDensity = std::max(0.0f, RenderSettings::fogDensity);
     }
     shadowsThisCamera = RenderSettings::shadowsEnabled() && (!sun || sun->shadows) && d.toScreen;
-    if (!shadowsThisCamera) return;
-    const glm::vec3 centre = d.cameraPosition + d.cameraForward * 18.0f;
-    const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-    const glm::mat4 view = glm::lookAtLH(centre - lightDir * 80.0f, centre, up);
-    const glm::mat4 proj = glm::orthoLH_NO(-30.0f, 30.0f, -30.0f, 30.0f, 1.0f, 200.0f);
-    lightViewProj = proj * view;
+    if (shadowsThisCamera)
+        shadow.fit(d, look.lightDir, RenderSettings::shadowDistance(), RenderSettings::shadowMapSize());
 }
 
-void Renderer::Impl::drawBones(Scene& scene, LayerMask mask, bool depthOnly) {
+void Renderer::Impl::drawBones(Scene& scene, LayerMask mask) {
     std::vector<BoneShape*> bones;
     for (SceneObject* root : scene.roots()) root->getComponentsInChildren<BoneShape>(bones);
+    std::string shape;
     for (BoneShape* b : bones) {
         if (!b->isActiveAndEnabled() || !mask.contains(b->object().layer())) continue;
-        const std::string& shape = b->shape == "capsule" || b->shape == "sphere" ? b->shape : std::string("box");
-        GlMesh* m = dev.mesh(shape);
-        glm::vec3 s = glm::max(b->size, glm::vec3(0.001f));
-        if (shape == "capsule") s = glm::vec3(s.x, s.y * 0.5f, s.z);
-        if (shape == "sphere") s = glm::vec3(s.x);
-        const glm::mat4 model = glm::scale(glm::translate(modelOf(b->transform()), b->center), s);
-        if (depthOnly) {
-            glUniformMatrix4fv(glGetUniformLocation(depthProg, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-            glBindVertexArray(m->vao);
-            glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
-        } else {
-            dev.draw(*m, model, b->color.rgba, 0, 0, 1.0f);
-        }
+        const glm::mat4 model = boneModel(*b, shape);
+        cullFor(true, model);
+        dev.draw(*dev.mesh(shape), model, b->color.rgba, DrawDevice::Lit, 0, 1.0f);
     }
 }
 
-void Renderer::Impl::drawTerrains(Scene& scene, LayerMask mask, bool depthOnly) {
+void Renderer::Impl::drawTerrains(Scene& scene, LayerMask mask) {
     std::vector<Terrain*> list;
     for (SceneObject* root : scene.roots()) root->getComponentsInChildren<Terrain>(list);
     for (auto& [t, m] : terrains) m.seen = false;
@@ -265,12 +330,6 @@ void Renderer::Impl::drawTerrains(Scene& scene, LayerMask mask, bool depthOnly) 
             tm.samples = t->heights.size();
         }
         const glm::mat4 model = glm::translate(glm::mat4(1.0f), t->transform().position());
-        if (depthOnly) {
-            glUniformMatrix4fv(glGetUniformLocation(depthProg, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-            glBindVertexArray(tm.mesh.vao);
-            glDrawElements(GL_TRIANGLES, tm.mesh.count, GL_UNSIGNED_INT, nullptr);
-            continue;
-        }
         glm::vec3 colors[4];
         for (int i = 0; i < 4; ++i)
             colors[i] = std::size_t(i) < t->layerColors.size() ? safeColor(t->layerColors[std::size_t(i)]) : defaults[i];
@@ -287,86 +346,87 @@ void Renderer::Impl::drawTerrains(Scene& scene, LayerMask mask, bool depthOnly) 
     }
 }
 
-void Renderer::Impl::beginCamera(const RenderingData& d) {
+void Renderer::Impl::beginCamera(const RenderingData&) {
     bindTarget(cameraTarget, cameraW, cameraH);
     glDepthMask(GL_TRUE);
     glClearColor(cameraClear.x, cameraClear.y, cameraClear.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(skyProg);
-    const glm::mat4 inv = glm::inverse(d.viewProjection);
-    glUniformMatrix4fv(glGetUniformLocation(skyProg, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(glGetUniformLocation(skyProg, "uCamPos"), 1, glm::value_ptr(d.cameraPosition));
-    glUniform3fv(glGetUniformLocation(skyProg, "uTop"), 1, glm::value_ptr(RenderSettings::skyTop));
-    glUniform3fv(glGetUniformLocation(skyProg, "uHorizon"), 1, glm::value_ptr(RenderSettings::skyHorizon));
-    glUniform3fv(glGetUniformLocation(skyProg, "uGround"), 1, glm::value_ptr(RenderSettings::groundColor));
-    glUniform3fv(glGetUniformLocation(skyProg, "uLightDir"), 1, glm::value_ptr(lightDir));
-    glUniform3fv(glGetUniformLocation(skyProg, "uLightColor"), 1, glm::value_ptr(lightColor));
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++dev.stats.drawCalls;
+    clearTarget(cameraTarget, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 }
 
 void Renderer::Impl::drawShadows(const RenderingData& d) {
     if (!shadowsThisCamera) return;
-    const int size = 2048;
-    if (!shadowMap.fbo) {
-        glGenFramebuffers(1, &shadowMap.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
-        glGenTextures(1, &shadowMap.depth);
-        glBindTexture(GL_TEXTURE_2D, shadowMap.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap.depth, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::write("render: the shadow map could not be made; shadows are off");
-            shadowsThisCamera = false;
-            bindTarget(cameraTarget, cameraW, cameraH);
-            return;
+    casters.clear();
+    auto add = [&](GlMesh* m, const glm::mat4& model, bool closed) {
+        if (!m) return;
+        const glm::vec3 s(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
+        ShadowPass::Caster c;
+        c.mesh = m;
+        c.model = model;
+        c.centre = glm::vec3(model * glm::vec4(m->centre, 1.0f));
+        c.radius = m->radius * std::max({s.x, s.y, s.z});
+        c.closed = closed;
+        casters.push_back(c);
+    };
+    for (MeshRenderer* r : d.shadowCasters) add(dev.mesh(r->mesh), modelOf(r->transform()), closedMesh(r->mesh));
+    if (d.scene) {
+        std::vector<BoneShape*> bones;
+        for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<BoneShape>(bones);
+        std::string shape;
+        for (BoneShape* b : bones) {
+            if (!b->isActiveAndEnabled()) continue;
+            const glm::mat4 model = boneModel(*b, shape);
+            add(dev.mesh(shape), model, true);
         }
-        shadowMap.width = shadowMap.height = size;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
-    glViewport(0, 0, size, size);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(depthProg);
-    glUniformMatrix4fv(glGetUniformLocation(depthProg, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    const GLint modelLoc = glGetUniformLocation(depthProg, "uModel");
-    for (MeshRenderer* r : d.visible) {
-        if (!r->castShadows || r->transparent) continue;
-        GlMesh* m = dev.mesh(r->mesh);
-        if (!m) continue;
-        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(modelOf(r->transform())));
-        glBindVertexArray(m->vao);
-        glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
-        ++dev.stats.drawCalls;
-    }
-    if (d.scene) drawBones(*d.scene, LayerMask::all(), true);
+    shadow.setCountFragments(countShadowFragments);
+    if (!shadow.draw(depthProg, casters)) shadowsThisCamera = false;
+    dev.stats.shadowCasters = shadow.castersDrawn();
+    dev.stats.shadowMapRedrawn = shadow.redrawnLastTime();
+    dev.stats.shadowFragments = shadow.lastFragments();
+    if (shadow.redrawnLastTime()) dev.stats.drawCalls += shadow.castersDrawn();
     bindTarget(cameraTarget, cameraW, cameraH);
 }
 
 void Renderer::Impl::drawOpaques(const RenderingData& d) {
-    setCommon(d, true);
+    setCommon(d, true, DrawDevice::Opaque);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    if (d.scene) drawTerrains(*d.scene, maskOf(d), false);
+    // Nearest first, so that the depth test spares what lies behind: the characters (close to
+    // the camera in both views), then the meshes front to back, then terrains.
+    if (d.scene) drawBones(*d.scene, maskOf(d));
     DrawingSettings ds;
     FilteringSettings fs;
     for (MeshRenderer* r : RenderContext::select(d, ds, fs))
-        if (!r->transparent) drawMeshRenderer(*r);
-    if (d.scene) drawBones(*d.scene, maskOf(d), false);
+        if (!r->transparent) drawMeshRenderer(*r, true);
+    glDisable(GL_CULL_FACE);
+    if (d.scene) drawTerrains(*d.scene, maskOf(d));
+}
+
+void Renderer::Impl::drawSky(const RenderingData& d) {
+    // After the opaques, on the far plane: only the pixels nothing covers are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProg);
+    const glm::mat4 inv = glm::inverse(d.viewProjection);
+    glUniformMatrix4fv(glGetUniformLocation(skyProg, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(glGetUniformLocation(skyProg, "uCamPos"), 1, glm::value_ptr(d.cameraPosition));
+    glUniform3fv(glGetUniformLocation(skyProg, "uTop"), 1, glm::value_ptr(look.top));
+    glUniform3fv(glGetUniformLocation(skyProg, "uHorizon"), 1, glm::value_ptr(look.horizon));
+    const glm::vec3 below = look.fog ? look.fogColor : look.ground;
+    glUniform3fv(glGetUniformLocation(skyProg, "uGround"), 1, glm::value_ptr(below));
+    glUniform3fv(glGetUniformLocation(skyProg, "uLightDir"), 1, glm::value_ptr(look.lightDir));
+    glUniform3fv(glGetUniformLocation(skyProg, "uLightColor"), 1, glm::value_ptr(look.lightColor));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++dev.stats.drawCalls;
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::Impl::drawTransparents(const RenderingData& d) {
-    setCommon(d, true);
+    setCommon(d, true, DrawDevice::Blended);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -374,11 +434,56 @@ void Renderer::Impl::drawTransparents(const RenderingData& d) {
     ds.sorting = SortingCriteria::CommonTransparent;
     FilteringSettings fs;
     for (MeshRenderer* r : RenderContext::select(d, ds, fs))
-        if (r->transparent) drawMeshRenderer(*r);
+        if (r->transparent) drawMeshRenderer(*r, false);
     effects.drawEffects(dev, d);
     effects.drawDebugLines(dev, d);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+std::uint64_t Renderer::Impl::pictureSignature(const RenderingData& d) {
+    // Everything a render-texture camera's picture depends on that can change between frames.
+    std::uint64_t h = 1469598103934665603ull;
+    auto add = [&](const void* p, std::size_t n) {
+        const auto* c = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    };
+    add(&d.viewProjection, sizeof d.viewProjection);
+    for (const glm::vec3* v : {&look.lightDir, &look.lightColor, &look.top, &look.horizon, &look.ground, &look.fogColor})
+        add(v, sizeof *v);
+    for (float f : {look.ambient, look.fill, look.fogDensity, look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f})
+        add(&f, sizeof f);
+    add(&cameraClear, sizeof cameraClear);
+    for (MeshRenderer* r : d.visible) {
+        const glm::mat4 m = modelOf(r->transform());
+        add(&m, sizeof m);
+        add(&r->color.rgba, sizeof r->color.rgba);
+        add(r->mesh.data(), r->mesh.size());
+        add(r->texture.data(), r->texture.size());
+        // A picture showing another render texture or a pass's texture may change with it.
+        if (!r->texture.empty() &&
+            (dev.renderTextures.count(r->texture) || RenderPipeline::instance().globalTexture(r->texture) != -2)) {
+            ++pictureNonce;
+            add(&pictureNonce, sizeof pictureNonce);
+        }
+    }
+    if (d.scene) {
+        std::vector<BoneShape*> bones;
+        for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<BoneShape>(bones);
+        std::string shape;
+        for (BoneShape* b : bones) {
+            if (!b->isActiveAndEnabled() || !maskOf(d).contains(b->object().layer())) continue;
+            const glm::mat4 m = boneModel(*b, shape);
+            add(&m, sizeof m);
+        }
+        std::vector<Terrain*> ts;
+        for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<Terrain>(ts);
+        for (Terrain* t : ts) {
+            const int v = t->version();
+            add(&v, sizeof v);
+        }
+    }
+    return h;
 }
 
 void Renderer::Impl::renderCameraTo(Scene& scene, const Camera& cam, GlTarget* target, int x, int y, int w, int h,
@@ -386,11 +491,17 @@ void Renderer::Impl::renderCameraTo(Scene& scene, const Camera& cam, GlTarget* t
     RenderingData d;
     RenderPipeline::setupCamera(scene, cam, w, h, d);
     d.toScreen = toScreen;
-    buildLightAndShadow(scene, d);
+    buildLook(scene, d);
     cameraClear = cam.clearColor.rgba;
-    const bool post = toScreen;
+    RenderSystem* rs = scene.findSystem<RenderSystem>();
+    const DepthOfField* dof = rs ? rs->activeDepthOfField() : nullptr;
+    const bool useDof = toScreen && dof && RenderSettings::postEffectsEnabled();
+    const float scale = RenderSettings::resolutionScale();
+    // The scene goes through an off-screen target only when depth of field or a lower resolution
+    // needs a full-screen pass to reach the screen; otherwise it is drawn straight onto it.
+    const bool post = toScreen && (useDof || scale < 1.0f);
+    cameraX = cameraY = 0;
     if (post) {
-        const float scale = RenderSettings::resolutionScale();
         const int sw = std::max(1, int(float(w) * scale)), sh = std::max(1, int(float(h) * scale));
         if (!sceneTarget.make(sw, sh, true, true)) return;
         cameraTarget = &sceneTarget;
@@ -398,15 +509,32 @@ void Renderer::Impl::renderCameraTo(Scene& scene, const Camera& cam, GlTarget* t
         cameraH = sh;
         d.width = sw;
         d.height = sh;
+    } else if (toScreen) {
+        cameraTarget = nullptr;
+        cameraX = x;
+        cameraY = y;
+        cameraW = w;
+        cameraH = h;
     } else {
         cameraTarget = target;
         cameraW = w;
         cameraH = h;
+        // A render texture is drawn again only when something in its picture changed (pass
+        // features may draw anything, so with one active it is always drawn).
+        bool features = false;
+        for (const auto& f : RenderPipeline::instance().features()) features = features || f->isActive;
+        const std::uint64_t sig = pictureSignature(d);
+        auto it = keptPictures.find(cam.targetTexture);
+        if (!features && it != keptPictures.end() && it->second == sig) {
+            ++dev.stats.camerasKept;
+            return;
+        }
+        keptPictures[cam.targetTexture] = sig;
     }
     RenderPipeline::instance().renderCamera(*this, d);
     ++dev.stats.cameras;
     if (!post) return;
-    // Composite onto the screen, with depth of field when a volume asks for it.
+    // Composite onto the screen (scaled up), with depth of field when a volume asks for it.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(x, y, w, h);
     glDisable(GL_DEPTH_TEST);
@@ -418,9 +546,6 @@ void Renderer::Impl::renderCameraTo(Scene& scene, const Camera& cam, GlTarget* t
     glBindTexture(GL_TEXTURE_2D, sceneTarget.color);
     glUniform1i(glGetUniformLocation(postProg, "uScene"), 0);
     glUniform1i(glGetUniformLocation(postProg, "uDepth"), 1);
-    RenderSystem* rs = scene.findSystem<RenderSystem>();
-    const DepthOfField* dof = rs ? rs->activeDepthOfField() : nullptr;
-    const bool useDof = dof && RenderSettings::postEffectsEnabled();
     glUniform1i(glGetUniformLocation(postProg, "uDof"), useDof ? 1 : 0);
     glUniform1f(glGetUniformLocation(postProg, "uNear"), std::max(0.001f, cam.nearClip));
     glUniform1f(glGetUniformLocation(postProg, "uFar"), std::max(cam.nearClip * 2.0f, cam.farClip));
@@ -454,6 +579,7 @@ bool Renderer::init() {
 void Renderer::shutdown() { mImpl->shutdown(); }
 bool Renderer::ready() const { return mImpl->ready; }
 const Renderer::Stats& Renderer::stats() const { return mImpl->dev.stats; }
+void Renderer::setCountShadowFragments(bool on) { mImpl->countShadowFragments = on; }
 
 std::string Renderer::deviceName() const {
     if (!mImpl->ready) return "";

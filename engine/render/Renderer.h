@@ -16,12 +16,21 @@ class Scene;
 // render texture, then the screen cameras in rising depth (into a scene target at the quality's
 // resolution scale, then composited to the screen with depth of field when active), then the
 // scene's UI draw list and debug lines. Without a camera it draws the sky and the UI.
+// A screen camera is drawn straight onto the screen unless depth of field or a resolution
+// scale below 1 needs the off-screen target; a render-texture camera's picture is kept while
+// nothing in it changed. The shaders are in engine/render/shaders/.
 class Renderer {
 public:
     struct Stats {
         int drawCalls = 0;
         long triangles = 0;
         int cameras = 0;
+        int camerasKept = 0;         // render-texture cameras whose picture had not changed
+        int shadowCasters = 0;       // casters inside the light's frustum
+        bool shadowMapRedrawn = false;
+        // Fragment shader invocations of the shadow pass (with counting on; 0 when the map was
+        // kept, -1 when not counted or no shadows were drawn).
+        long shadowFragments = -1;
     };
 
     Renderer();
@@ -44,6 +53,9 @@ public:
     // A world-space line drawn over the next frame only (debug drawing).
     void debugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color);
     const Stats& stats() const;
+    // Counts the shadow pass's fragments with a pipeline-statistics query (waits for the GPU;
+    // benchmarks and tests only).
+    void setCountShadowFragments(bool on);
     // The OpenGL renderer's name ("llvmpipe ..." under the software rasteriser), "" before init().
     std::string deviceName() const;
 

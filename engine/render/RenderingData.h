@@ -23,6 +23,8 @@ struct RenderingData {
     glm::vec3 cameraForward{0, 0, 1};
     bool toScreen = true;             // false when drawing into a named render texture
     std::vector<MeshRenderer*> visible;
+    // Opaque renderers that cast shadows, in the culling mask, anywhere in the scene.
+    std::vector<MeshRenderer*> shadowCasters;
 };
 
 // Which renderers a pass draws, and in what order.

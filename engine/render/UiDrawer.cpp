@@ -26,7 +26,7 @@ void UiDrawer::draw(DrawDevice& dev, Scene* scene, int w, int h) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(dev.mainProgram);
+    dev.useProgram(DrawDevice::Blended);
     const glm::mat4 ortho = glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f);
     glUniformMatrix4fv(dev.u.viewProj, 1, GL_FALSE, glm::value_ptr(ortho));
     glUniform1i(dev.u.fog, 0);

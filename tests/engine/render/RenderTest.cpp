@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Sky.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Behaviour.h"
@@ -270,15 +271,64 @@ TEST_F(RenderTest, MinimisedAndResizedWindowsAreSafeAndQualityScalesTheScene) {
     ASSERT_TRUE(renderer.readPixels(W, H, p.rgba));
     EXPECT_TRUE(isRed(p.at(W / 2, H / 2)));
 
-    // Quality 2 draws the shadow map; quality 0 does not.
+    // Quality 2 has the shadow map drawn (or kept) with the box in it; quality 0 has none.
     s.createObject("Sun").addComponent<Light>();
     RenderSettings::setQuality(2);
     renderer.renderScene(&s, W, H);
-    const int high = renderer.stats().drawCalls;
+    EXPECT_EQ(renderer.stats().shadowCasters, 1);
     RenderSettings::setQuality(0);
     renderer.renderScene(&s, W, H);
-    EXPECT_LT(renderer.stats().drawCalls, high);
+    EXPECT_EQ(renderer.stats().shadowCasters, 0);
+    EXPECT_FALSE(renderer.stats().shadowMapRedrawn);
     EXPECT_FLOAT_EQ(RenderSettings::resolutionScale(), 0.6f);
     RenderSettings::setQuality(7);
     EXPECT_EQ(RenderSettings::quality(), 2);
+}
+
+TEST_F(RenderTest, FacesAwayFromTheSunStayAboveTheBrightnessFloor) {
+    Scene s;
+    addCamera(s).transform().setPosition({0, 1, -4});
+    // The sun shines from behind the box: the face the camera sees gets no sunlight.
+    SceneObject& sunObj = s.createObject("Sun");
+    sunObj.transform().setEulerAngles({20, 180, 0});
+    Light& sun = sunObj.addComponent<Light>();
+    s.createObject("Sky").addComponent<Sky>().fog = false;
+    addMesh(s, "box", {0, 1, 0}, {1, 1, 1, 1}).transform().setLocalScale({3, 3, 1});
+    auto centre = [&] {
+        const glm::ivec3 c = frame(s).at(W / 2, H / 2);
+        return std::min({c.x, c.y, c.z});
+    };
+    // No sky light, no fill: only the floor lights it.
+    sun.ambient = 0;
+    sun.fill = 0;
+    const int floorOnly = centre();
+    EXPECT_NEAR(floorOnly, RenderSettings::brightnessFloor * 255, 12);
+    // The sky's ambient and the fill from the sun's opposite side light it more.
+    sun.ambient = 0.35f;
+    sun.fill = 0.5f;
+    EXPECT_GT(centre(), floorOnly + 20);
+}
+
+TEST_F(RenderTest, ShadowMapAndRenderTexturesAreKeptWhileNothingInThemMoves) {
+    Scene s;
+    s.createObject("Sun").addComponent<Light>();
+    s.find("/Sun")->transform().setEulerAngles({50, 30, 0});
+    addCamera(s).transform().setPosition({0, 2, -6});
+    MeshRenderer& box = addMesh(s, "box", {0, 0.5f, 2}, {0.8f, 0.8f, 0.8f, 1});
+    addMesh(s, "box", {0, -0.5f, 0}, {0.4f, 0.6f, 0.3f, 1}).transform().setLocalScale({40, 1, 40});
+    addMesh(s, "box", {200, 0.5f, 0}, {1, 1, 1, 1}); // far outside the light's frustum
+    SceneObject& mapCam = s.createObject("MinimapCamera");
+    mapCam.transform().setPosition({0, 20, 0});
+    mapCam.transform().setEulerAngles({90, 0, 0});
+    mapCam.addComponent<Camera>().targetTexture = "KeptMap";
+    frame(s);
+    EXPECT_TRUE(renderer.stats().shadowMapRedrawn);
+    EXPECT_EQ(renderer.stats().shadowCasters, 2) << "the far box is culled from the shadow pass";
+    frame(s);
+    EXPECT_FALSE(renderer.stats().shadowMapRedrawn);
+    EXPECT_EQ(renderer.stats().camerasKept, 1);
+    box.transform().setPosition({0.5f, 0.5f, 2});
+    frame(s);
+    EXPECT_TRUE(renderer.stats().shadowMapRedrawn);
+    EXPECT_EQ(renderer.stats().camerasKept, 0);
 }

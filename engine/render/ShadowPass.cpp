@@ -1,0 +1,182 @@
+#include "engine/render/ShadowPass.h"
+
+#include "engine/render/RenderingData.h"
+#include "engine/scene/Log.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sl {
+
+namespace {
+
+// Metres behind the fitted sphere (towards the sun) that still cast into it.
+constexpr float kCasterReach = 80.0f;
+
+struct Hash {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* c = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) { bytes(&v, sizeof v); }
+};
+
+} // namespace
+
+void ShadowPass::shutdown() {
+    if (mFbo) glDeleteFramebuffers(1, &mFbo);
+    if (mDepth) glDeleteTextures(1, &mDepth);
+    if (mQuery) glDeleteQueries(1, &mQuery);
+    mFbo = mDepth = mQuery = 0;
+    mSize = 0;
+    mHasContents = false;
+}
+
+void ShadowPass::fit(const RenderingData& d, const glm::vec3& lightDir, float distance, int mapSize) {
+    mWantedSize = std::clamp(mapSize, 64, 4096);
+    mDistance = std::isfinite(distance) && distance > 0.5f ? distance : 30.0f;
+    mLightDir = glm::normalize(lightDir);
+    // The slice [near, distance] of the view frustum and its enclosing sphere.
+    const float tx = 1.0f / std::max(1e-4f, std::abs(d.projection[0][0]));
+    const float ty = 1.0f / std::max(1e-4f, std::abs(d.projection[1][1]));
+    const float k = tx * tx + ty * ty;
+    const float n = 0.0f, f = mDistance;
+    float zc = 0.5f * (f + n) * (1.0f + k), r = 0.0f;
+    if (zc >= f) {
+        zc = f;
+        r = f * std::sqrt(k);
+    } else {
+        r = std::sqrt((f - zc) * (f - zc) + f * f * k);
+    }
+    r = std::ceil(r); // steady size
+    glm::vec3 centre = d.cameraPosition + d.cameraForward * zc;
+
+    // Light space with a fixed orientation; the centre snapped to whole steps of 8 texels.
+    const glm::vec3 up = std::abs(mLightDir.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    const glm::mat4 orient = glm::lookAtLH(glm::vec3(0.0f), mLightDir, up);
+    const float step = 2.0f * r / float(mWantedSize) * 8.0f;
+    glm::vec3 lc = glm::vec3(orient * glm::vec4(centre, 1.0f));
+    lc.x = std::round(lc.x / step) * step;
+    lc.y = std::round(lc.y / step) * step;
+    lc.z = std::round(lc.z / step) * step;
+    centre = glm::vec3(glm::inverse(orient) * glm::vec4(lc, 1.0f));
+    const float half = r + step;
+    const glm::mat4 view = glm::lookAtLH(centre - mLightDir * (half + kCasterReach), centre, up);
+    const glm::mat4 proj = glm::orthoLH_NO(-half, half, -half, half, 0.0f, 2.0f * half + kCasterReach);
+    mViewProj = proj * view;
+}
+
+bool ShadowPass::makeMap(int size) {
+    if (mFbo && mSize == size) return true;
+    shutdown();
+    glGenFramebuffers(1, &mFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+    glGenTextures(1, &mDepth);
+    glBindTexture(GL_TEXTURE_2D, mDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // Compared on lookup with bilinear weights: one tap filters four texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, mDepth, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        Log::write("render: the shadow map could not be made; shadows are off");
+        shutdown();
+        return false;
+    }
+    mSize = size;
+    return true;
+}
+
+bool ShadowPass::draw(GLuint depthProgram, const std::vector<Caster>& casters) {
+    mRedrawn = false;
+    mFragments = -1;
+    if (!makeMap(mWantedSize)) return false;
+    // Cull to the light's box (in light view space the box is |x|,|y| <= half, 0 <= z <= far).
+    const float half = 1.0f / mViewProj[0][0];
+    const float far = 2.0f / mViewProj[2][2];
+    mDrawList.clear();
+    Hash sig;
+    sig.add(mViewProj);
+    sig.add(mSize);
+    for (const Caster& c : casters) {
+        if (!c.mesh || !c.mesh->count) continue;
+        const glm::vec4 p = mViewProj * glm::vec4(c.centre, 1.0f); // x,y in -1..1, z in -1..1
+        const float rx = c.radius / half, rz = 2.0f * c.radius / far;
+        if (std::abs(p.x) > 1.0f + rx || std::abs(p.y) > 1.0f + rx || p.z > 1.0f + rz) continue;
+        mDrawList.push_back(&c);
+        sig.add(c.mesh->vao);
+        sig.add(c.model);
+    }
+    mCastersDrawn = int(mDrawList.size());
+    if (mHasContents && sig.h == mDrawnSignature) {
+        mFragments = 0;
+        return true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+    glViewport(0, 0, mSize, mSize);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Casters above the box towards the sun are clamped onto its near face instead of clipped.
+    glEnable(GL_DEPTH_CLAMP);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.1f, 2.0f);
+    glUseProgram(depthProgram);
+    glUniformMatrix4fv(glGetUniformLocation(depthProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(mViewProj));
+    const GLint modelLoc = glGetUniformLocation(depthProgram, "uModel");
+    if (mCount) {
+        if (!mQuery) glGenQueries(1, &mQuery);
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, mQuery);
+    }
+    // Nearest the sun first, so that the depth test rejects what lies below.
+    std::stable_sort(mDrawList.begin(), mDrawList.end(), [&](const Caster* a, const Caster* b) {
+        return glm::dot(a->centre, mLightDir) - a->radius < glm::dot(b->centre, mLightDir) - b->radius;
+    });
+    for (const Caster* c : mDrawList) {
+        if (c->closed) {
+            glEnable(GL_CULL_FACE);
+            // Outward faces wind clockwise on screen in this engine's left-handed view space;
+            // a mirroring model matrix turns them round.
+            glFrontFace(glm::determinant(glm::mat3(c->model)) < 0.0f ? GL_CCW : GL_CW);
+            glCullFace(GL_FRONT);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(c->model));
+        glBindVertexArray(c->mesh->vao);
+        glDrawElements(GL_TRIANGLES, c->mesh->count, GL_UNSIGNED_INT, nullptr);
+    }
+    if (mCount) {
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        GLuint64 n = 0;
+        glGetQueryObjectui64v(mQuery, GL_QUERY_RESULT, &n);
+        mFragments = long(n);
+    }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_CLAMP);
+    glDepthFunc(GL_LEQUAL);
+    mDrawnSignature = sig.h;
+    mHasContents = true;
+    mRedrawn = true;
+    return true;
+}
+
+} // namespace sl
