@@ -10,6 +10,7 @@
 #include "engine/assets/ScenePath.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HookGuard.h"
@@ -284,6 +285,7 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
     int sink = sl::Log::addSink([&](const std::string& line) { loadLog.push_back(line); });
     if (opt.prefs == ":memory:") sl::Preferences::openInMemory();
     else sl::Preferences::open(opt.prefs);
+    sl::InputActions::load();
     const bool loaded = opt.level.empty() ? sl::SceneManager::loadSceneFile(opt.levelFile) : sl::SceneManager::loadScene(opt.level);
     sl::Log::removeSink(sink);
     if (!loaded) {

@@ -10,6 +10,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
@@ -27,6 +28,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -150,8 +152,15 @@ int runWindowed(const WindowOptions& o) {
         if (exitCode == 0 && !loadFirstLevel(o))
             sl::Log::write("no level could be loaded (" + sl::SceneManager::lastError().text() + "); showing an empty scene");
 
+        // Gamepads are optional: without the subsystem the game plays on without them.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            sl::Log::write(std::string("input: no gamepad support: ") + SDL_GetError());
+        sl::InputActions::load();
+
         bool running = exitCode == 0;
         bool lookHeld = false;
+        bool captured = false;
+        sl::Scene* lastScene = nullptr;
         glm::vec2 lookPos(0.0f);
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = double(SDL_GetPerformanceFrequency());
@@ -171,7 +180,19 @@ int runWindowed(const WindowOptions& o) {
                     if (e.key.keysym.sym == SDLK_F12) screenshot = true;
                     if (e.key.keysym.sym == SDLK_F2) toggleFlyingCamera();
                 }
-                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_RIGHT && !lookHeld) {
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && captured) {
+                    // Leaving the window in the middle of play pauses, as the back key does.
+                    sl::Input::setKey(sl::Key::Escape, true);
+                    sl::Input::setKey(sl::Key::Escape, false);
+                }
+                if (captured && e.type == SDL_MOUSEMOTION) {
+                    lookPos += glm::vec2(float(e.motion.xrel), -float(e.motion.yrel));
+                    sl::Input::pointerMove(kLookPointer, lookPos);
+                    continue;
+                }
+                if (captured) {
+                    // The mouse belongs to the look pointer and the Fire/Aim actions.
+                } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_RIGHT && !lookHeld) {
                     // The look area covers the right side of the screen above the fire controls.
                     lookHeld = true;
                     lookPos = glm::vec2(float(w) * 0.72f, float(h) * 0.6f);
@@ -192,6 +213,45 @@ int runWindowed(const WindowOptions& o) {
             last = now;
             dt = std::clamp(dt, 0.0f, 0.25f);
 
+            // Play captures the mouse for looking (released in menus, on pause, on panels that
+            // want the pointer, in the inspector and for scripted captures).
+            sl::Scene* current = sl::SceneManager::currentScene();
+            if (current != lastScene) sl::Application::setCursorWanted(false), lastScene = current;
+            const bool play = !capture && current && sl::SceneManager::currentIndex() >= 2 &&
+                              sl::Time::timeScale() > 0 && !sl::Application::cursorWanted() && !inspector.visible() &&
+                              (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS);
+            if (play != captured) {
+                captured = play;
+                SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+                input.setMouseCaptured(captured);
+                sl::InputActions::setMouseCaptured(captured);
+                if (lookHeld) sl::Input::pointerUp(kLookPointer, lookPos);
+                lookHeld = captured;
+                lookPos = glm::vec2(float(w) * 0.72f, float(h) * 0.6f);
+                if (captured) sl::Input::pointerDown(kLookPointer, lookPos);
+            }
+            // The gamepad's right stick looks as a finger dragging over the look area would.
+            if (const glm::vec2 look(sl::Input::getPadAxis(sl::PadAxis::RightX), sl::Input::getPadAxis(sl::PadAxis::RightY));
+                look != glm::vec2(0.0f) && current && sl::SceneManager::currentIndex() >= 2) {
+                if (!lookHeld) {
+                    lookHeld = true;
+                    lookPos = glm::vec2(float(w) * 0.72f, float(h) * 0.6f);
+                    sl::Input::pointerDown(kLookPointer, lookPos);
+                }
+                constexpr float kStickLookSpeed = 900.0f; // pixels per second at full tilt
+                lookPos += look * kStickLookSpeed * dt;
+                sl::Input::pointerMove(kLookPointer, lookPos);
+            } else if (lookHeld && !captured && !(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_RIGHT))) {
+                lookHeld = false;
+                sl::Input::pointerUp(kLookPointer, lookPos);
+            }
+            // A look pointer that wandered far is put back (a finger never leaves the screen).
+            if (lookHeld && (std::abs(lookPos.x) > 20000.0f || std::abs(lookPos.y) > 20000.0f)) {
+                sl::Input::pointerUp(kLookPointer, lookPos);
+                lookPos = glm::vec2(float(w) * 0.72f, float(h) * 0.6f);
+                sl::Input::pointerDown(kLookPointer, lookPos);
+            }
+
             sl::RenderSettings::setQuality(sl::QualitySettings::qualityLevel());
             sl::Input::beginFrame(dt);
             sl::Scene* scene = sl::SceneManager::currentScene();
@@ -207,6 +267,7 @@ int runWindowed(const WindowOptions& o) {
                 renderer.renderScene(sl::SceneManager::currentScene(), w, h);
             sl::RenderSystem::setActiveRenderer(nullptr, 0, 0);
             if (!minimised) inspector.draw(sl::SceneManager::currentScene(), frameMs);
+            input.update();
             const double workMs = double(SDL_GetPerformanceCounter() - workStart) / freq * 1000.0;
             ++frames;
             if (frames > kWarmup || frames == 1) {

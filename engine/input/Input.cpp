@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/input/InputActions.h"
+
 #include "engine/scene/Log.h"
 #include "engine/scene/Time.h"
 
@@ -33,8 +35,15 @@ struct Digital {
     }
 };
 
+constexpr int kPadButtons = static_cast<int>(PadButton::Count);
+constexpr int kPadAxes = static_cast<int>(PadAxis::Count);
+
 struct State {
     std::array<Digital, kKeys> keys;
+    std::array<Digital, kPadButtons> pad;
+    std::array<float, kPadAxes> padAxes{};
+    int padCount = 0;
+    float rumbleStrength = 0, rumbleSeconds = 0;
     std::array<Digital, kButtons> buttons;
     std::map<std::string, float> overrides;
     std::map<std::string, float> smoothed{{"Horizontal", 0.0f}, {"Vertical", 0.0f}, {"Jump", 0.0f}};
@@ -75,6 +84,13 @@ std::optional<float> builtinRaw(const std::string& name) {
         return std::clamp(std::max(held(Key::W), held(Key::UpArrow)) - std::max(held(Key::S), held(Key::DownArrow)),
                           -1.0f, 1.0f);
     if (name == "Jump") return held(Key::Space);
+    if (name == "Move X" || name == "Move Y") {
+        glm::vec2 m = InputActions::keyboardMove();
+        if (m == glm::vec2(0.0f)) m = {Input::getPadAxis(PadAxis::LeftX), Input::getPadAxis(PadAxis::LeftY)};
+        const float len = std::sqrt(m.x * m.x + m.y * m.y);
+        if (len > 1.0f) m /= len;
+        return name == "Move X" ? m.x : m.y;
+    }
     if (name == "Mouse X") return s.mouseDelta.x * Input::kMouseAxisScale;
     if (name == "Mouse Y") return s.mouseDelta.y * Input::kMouseAxisScale;
     return std::nullopt;
@@ -176,6 +192,9 @@ void Input::beginFrame(float dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
 
     for (Digital& k : s.keys) k.latch();
+    s.pad[static_cast<int>(PadButton::LeftTrigger)].set(s.padAxes[static_cast<int>(PadAxis::TriggerLeft)] > 0.5f);
+    s.pad[static_cast<int>(PadButton::RightTrigger)].set(s.padAxes[static_cast<int>(PadAxis::TriggerRight)] > 0.5f);
+    for (Digital& b : s.pad) b.latch();
 
     // Touches: drop the ended ones, then apply the queued events in order.
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -322,6 +341,71 @@ void Input::setScreenSize(int w, int h) {
     st().screen = glm::vec2(static_cast<float>(w), static_cast<float>(h));
 }
 
-void Input::reset() { st() = State{}; }
+void Input::reset() {
+    const int pads = st().padCount; // controllers stay plugged in
+    st() = State{};
+    st().padCount = pads;
+}
+
+namespace {
+const Digital* pad(PadButton b) {
+    const int i = static_cast<int>(b);
+    return i >= 0 && i < kPadButtons ? &st().pad[i] : nullptr;
+}
+} // namespace
+
+bool Input::getPadButton(PadButton b) { return pad(b) && pad(b)->held; }
+bool Input::getPadButtonDown(PadButton b) { return pad(b) && pad(b)->down; }
+bool Input::getPadButtonUp(PadButton b) { return pad(b) && pad(b)->up; }
+
+float Input::getPadAxis(PadAxis a) {
+    const int i = static_cast<int>(a);
+    if (i < 0 || i >= kPadAxes) return 0.0f;
+    const float v = st().padAxes[i];
+    if (a == PadAxis::TriggerLeft || a == PadAxis::TriggerRight) return v;
+    if (std::fabs(v) <= kStickDeadZone) return 0.0f;
+    // Rescale so that the stick leaves the dead zone at 0 rather than jumping to 0.15.
+    return std::copysign((std::fabs(v) - kStickDeadZone) / (1.0f - kStickDeadZone), v);
+}
+
+int Input::padCount() { return st().padCount; }
+
+void Input::setPadButton(PadButton b, bool down) {
+    const int i = static_cast<int>(b);
+    if (i < 0 || i >= kPadButtons || b == PadButton::LeftTrigger || b == PadButton::RightTrigger) return;
+    st().pad[i].set(down);
+}
+
+void Input::setPadAxis(PadAxis a, float value) {
+    const int i = static_cast<int>(a);
+    if (i < 0 || i >= kPadAxes || !std::isfinite(value)) return;
+    const bool trigger = a == PadAxis::TriggerLeft || a == PadAxis::TriggerRight;
+    st().padAxes[i] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+}
+
+void Input::setPadCount(int count) {
+    State& s = st();
+    s.padCount = std::max(0, count);
+    if (s.padCount == 0) { // the last pad left: release everything it held
+        for (Digital& b : s.pad) b.set(false);
+        s.padAxes.fill(0.0f);
+    }
+}
+
+void Input::rumble(float strength, float seconds) {
+    if (!std::isfinite(strength) || !std::isfinite(seconds) || seconds <= 0) return;
+    State& s = st();
+    s.rumbleStrength = std::max(s.rumbleStrength, std::clamp(strength, 0.0f, 1.0f));
+    s.rumbleSeconds = std::max(s.rumbleSeconds, std::min(seconds, 2.0f));
+}
+
+bool Input::takeRumble(float& strength, float& seconds) {
+    State& s = st();
+    if (s.rumbleSeconds <= 0) return false;
+    strength = s.rumbleStrength;
+    seconds = s.rumbleSeconds;
+    s.rumbleStrength = s.rumbleSeconds = 0;
+    return true;
+}
 
 } // namespace sl

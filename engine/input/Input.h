@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/Gamepad.h"
 #include "engine/input/Key.h"
 #include "engine/input/Touch.h"
 
@@ -34,10 +35,17 @@ struct PointerInput {
 // value. "Mouse X"/"Mouse Y" are the mouse movement of the frame in pixels times
 // kMouseAxisScale (not smoothed). An override (setAxisOverride) replaces the raw value of any
 // named axis, including names the engine does not define, until it is cleared with nullopt.
+// "Move X"/"Move Y" are the desktop movement (the keys bound to the move actions of
+// InputActions, or the gamepad's left stick beyond kStickDeadZone), clamped to the unit circle;
+// the on-screen joystick reads them while no finger holds it.
+//
+// Gamepad: one logical pad, the sum of all connected controllers (the window's SDL source feeds
+// them). Buttons latch like keys; the triggers also read as buttons past half travel.
 class Input {
 public:
     static constexpr float kAxisRate = 3.0f;        // units per second
     static constexpr float kMouseAxisScale = 0.1f;  // axis units per pixel
+    static constexpr float kStickDeadZone = 0.15f;  // stick travel read as 0
 
     // ---- reading ----
     static bool getKey(Key k);      // held
@@ -60,6 +68,16 @@ public:
     static bool pointerPosition(int id, glm::vec2& out);
     // This frame's pointer events in order.
     static const std::vector<PointerInput>& pointerEvents();
+    static bool getPadButton(PadButton b);
+    static bool getPadButtonDown(PadButton b);
+    static bool getPadButtonUp(PadButton b);
+    static float getPadAxis(PadAxis a);  // dead zone applied to the sticks
+    static int padCount();               // connected controllers
+
+    // Rumble asked for by the game (0..1 strength, seconds); the window's source plays it on
+    // every connected controller that can rumble and takes the request.
+    static void rumble(float strength, float seconds);
+    static bool takeRumble(float& strength, float& seconds);
 
     // ---- feeding (window or runner; once per frame, then Scene::tick) ----
     // Turns the queued changes into this frame's states. dt (seconds) steps the smoothed axes;
@@ -76,6 +94,9 @@ public:
     static void pointerMove(int id, glm::vec2 pos);
     static void pointerUp(int id, glm::vec2 pos);
     static void setMouseButton(int button, bool down);
+    static void setPadButton(PadButton b, bool down);
+    static void setPadAxis(PadAxis a, float value);  // sticks -1..1 (y up), triggers 0..1
+    static void setPadCount(int count);
     static void setScreenSize(int w, int h);
     // Forgets every state and queued change (level start in tests, focus loss).
     static void reset();

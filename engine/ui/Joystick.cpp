@@ -1,5 +1,6 @@
 #include "engine/ui/Joystick.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -14,6 +15,15 @@ void Joystick::describe(Describer& d) {
     d.field("deadZone", deadZone);
     d.field("axisOptions", axisOptions);
     d.field("joystickType", joystickType);
+    d.field("keyboardAxes", keyboardAxes);
+}
+
+glm::vec2 Joystick::Direction() const {
+    if (pressed() || !keyboardAxes) return mInput;
+    glm::vec2 v(Input::getAxisRaw("Move X"), Input::getAxisRaw("Move Y"));
+    if (axisOptions == static_cast<int>(AxisOptions::Horizontal)) v.y = 0;
+    if (axisOptions == static_cast<int>(AxisOptions::Vertical)) v.x = 0;
+    return v;
 }
 
 RectTransform* Joystick::base() const {

@@ -27,13 +27,17 @@ public:
     float deadZone = 0.0f;    // 0..1
     int axisOptions = static_cast<int>(AxisOptions::Both);
     int joystickType = static_cast<int>(JoystickType::Fixed);
+    // While no finger holds the stick, it reads the desktop movement (the "Move X"/"Move Y"
+    // axes: the move keys or a gamepad's left stick), so that a desktop player drives the same
+    // stick a finger would.
+    bool keyboardAxes = true;
 
     void describe(Describer& d) override;
 
     // -1..1.
-    float Horizontal() const { return mInput.x; }
-    float Vertical() const { return mInput.y; }
-    glm::vec2 Direction() const { return mInput; }
+    float Horizontal() const { return Direction().x; }
+    float Vertical() const { return Direction().y; }
+    glm::vec2 Direction() const;
     bool pressed() const { return mPointer != kNone; }
     int pointerId() const { return mPointer; }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ActionButton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -16,6 +17,12 @@
 #include <typeinfo>
 
 namespace sl {
+
+void UISystem::addActionButton(ActionButton& b) {
+    for (auto& h : mActionButtons)
+        if (h.get() == &b) return;
+    mActionButtons.emplace_back(&b);
+}
 
 void UISystem::addCanvas(Canvas& c) {
     for (auto& h : mCanvases)
@@ -194,6 +201,10 @@ void UISystem::beginFrame() {
         case PointerInput::Type::Up: pointerUp(e.id, e.position); break;
         }
     }
+    // Keys that press on-screen controls. Destroyed buttons drop out of the list.
+    std::erase_if(mActionButtons, [](const Handle<ActionButton>& h) { return !h.get(); });
+    for (std::size_t i = 0; i < mActionButtons.size(); ++i)
+        if (ActionButton* b = mActionButtons[i].get()) b->poll();
 }
 
 void UISystem::pointerDown(int id, glm::vec2 pos) {

@@ -11,6 +11,7 @@
 
 namespace sl {
 
+class ActionButton;
 class Canvas;
 class Graphic;
 class Scene;
@@ -52,6 +53,8 @@ public:
     std::vector<Canvas*> rootCanvases() const;
     // Called by Canvas.
     void addCanvas(Canvas& c);
+    // Called by ActionButton when it is enabled; polled after the pointers each frame.
+    void addActionButton(ActionButton& b);
 
 private:
     struct Hit {
@@ -70,6 +73,7 @@ private:
 
     Scene& mScene;
     std::vector<Handle<Canvas>> mCanvases;
+    std::vector<Handle<ActionButton>> mActionButtons;
     std::map<int, PointerState> mPointers;
     std::vector<UiDrawItem> mDraw;
     std::vector<Hit> mHits;

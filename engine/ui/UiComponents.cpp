@@ -1,6 +1,7 @@
 #include "engine/ui/UiComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/ActionButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -29,6 +30,7 @@ void UiComponents::registerAll() {
     ComponentRegistry::add<DropdownBlocker>();
     ComponentRegistry::add<Joystick>();
     ComponentRegistry::add<EventTrigger>();
+    ComponentRegistry::add<ActionButton>();
 }
 
 } // namespace sl

@@ -32,8 +32,10 @@ void CheckWin::describe(sl::Describer& d) {
 }
 
 int CheckWin::score(int totalEnemy, int levelNo, int damage) {
-    const long long raw = (long long)totalEnemy * levelNo * 100 / 2 - (long long)damage * 10 + 2000;
-    return Saturating::toInt(raw);
+    // 128-bit: the product of two stored ints times 100 can leave even 64 bits.
+    const __int128 raw = (__int128)totalEnemy * levelNo * 100 / 2 - (__int128)damage * 10 + 2000;
+    constexpr __int128 lo = -(__int128(1) << 62), hi = __int128(1) << 62;
+    return Saturating::toInt((long long)(raw < lo ? lo : (raw > hi ? hi : raw)));
 }
 
 namespace {

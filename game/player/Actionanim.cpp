@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/camera/CameraOffset.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Time.h"
@@ -56,8 +57,8 @@ void Actionanim::start() { anim = object().getComponent<sl::Animator>(); }
 
 void Actionanim::update() {
     sl::Animator* a = anim.get();
-    // 1. desktop climb key
-    if (sl::Input::getKeyDown(sl::Key::C)) Climb();
+    // 1. desktop climb key (C unless the player rebound it)
+    if (sl::InputActions::down("Climb")) Climb();
     if (a) {
         // 2. the climb animation has started: the rise ends
         const auto state = a->getCurrentStateInfo(0);

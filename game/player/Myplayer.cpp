@@ -19,6 +19,7 @@
 #include "engine/camera/PanTilt.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -125,6 +126,10 @@ void Myplayer::start() {
     if (sl::Camera* main = sl::Camera::main()) cameratransform = &main->object();
     rb = object().getComponent<sl::RigidBody>();
     vcam = vcamTps;
+    // In keyboard mode the move keys already drive the player through the keyboard axes; the
+    // stick must not read them a second time (aiming would then strafe on keys).
+    if (!enablemobile)
+        if (sl::Joystick* j = joystick.get()) j->keyboardAxes = false;
 }
 
 float Myplayer::cameraYaw() const {
@@ -145,8 +150,8 @@ void Myplayer::update() {
     sl::Transform& t = transform();
     Actionanim* action = Actionanim::Instance;
 
-    // 1. desktop jump key
-    if (sl::Input::getKeyDown(sl::Key::J)) jumnb();
+    // 1. desktop jump key (J unless the player rebound it)
+    if (sl::InputActions::down("Jump")) jumnb();
 
     // 2. swim buttons
     if (swimming) {

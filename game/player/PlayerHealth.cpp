@@ -1,9 +1,13 @@
 #include "game/player/PlayerHealth.h"
 
+#include "engine/assets/Application.h"
+#include "engine/input/Input.h"
 #include "game/player/HealthBar.h"
 #include "game/player/Myplayer.h"
 #include "game/player/Radgoll.h"
 #include "game/weapons/ActiveWeapon.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -21,11 +25,15 @@ void PlayerHealth::OnStart() {
 
 void PlayerHealth::OnDamage(glm::vec3, float damage) {
     if (HealthBar* b = bar.get()) b->TakeDamage(damage);
+    // A gamepad in the player's hands feels the hit, harder for heavier ones.
+    sl::Input::rumble(std::clamp(damage / 40.0f, 0.25f, 1.0f), 0.2f);
 }
 
 void PlayerHealth::OnDeath(glm::vec3) {
     // Runs again on every hit at or below zero; each step tolerates that.
     if (Myplayer::Instance) Myplayer::Instance->Death();
+    // The game-over panel's buttons need the mouse pointer back on a desktop.
+    sl::Application::setCursorWanted(true);
     if (Radgoll* r = radgol.get()) r->ActivateRadgoll();
     if (ActiveWeapon* w = weapon.get()) w->DropWeapon();
 }

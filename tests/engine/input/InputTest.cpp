@@ -231,7 +231,7 @@ TEST_F(InputFixture, SdlFingersGetSmallIdsAndTheMouseIsFlipped) {
     src.handle(synthetic);
     SDL_Event k{};
     k.type = SDL_KEYDOWN;
-    k.key.keysym.sym = SDLK_ESCAPE;
+    k.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     src.handle(k);
     frame();
     EXPECT_TRUE(Input::getMouseButton(0));

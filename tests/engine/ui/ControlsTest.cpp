@@ -1,6 +1,9 @@
 #include "UiFixture.h"
 
 #include "engine/scene/Log.h"
+#include "engine/input/InputActions.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/ui/ActionButton.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
@@ -190,6 +193,59 @@ TEST_F(JoystickFixture, OneFingerDrivesTheStick) {
     EXPECT_TRUE(stick->pressed());
     stick->setEnabled(false); // disabling releases
     EXPECT_EQ(stick->Direction(), glm::vec2(0));
+}
+
+} // namespace
+
+namespace {
+
+// A key bound to an action presses the control that names it, as a finger on its centre would;
+// a hidden control ignores the key, and switching the action off lets go of a held control.
+TEST_F(UiFixture, ActionButtonPressesItsControlForAsLongAsTheKeyIsHeld) {
+    sl::Preferences::openInMemory();
+    sl::InputActions::resetDefaults();
+    RectTransform& rt = element("Crouch", {100, 100, 50, 50});
+    rt.object().addComponent<Recorder>();
+    rt.object().addComponent<sl::ActionButton>().action = "Crouch";
+    Input::setKey(Key::LeftControl, true);
+    frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"Crouch:down"}));
+    EXPECT_EQ(rt.object().getComponent<Recorder>()->last.position, glm::vec2(125, 125));
+    frame(); // held: nothing more
+    Input::setKey(Key::LeftControl, false);
+    frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"Crouch:down", "Crouch:up", "Crouch:click"}));
+    gEvents.clear();
+    Input::setKey(Key::LeftControl, true);
+    frame();
+    // Switching the action off alone lets go of the control.
+    rt.object().getComponent<sl::ActionButton>()->setEnabled(false);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"Crouch:down", "Crouch:up"}));
+    rt.object().getComponent<sl::ActionButton>()->setEnabled(true);
+    Input::setKey(Key::LeftControl, false);
+    frame();
+    // A hidden control ignores its key, as it would a finger.
+    rt.object().setActive(false);
+    Input::setKey(Key::LeftControl, true);
+    frame();
+    EXPECT_EQ(gEvents.size(), 2u);
+}
+
+TEST_F(UiFixture, JoystickReadsTheMoveKeysUntilAFingerTakesIt) {
+    sl::Preferences::openInMemory();
+    sl::InputActions::resetDefaults();
+    RectTransform& rt = element("Stick", {0, 0, 200, 200});
+    Joystick& j = rt.object().addComponent<Joystick>();
+    Input::setKey(Key::A, true);
+    frame();
+    EXPECT_EQ(j.Direction(), glm::vec2(-1, 0));
+    Input::pointerDown(0, {150, 100}); // the finger wins: half right
+    frame();
+    EXPECT_NEAR(j.Horizontal(), 0.5f, 1e-4f);
+    Input::pointerUp(0, {150, 100});
+    frame();
+    j.keyboardAxes = false;
+    EXPECT_EQ(j.Direction(), glm::vec2(0, 0));
 }
 
 } // namespace
