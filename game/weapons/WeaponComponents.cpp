@@ -4,6 +4,7 @@
 #include "game/weapons/FireButton.h"
 #include "game/weapons/HitMarker.h"
 #include "game/weapons/MyButton.h"
+#include "game/weapons/RangeTarget.h"
 #include "game/weapons/RaycastWeapon.h"
 #include "game/weapons/TracerFade.h"
 #include "game/weapons/WeaponRecoil.h"
@@ -18,6 +19,7 @@ void WeaponComponents::registerAll() {
     sl::ComponentRegistry::add<FireButton>();
     sl::ComponentRegistry::add<HitMarker>();
     sl::ComponentRegistry::add<MyButton>();
+    sl::ComponentRegistry::add<RangeTarget>();
     sl::ComponentRegistry::add<RaycastWeapon>();
     sl::ComponentRegistry::add<TracerFade>();
     sl::ComponentRegistry::add<WeaponRecoil>();
