@@ -1,5 +1,6 @@
 #include "engine/camera/CameraComponents.h"
 
+#include "engine/camera/CameraCollision.h"
 #include "engine/camera/CameraOffset.h"
 #include "engine/camera/FirstPersonCamera.h"
 #include "engine/camera/ImpulseListener.h"
@@ -17,6 +18,7 @@ void CameraComponents::registerAll() {
     ComponentRegistry::add<FirstPersonCamera>();
     ComponentRegistry::add<PanTilt>();
     ComponentRegistry::add<CameraOffset>();
+    ComponentRegistry::add<CameraCollision>();
     ComponentRegistry::add<ImpulseSource>();
     ComponentRegistry::add<ImpulseListener>();
 }

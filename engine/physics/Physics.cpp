@@ -31,6 +31,11 @@ bool Physics::linecast(const glm::vec3& a, const glm::vec3& b, LayerMask m, Quer
     auto* w = world();
     return w && w->linecast(a, b, m, t);
 }
+bool Physics::sphereCast(const glm::vec3& o, float r, const glm::vec3& d, float len, RaycastHit& hit, LayerMask m,
+                         QueryTriggers t, const SceneObject* ignore) {
+    auto* w = world();
+    return w && w->sphereCast(o, r, d, len, hit, m, t, ignore);
+}
 int Physics::overlapSphere(const glm::vec3& c, float r, std::span<Collider*> buf, LayerMask m, QueryTriggers t) {
     auto* w = world();
     return w ? w->overlapSphere(c, r, buf, m, t) : 0;

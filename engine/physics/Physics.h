@@ -25,6 +25,9 @@ public:
     static bool linecast(const glm::vec3& start, const glm::vec3& end,
                          LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
                          QueryTriggers triggers = QueryTriggers::Ignore);
+    static bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance,
+                           RaycastHit& hit, LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
+                           QueryTriggers triggers = QueryTriggers::Ignore, const SceneObject* ignore = nullptr);
     static int overlapSphere(const glm::vec3& centre, float radius, std::span<Collider*> buffer,
                              LayerMask mask = LayerMask::all(), QueryTriggers triggers = QueryTriggers::Ignore);
     static int overlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,

@@ -20,6 +20,7 @@ class btCollisionObject;
 namespace sl {
 
 class Scene;
+class SceneObject;
 class Collider;
 class RigidBody;
 class Joint;
@@ -91,6 +92,12 @@ public:
                   LayerMask mask = defaultRaycastLayers(), QueryTriggers triggers = QueryTriggers::Ignore);
     bool linecast(const glm::vec3& start, const glm::vec3& end, LayerMask mask = defaultRaycastLayers(),
                   QueryTriggers triggers = QueryTriggers::Ignore);
+    // The first collider a sphere of `radius` metres meets when swept from `origin` along `dir`
+    // for up to maxDistance metres; hit.distance is how far its centre travelled, hit.point the
+    // contact. Colliders on `ignore` or below it are passed through (a camera's own character).
+    bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance, RaycastHit& hit,
+                    LayerMask mask = defaultRaycastLayers(), QueryTriggers triggers = QueryTriggers::Ignore,
+                    const SceneObject* ignore = nullptr);
     // Colliders whose shape overlaps the sphere, written into `buffer` (at most its size, in
     // the broadphase's order); returns the number written. Radius in metres, >= 0.
     int overlapSphere(const glm::vec3& centre, float radius, std::span<Collider*> buffer,

@@ -84,6 +84,34 @@ bool PhysicsWorld::linecast(const glm::vec3& start, const glm::vec3& end, LayerM
 
 namespace {
 
+struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
+    RayFilter filter;
+    const SceneObject* ignore = nullptr;
+    ColliderRec* rec = nullptr;
+    glm::vec3 normal{0.0f}, point{0.0f};
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.proxyAccepts(p); }
+    bool ignored(const ColliderRec* c) const {
+        if (!ignore) return false;
+        for (const Transform* t = &c->collider->transform(); t; t = t->parent())
+            if (&t->object() == ignore) return true;
+        return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderRec* c = r.m_hitCollisionObject->getUserIndex() == kBodyRec
+                             ? colliderOf(r.m_hitCollisionObject, child)
+                             : static_cast<ColliderRec*>(r.m_hitCollisionObject->getUserPointer());
+        if (!filter.accepts(c) || ignored(c)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        rec = c;
+        btVector3 n = inWorld ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0) n.normalize();
+        normal = toGlm(n);
+        point = toGlm(r.m_hitPointLocal);
+        return r.m_hitFraction;
+    }
+};
+
 // Whether a convex primitive (box, sphere, capsule) at `pose` overlaps the sphere; other shapes
 // are tested through Bullet (returns -1 to ask for that).
 int sphereOverlapsPrimitive(const btCollisionShape* s, const btTransform& pose, const btVector3& centre, float radius) {
@@ -121,6 +149,24 @@ struct AnyContact : btCollisionWorld::ContactResultCallback {
 };
 
 } // namespace
+
+bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance,
+                              RaycastHit& hit, LayerMask mask, QueryTriggers triggers, const SceneObject* ignore) {
+    glm::vec3 unit;
+    if (!std::isfinite(radius) || !validRay(origin, dir, maxDistance, unit)) return false;
+    flush();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    ClosestSweep cb;
+    cb.filter = {mask, triggers == QueryTriggers::Collide};
+    cb.ignore = ignore;
+    const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), toBt(origin + unit * maxDistance));
+    mParts->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.rec) return false;
+    fillHit(hit, cb.rec, origin, unit, float(cb.m_closestHitFraction) * maxDistance, cb.normal);
+    hit.point = cb.point;
+    return true;
+}
 
 template <class Sink>
 void PhysicsWorld::overlapInto(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggers triggers, Sink&& sink) {
