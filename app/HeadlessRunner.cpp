@@ -9,6 +9,7 @@
 #include "engine/assets/FieldJson.h"
 #include "engine/assets/ScenePath.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
 #include "engine/prefs/Preferences.h"
@@ -82,6 +83,24 @@ bool elementCentre(const std::string& path, glm::vec2& out, std::string& error) 
     return error = "'" + path + "' is not a UI element (no RectTransform)", false;
 }
 
+// Whether a read value is what an "until" waits for: JSON equality, numbers within 1e-4.
+bool sameValue(const json& a, const json& b) {
+    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= 1e-4;
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameValue(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (!b.contains(it.key()) || !sameValue(it.value(), b[it.key()])) return false;
+        return true;
+    }
+    return a == b;
+}
+
 struct Run {
     const RunOptions& opt;
     std::ostream& out;
@@ -89,6 +108,40 @@ struct Run {
     std::vector<WatchPath> watches;
     std::vector<int> pendingUps; // click releases due next frame (mouse)
     std::vector<glm::vec2> pendingUpPos;
+    std::vector<bool> watchFound;          // per watch: its object was there in some printed frame
+    std::vector<std::string> watchProblem; // per watch: the first typo found
+    int failedEvents = 0;
+    std::vector<const ScriptEvent*> waiting; // "until" events that are due and not yet fired
+
+    void eventFailed(const std::string& line) {
+        ++failedEvents;
+        sl::Log::write(line);
+    }
+
+    // Fires the waits whose condition holds, fails those whose time ran out.
+    void checkWaits(double now) {
+        for (std::size_t i = 0; i < waiting.size();) {
+            const ScriptEvent& e = *waiting[i];
+            WatchPath p;
+            std::string error;
+            WatchPath::parse(e.until, p, error);
+            const std::string text = p.read(sl::SceneManager::currentScene(), sl::SceneManager::currentName());
+            const json value = json::parse(text, nullptr, false);
+            if (sameValue(value, e.equals)) {
+                waiting.erase(waiting.begin() + long(i));
+                if (e.kind != ScriptEvent::Kind::Wait) apply(e);
+                continue;
+            }
+            if (now > e.at + e.timeout + 1e-9) {
+                waiting.erase(waiting.begin() + long(i));
+                std::string want = e.equals.dump();
+                eventFailed("script: event " + std::to_string(e.index) + ": " + e.until + " did not read " + want +
+                            " within " + timeText(1, e.timeout) + " s (it reads " + text + ")");
+                continue;
+            }
+            ++i;
+        }
+    }
 
     void logLine(const std::string& line) {
         std::string s = "{\"frame\":" + std::to_string(frame) + ",\"time\":" + timeText(frame, opt.dt) + ",\"log\":";
@@ -101,7 +154,10 @@ struct Run {
         for (std::size_t i = 0; i < watches.size(); ++i) {
             if (i) s += ',';
             FieldJson::appendString(s, watches[i].text);
-            s += ':' + watches[i].read(sl::SceneManager::currentScene(), sl::SceneManager::currentName());
+            WatchPath::ReadStatus status;
+            s += ':' + watches[i].read(sl::SceneManager::currentScene(), sl::SceneManager::currentName(), status);
+            if (status.found) watchFound[i] = true;
+            if (!status.problem.empty() && watchProblem[i].empty()) watchProblem[i] = status.problem;
         }
         out << s << "}}\n";
     }
@@ -117,7 +173,7 @@ struct Run {
             return;
         case ScriptEvent::Kind::Pointer: {
             glm::vec2 pos = e.pos;
-            if (!e.hasPos && !elementCentre(e.name, pos, error)) return sl::Log::write("script: pointer: " + error);
+            if (!e.hasPos && !elementCentre(e.name, pos, error)) return eventFailed("script: pointer: " + error);
             if (e.phase == ScriptEvent::Phase::Down) sl::Input::pointerDown(e.pointerId, pos);
             else if (e.phase == ScriptEvent::Phase::Move) sl::Input::pointerMove(e.pointerId, pos);
             else sl::Input::pointerUp(e.pointerId, pos);
@@ -125,7 +181,7 @@ struct Run {
         }
         case ScriptEvent::Kind::Click: {
             glm::vec2 pos;
-            if (!elementCentre(e.name, pos, error)) return sl::Log::write("script: click: " + error);
+            if (!elementCentre(e.name, pos, error)) return eventFailed("script: click: " + error);
             sl::Input::pointerMove(-1, pos);
             sl::Input::pointerDown(-1, pos);
             pendingUps.push_back(-1);
@@ -136,19 +192,21 @@ struct Run {
             WatchPath p;
             sl::Scene* scene = sl::SceneManager::currentScene();
             if (!WatchPath::parseCall(e.name, p, error) || !scene || !p.call(*scene, e.args, error))
-                sl::Log::write("script: call " + e.name + ": " + error);
+                eventFailed("script: call " + e.name + ": " + error);
             return;
         }
         case ScriptEvent::Kind::Set: {
             WatchPath p;
             sl::Scene* scene = sl::SceneManager::currentScene();
             if (!WatchPath::parse(e.name, p, error) || !scene || !p.write(*scene, e.args, error))
-                sl::Log::write("script: set " + e.name + ": " + error);
+                eventFailed("script: set " + e.name + ": " + error);
             return;
         }
         case ScriptEvent::Kind::Load:
-            sl::SceneManager::loadScene(e.name);
+            if (!sl::SceneManager::loadScene(e.name))
+                eventFailed("script: load " + e.name + ": " + sl::SceneManager::lastError().text());
             return;
+        case ScriptEvent::Kind::Wait: return;
         }
     }
 };
@@ -158,7 +216,8 @@ struct Run {
 const char* HeadlessRunner::usage() {
     return "usage: strikeline run --headless (--level NAME | --level-file PATH) (--frames N | --seconds S)\n"
            "                      [--dt SECONDS] [--script FILE] [--watch PATH]... [--every K]\n"
-           "                      [--seed N] [--prefs FILE | --prefs :memory:] [--screen WxH]\n";
+           "                      [--seed N] [--prefs FILE | --prefs :memory:] [--screen WxH]\n"
+           "                      [--trace TYPE]...\n";
 }
 
 bool HeadlessRunner::parseArgs(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
@@ -193,6 +252,11 @@ bool HeadlessRunner::parseArgs(const std::vector<std::string>& args, RunOptions&
             dtSet = true;
         } else if (a == "--script") {
             if (!value(r.scriptPath)) return false;
+            if (r.scriptPath.empty()) return error = "--script needs a file", false;
+        } else if (a == "--trace") {
+            if (!value(v)) return false;
+            if (v.empty()) return error = "--trace needs a behaviour type name", false;
+            r.traces.push_back(v);
         } else if (a == "--watch") {
             if (!value(v)) return false;
             r.watches.push_back(v);
@@ -257,6 +321,8 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
         if (!RunnerScript::parse(text, script, error)) return bad("--script " + opt.scriptPath + ": " + error);
         for (const ScriptEvent& e : script.events) {
             WatchPath p;
+            if (!e.until.empty() && WatchPath::parse(e.until, p, error) && !checkType(p.typeName, e.until, error))
+                return bad("--script " + opt.scriptPath + ": " + error);
             if (e.kind == ScriptEvent::Kind::Call || e.kind == ScriptEvent::Kind::Set) {
                 if (e.kind == ScriptEvent::Kind::Call) WatchPath::parseCall(e.name, p, error);
                 else WatchPath::parse(e.name, p, error);
@@ -267,6 +333,8 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
                 return bad("--script " + opt.scriptPath + ": unknown level '" + e.name + "'");
         }
     }
+    for (const std::string& t : opt.traces)
+        if (!sl::ComponentRegistry::find(t)) return bad("--trace: unknown behaviour type '" + t + "'");
     sl::SceneManager::reset();
     std::string levelFile;
     if (!opt.level.empty() && !sl::SceneManager::buildList().fileFor(opt.level, levelFile))
@@ -283,6 +351,17 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
 
     std::vector<std::string> loadLog;
     int sink = sl::Log::addSink([&](const std::string& line) { loadLog.push_back(line); });
+    // Traced hooks and one-shot sounds come out as log lines, from the level's first created hook on.
+    sl::HookGuard::setTracedTypes(opt.traces);
+    sl::AudioSource::setOneShotListener([](const sl::AudioSource& s, const std::string& clip) {
+        sl::Log::write("sound: " + clip + " from " + s.object().path());
+    });
+    struct Restore {
+        ~Restore() {
+            sl::HookGuard::setTracedTypes({});
+            sl::AudioSource::setOneShotListener({});
+        }
+    } restore;
     if (opt.prefs == ":memory:") sl::Preferences::openInMemory();
     else sl::Preferences::open(opt.prefs);
     sl::InputActions::load();
@@ -294,7 +373,9 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
         return bad("cannot load level: " + why);
     }
 
-    Run r{opt, out, 0, std::move(watches), {}, {}};
+    Run r{opt, out, 0, std::move(watches), {}, {}, {}, {}, 0, {}};
+    r.watchFound.assign(r.watches.size(), false);
+    r.watchProblem.assign(r.watches.size(), std::string());
     for (const std::string& line : loadLog) r.logLine(line);
     sink = sl::Log::addSink([&](const std::string& line) { r.logLine(line); });
 
@@ -307,7 +388,12 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
         r.pendingUps.clear();
         r.pendingUpPos.clear();
         const double due = double(f) * opt.dt + 1e-9;
-        while (next < script.events.size() && script.events[next].at <= due) r.apply(script.events[next++]);
+        while (next < script.events.size() && script.events[next].at <= due) {
+            const ScriptEvent& e = script.events[next++];
+            if (e.until.empty()) r.apply(e);
+            else r.waiting.push_back(&e);
+        }
+        r.checkWaits(double(f) * opt.dt);
         sl::Input::beginFrame(float(opt.dt));
         sl::Advertisement::tick(float(opt.dt));
         sl::SceneManager::tick(float(opt.dt));
@@ -315,6 +401,8 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
         if (!r.watches.empty() && (f % opt.every == 0 || f == opt.frames || quitting)) r.printWatches();
         if (quitting) break;
     }
+    // Waits still open when the run ends never saw their value.
+    r.checkWaits(1e300);
     sl::Log::removeSink(sink);
     std::string end = "{\"end\":{\"frames\":" + std::to_string(last) + ",\"time\":" + timeText(last, opt.dt) + ",\"level\":";
     FieldJson::appendString(end, sl::SceneManager::currentName());
@@ -325,7 +413,21 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
     sl::SceneManager::reset();
     sl::Input::reset();
     sl::Application::clearQuit();
-    return 0;
+    int status = 0;
+    for (std::size_t i = 0; i < r.watches.size(); ++i) {
+        if (!r.watchProblem[i].empty()) err << "strikeline: --watch " << r.watches[i].text << ": " << r.watchProblem[i] << "\n";
+        else if (!r.watchFound[i])
+            err << "strikeline: --watch " << r.watches[i].text << ": nothing at '" << r.watches[i].objectPath
+                << (r.watches[i].typeName.empty() ? "" : ":" + r.watches[i].typeName) << "' in any watched frame\n";
+        else continue;
+        status = 1;
+    }
+    if (r.failedEvents > 0) {
+        err << "strikeline: " << r.failedEvents << " script event" << (r.failedEvents == 1 ? "" : "s")
+            << " failed (see the \"script:\" log lines)\n";
+        status = 1;
+    }
+    return status;
 }
 
 int HeadlessRunner::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

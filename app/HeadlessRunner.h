@@ -16,6 +16,7 @@ struct RunOptions {
     double dt = 1.0 / 60.0;     // --dt SECONDS, the fixed frame time
     std::string scriptPath;     // --script FILE
     std::vector<std::string> watches; // --watch PATH...
+    std::vector<std::string> traces;  // --trace TYPE...: a log line per hook call of that behaviour type
     long every = 1;             // --every K
     std::uint64_t seed = 0;     // --seed N
     std::string prefs = ":memory:"; // --prefs FILE | :memory:
@@ -34,7 +35,10 @@ class HeadlessRunner {
 public:
     // The arguments after "run". False with `error` on bad arguments.
     static bool parseArgs(const std::vector<std::string>& args, RunOptions& out, std::string& error);
-    // 0 when the run finished, 2 for bad input (the message on `err`, nothing on `out`).
+    // 0 when the run finished, 2 for bad input (the message on `err`, nothing on `out`), 1 when
+    // it played but failed what it was asked: a script event whose target was missing, whose
+    // value did not fit or whose wait ran out, or a watch that named a field, parameter or layer
+    // its object does not have or an object that no watched frame had (each said once on `err`).
     static int run(const RunOptions& options, std::ostream& out, std::ostream& err);
     // parseArgs + run.
     static int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -37,20 +37,41 @@ bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string
         const json& e = list[i];
         const std::string at = "event " + std::to_string(i) + ": ";
         if (!e.is_object()) return error = at + "expected an object", false;
-        if (!e.contains("at") || !isFinite(e["at"]) || e["at"].get<double>() < 0)
+        const bool waits = e.is_object() && e.contains("until");
+        if ((!waits || e.contains("at")) && (!e.contains("at") || !isFinite(e["at"]) || e["at"].get<double>() < 0))
             return error = at + "\"at\" must be a number of seconds >= 0", false;
         ScriptEvent ev;
-        ev.at = e["at"].get<double>();
+        ev.index = int(i);
+        ev.at = e.contains("at") ? e["at"].get<double>() : 0.0;
+        if (waits) {
+            WatchPath p;
+            std::string perr;
+            if (!e["until"].is_string() || !WatchPath::parse(e["until"].get<std::string>(), p, perr))
+                return error = at + "\"until\": " + (e["until"].is_string() ? perr : std::string("expected a path")), false;
+            if (!e.contains("equals")) return error = at + "\"until\" needs \"equals\": the value to wait for", false;
+            if (e.contains("timeout") && (!isFinite(e["timeout"]) || e["timeout"].get<double>() <= 0 ||
+                                          e["timeout"].get<double>() > 1e6))
+                return error = at + "\"timeout\" must be a number of seconds > 0", false;
+            ev.until = e["until"].get<std::string>();
+            ev.equals = e["equals"];
+            if (e.contains("timeout")) ev.timeout = e["timeout"].get<double>();
+        } else {
+            for (const char* k : {"equals", "timeout"})
+                if (e.contains(k)) return error = at + "\"" + k + "\" belongs to an \"until\" event", false;
+        }
         std::string kind;
         for (const auto& k : kinds)
             if (e.contains(k)) {
                 if (!kind.empty()) return error = at + "has both \"" + kind + "\" and \"" + k + "\"", false;
                 kind = k;
             }
-        if (kind.empty()) return error = at + "needs one of key, axis, pointer, click, call, set, load", false;
-        std::set<std::string> allowed = {"at", kind};
-        const json& v = e[kind];
-        if (kind == "key") {
+        if (kind.empty() && !waits) return error = at + "needs one of key, axis, pointer, click, call, set, load", false;
+        std::set<std::string> allowed = {"at", "until", "equals", "timeout"};
+        if (!kind.empty()) allowed.insert(kind);
+        const json& v = kind.empty() ? e["until"] : e[kind];
+        if (kind.empty()) {
+            ev.kind = ScriptEvent::Kind::Wait;
+        } else if (kind == "key") {
             allowed.insert("down");
             if (!v.is_string()) return error = at + "\"key\" must be a key name", false;
             const sl::Key k = sl::keyFromName(v.get<std::string>());
@@ -137,7 +158,8 @@ bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string
             ev.name = v.get<std::string>();
         }
         for (auto it = e.begin(); it != e.end(); ++it)
-            if (!allowed.count(it.key())) return error = at + "unknown key '" + it.key() + "' for a " + kind + " event", false;
+            if (!allowed.count(it.key()))
+                return error = at + "unknown key '" + it.key() + "' for " + (kind.empty() ? std::string("a wait") : "a " + kind + " event"), false;
         events.push_back(std::move(ev));
     }
     std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });

@@ -12,10 +12,14 @@ namespace app {
 
 // One timed input event of a headless run.
 struct ScriptEvent {
-    enum class Kind { Key, Axis, Pointer, Click, Call, Set, Load };
+    enum class Kind { Key, Axis, Pointer, Click, Call, Set, Load, Wait };
     enum class Phase { Down, Move, Up };
 
     double at = 0;           // seconds from the start of the run
+    int index = 0;           // its place in the file, for messages
+    std::string until;       // when set: fires on the first frame from `at` on where this path
+    nlohmann::json equals;   //   reads as `equals` (numbers within 1e-4)...
+    double timeout = 10;     //   ...and fails the run when that has not happened `timeout` s after `at`
     Kind kind = Kind::Key;
     std::string name;        // key name, axis name, target path, or level name
     int key = 0;             // Key::... as int (keys)
@@ -37,6 +41,10 @@ struct ScriptEvent {
 //   {"call":"/Player:Myplayer.jumnb","args":[]}
 //   {"set":"/Player.position","value":[0,12,0]}
 //   {"load":"sandbox"}
+// Any event may wait for a condition instead of (or after) a time:
+//   {"until":"/Player:Myplayer.Grounded","equals":true,"timeout":5, <optionally a kind above>}
+//   "at" defaults to 0 there; "timeout" (seconds after "at", default 10) bounds the wait, and a
+//   wait that runs out fails the run. Without a kind the event only waits (a check).
 // Events are kept in time order (ties in file order).
 class RunnerScript {
 public:

@@ -1,5 +1,6 @@
 #include "app/WatchPath.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/FieldJson.h"
 #include "engine/assets/ObjectProperties.h"
 #include "engine/assets/ScenePath.h"
@@ -19,6 +20,9 @@ using nlohmann::json;
 using sl::FieldJson;
 
 namespace {
+
+// Animator parameters and layers, which are not described fields (defined further down).
+bool animatorMember(const WatchPath& p);
 
 bool identChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -125,6 +129,12 @@ bool WatchPath::parse(const std::string& text, WatchPath& out, std::string& erro
             return error = "unknown object property '" + p.members[0] + "' in '" + text + "'", false;
         if (p.members.size() == 2 && (elementIndex(p.members[1]) < 0 || elementIndex(p.members[1]) >= prop->elements))
             return error = "'" + p.members[1] + "' is not an element of '" + p.members[0] + "'", false;
+    } else if (animatorMember(p)) {
+        const bool layers = p.members[0] == "layers";
+        if (p.members.size() < 2) return error = "'" + text + "' needs a " + (layers ? "layer" : "parameter") + " name", false;
+        if (p.members.size() > (layers ? 3u : 2u)) return error = "too many members in '" + text + "'", false;
+        if (p.members.size() == 3 && p.members[2] != "state" && p.members[2] != "time")
+            return error = "a layer has .state and .time, not '" + p.members[2] + "'", false;
     } else {
         if (p.members.size() > 2) return error = "too many members in '" + text + "'", false;
         if (p.members.size() == 2 && elementIndex(p.members[1]) < 0)
@@ -145,7 +155,7 @@ bool WatchPath::parseCall(const std::string& text, WatchPath& out, std::string& 
 }
 
 bool WatchPath::settable(std::string& error) const {
-    if (kind != Kind::Object) return error = "'" + text + "' cannot be set", false;
+    if (kind != Kind::Object || animatorMember(*this)) return error = "'" + text + "' cannot be set", false;
     if (members.empty()) return error = "'" + text + "' names no field to set", false;
     if (members.size() > 1) return error = "'" + text + "': set a whole vector, not one element", false;
     if (typeName.empty() && !sl::ObjectProperties::find(members[0])->settable)
@@ -154,7 +164,51 @@ bool WatchPath::settable(std::string& error) const {
 }
 
 std::string WatchPath::read(sl::Scene* scene, const std::string& levelName) const {
+    ReadStatus status;
+    return read(scene, levelName, status);
+}
+
+namespace {
+
+bool animatorMember(const WatchPath& p) {
+    return p.typeName == "Animator" && !p.members.empty() && (p.members[0] == "parameters" || p.members[0] == "layers");
+}
+
+std::string readAnimator(const sl::Animator& a, const WatchPath& p, WatchPath::ReadStatus& status) {
+    const sl::AnimatorController* ctl = a.runtimeController();
+    if (!ctl) return "null";
     std::string out;
+    const std::string& what = p.members.size() > 1 ? p.members[1] : std::string();
+    if (p.members[0] == "parameters") {
+        const int i = ctl->findParameter(what);
+        if (i < 0) return status.problem = "the animator has no parameter '" + what + "'", "null";
+        switch (ctl->parameters[std::size_t(i)].type) {
+        case sl::AnimatorParameterType::Float: FieldJson::appendFloat(out, a.getFloat(what)); return out;
+        case sl::AnimatorParameterType::Int: return std::to_string(a.getInteger(what));
+        default: return a.getBool(what) ? "true" : "false";
+        }
+    }
+    int layer = -1;
+    for (std::size_t l = 0; l < ctl->layers.size(); ++l)
+        if (ctl->layers[l].name == what) layer = int(l);
+    if (layer < 0 && !what.empty() && what.size() < 4 && what.find_first_not_of("0123456789") == std::string::npos &&
+        std::stoi(what) < int(ctl->layers.size()))
+        layer = std::stoi(what);
+    if (layer < 0) return status.problem = "the animator has no layer '" + what + "'", "null";
+    const sl::AnimatorStateInfo info = a.getCurrentStateInfo(layer);
+    std::string state, time;
+    FieldJson::appendString(state, info.name);
+    FieldJson::appendFloat(time, info.normalizedTime);
+    if (p.members.size() == 3) return p.members[2] == "state" ? state : time;
+    return "{\"state\":" + state + ",\"time\":" + time + "}";
+}
+
+} // namespace
+
+std::string WatchPath::read(sl::Scene* scene, const std::string& levelName, ReadStatus& status) const {
+    std::string out;
+    status = {};
+    if (kind != Kind::Object) status.found = true;
     switch (kind) {
     case Kind::Time:
         FieldJson::appendFloat(out, sl::Time::time());
@@ -171,6 +225,7 @@ std::string WatchPath::read(sl::Scene* scene, const std::string& levelName) cons
     sl::SceneObject* o = sl::ScenePath::findObject(*scene, objectPath);
     if (!o) return "null";
     if (typeName.empty()) {
+        status.found = true;
         if (members.empty()) {
             FieldJson::appendString(out, sl::ScenePath::pathOf(*o));
             return out;
@@ -184,6 +239,8 @@ std::string WatchPath::read(sl::Scene* scene, const std::string& levelName) cons
     }
     sl::Component* c = findComponent(*o, typeName);
     if (!c) return "null";
+    status.found = true;
+    if (animatorMember(*this)) return readAnimator(static_cast<const sl::Animator&>(*c), *this, status);
     const sl::FieldList fields(*c);
     if (members.empty()) {
         out = "{";
@@ -197,11 +254,13 @@ std::string WatchPath::read(sl::Scene* scene, const std::string& levelName) cons
     const sl::FieldRef* f = fields.find(members[0]);
     if (!f) {
         if (members[0] == "enabled" && members.size() == 1) return c->enabled() ? "true" : "false";
+        status.problem = typeName + " has no field '" + members[0] + "'";
         return "null";
     }
     if (members.size() == 2) {
         float e;
-        if (!fieldElement(*f, elementIndex(members[1]), e)) return "null";
+        if (!fieldElement(*f, elementIndex(members[1]), e))
+            return status.problem = "'" + members[0] + "' of " + typeName + " has no element '" + members[1] + "'", "null";
         FieldJson::appendFloat(out, e);
         return out;
     }

@@ -19,6 +19,9 @@ namespace app {
 //   /Obj:Type                     a component (reads as an object of its described fields)
 //   /Obj:Type.field               a described field (+ .x .y .z .w of a vector); .enabled
 //   /Obj:Type.op                  (calls only) a described operation
+//   /Obj:Animator.parameters.P    an animator parameter (bool, int or float; triggers as bool)
+//   /Obj:Animator.layers.L        a layer (L its name or index): {"state":NAME,"time":T}, or
+//                                 .state / .time alone (T the normalised time of the state)
 //   #time #timescale #level       scaled level time, the time scale, the level name
 // Object names in these paths cannot contain '.' or ':'. A path whose object does not exist
 // reads as null.
@@ -38,8 +41,14 @@ public:
     // Whether a set may write this path; error says why not.
     bool settable(std::string& error) const;
 
+    // What a read found, for telling a typo from an object that is not there (yet).
+    struct ReadStatus {
+        bool found = false;   // the object (and the component, when one is named) exists
+        std::string problem;  // it exists but has no such field, parameter or layer
+    };
     // The value as compact JSON text; "null" when the object, component or field is absent.
     std::string read(sl::Scene* scene, const std::string& levelName) const;
+    std::string read(sl::Scene* scene, const std::string& levelName, ReadStatus& status) const;
     // Sets the value; false with error (nothing changed) when the value does not fit or the
     // target is absent.
     bool write(sl::Scene& scene, const nlohmann::json& value, std::string& error) const;

@@ -98,8 +98,25 @@ int runWindowed(const WindowOptions& o) {
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
 
+    // A level that does not exist is a mistake on the command line, found before any window.
+    std::string levelFileName;
+    if (!o.level.empty() && !sl::SceneManager::buildList().fileFor(o.level, levelFileName)) {
+        std::fprintf(stderr, "strikeline: unknown level '%s'\n", o.level.c_str());
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "strikeline: no window system: %s\n", SDL_GetError());
+        return 1;
+    }
+    // Without a display SDL falls back to drawing into memory: a game nobody can see. That is
+    // only wanted when asked for (SDL_VIDEODRIVER=offscreen, as the tests and screenshots do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        std::fprintf(stderr,
+                     "strikeline: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set);\n"
+                     "  to play without a window: strikeline run --headless --level sandbox --seconds 5\n");
+        SDL_Quit();
         return 1;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -149,8 +166,10 @@ int runWindowed(const WindowOptions& o) {
         input.setWindowSize(w, h);
         sl::Time::reset();
         sl::Application::clearQuit();
-        if (exitCode == 0 && !loadFirstLevel(o))
-            sl::Log::write("no level could be loaded (" + sl::SceneManager::lastError().text() + "); showing an empty scene");
+        if (exitCode == 0 && !loadFirstLevel(o)) {
+            std::fprintf(stderr, "strikeline: cannot load level: %s\n", sl::SceneManager::lastError().text().c_str());
+            exitCode = 2;
+        }
 
         // Gamepads are optional: without the subsystem the game plays on without them.
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

@@ -66,8 +66,14 @@ bool DataPaths::resolve(const std::string& relative, fs::path& out, std::string&
 
 bool DataPaths::readFile(const fs::path& file, std::string& out, std::string& error, std::size_t maxBytes) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        error = "cannot read '" + file.string() + "': no such file";
+    // Checked before opening: opening a FIFO would wait for a writer.
+    const fs::file_status st = fs::status(file, ec);
+    if (!fs::is_regular_file(st)) {
+        const char* what = !fs::exists(st)           ? "no such file"
+                           : fs::is_directory(st)    ? "it is a directory"
+                           : fs::is_fifo(st)         ? "it is a pipe, not a file"
+                                                     : "it is not a regular file";
+        error = "cannot read '" + file.string() + "': " + what;
         return false;
     }
     const auto size = fs::file_size(file, ec);

@@ -80,6 +80,7 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
     mLastClip = clipName;
     mLastVolume = std::clamp(volumeScale, 0.0f, 1.0f) * std::clamp(volume, 0.0f, 1.0f);
     AudioDevice::play(clipName, transform().position(), spatial, mLastVolume);
+    if (sOneShotListener) sOneShotListener(*this, clipName);
 }
 
 } // namespace sl

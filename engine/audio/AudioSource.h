@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 
+#include <functional>
 #include <string>
 
 namespace sl {
@@ -38,6 +39,11 @@ public:
     // Engine use: keeps a running loop at the object's position, volume and pitch.
     void updateLoop();
 
+    // Called for every one-shot play that was accepted (the headless runner logs them); one
+    // listener at a time, an empty function removes it.
+    using OneShotListener = std::function<void(const AudioSource& source, const std::string& clip)>;
+    static void setOneShotListener(OneShotListener listener) { sOneShotListener = std::move(listener); }
+
 protected:
     void awake() override;
     void onEnable() override;
@@ -46,6 +52,7 @@ protected:
 
 private:
     friend class AudioSystem;
+    static inline OneShotListener sOneShotListener;
     int mListSlot = -1; // in the audio system's list while enabled and active
     int mPlayCount = 0;
     std::string mLastClip;

@@ -92,6 +92,7 @@ struct BodyRec {
     bool written = false;    // in the world's list of bodies Bullet moved this step
     TransformLink* link = nullptr;
     BodyMotion motion;
+    bool divergeLogged = false; // a diverging body is reported once, then reset quietly
 };
 
 inline void BodyMotion::getWorldTransform(btTransform& out) const { out = rec->rb->getWorldTransform(); }

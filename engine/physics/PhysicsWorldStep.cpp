@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace sl {
 
@@ -136,7 +137,9 @@ void PhysicsWorld::postStep() {
         const glm::vec3 p = toGlm(w.getOrigin());
         const glm::quat q = toGlm(w.getRotation());
         if (!finite3(p) || !std::isfinite(q.w) || !finite3(toGlm(rb.getLinearVelocity()))) {
-            Log::write("physics: " + r->body->object().path() + " diverged; reset to its last pose at rest");
+            if (!std::exchange(r->divergeLogged, true))
+                Log::write("physics: " + r->body->object().path() +
+                           " diverged; reset to its last pose at rest (further resets of it are not logged)");
             rb.setWorldTransform(poseOf(r->body->transform()));
             rb.setLinearVelocity(btVector3(0, 0, 0));
             rb.setAngularVelocity(btVector3(0, 0, 0));

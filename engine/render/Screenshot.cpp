@@ -4,6 +4,9 @@
 
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -18,8 +21,30 @@ bool Screenshot::savePng(const std::string& path, int width, int height, const s
     std::error_code ec;
     const std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        Log::write("render: could not write screenshot " + path);
+    // Encoded in memory, then written with every write checked: the library's own file writer
+    // does not look at what fwrite returns, so a full disk left a 0-byte file reported as saved.
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4) || png.empty()) {
+        Log::write("render: could not encode screenshot " + path);
+        return false;
+    }
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f != nullptr;
+    if (f) {
+        ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+        ok = std::fflush(f) == 0 && ok;
+        ok = std::fclose(f) == 0 && ok;
+    }
+    const int err = errno;
+    if (!ok) {
+        // Leave no partial image behind (only ever a plain file: never a device or a link's target).
+        if (f && std::filesystem::is_regular_file(std::filesystem::symlink_status(p, ec))) std::filesystem::remove(p, ec);
+        Log::write("render: could not write screenshot " + path + ": " + std::strerror(err ? err : EIO));
         return false;
     }
     return true;

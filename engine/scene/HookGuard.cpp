@@ -29,6 +29,22 @@ void HookGuard::fault(Component& c, const char* hook, const std::string& what) n
     }
 }
 
+void HookGuard::setTracedTypes(std::vector<std::string> types) {
+    sTraced = std::move(types);
+    sTracing = !sTraced.empty();
+}
+
+void HookGuard::trace(Component& c, const char* hook) noexcept {
+    try {
+        for (const std::string& t : sTraced)
+            if (t == c.typeName()) {
+                Log::write(std::string("trace: ") + hook + " " + c.typeName() + " on " + c.object().path());
+                return;
+            }
+    } catch (...) {
+    }
+}
+
 std::string HookGuard::describe(const std::exception_ptr& e) {
     try {
         std::rethrow_exception(e);

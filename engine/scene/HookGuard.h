@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace sl {
 
@@ -18,6 +19,7 @@ public:
     // Runs `f` (a call into `c`'s code). False when it threw.
     template <class F>
     static bool run(Component& c, const char* hook, F&& f) noexcept {
+        if (sTracing) trace(c, hook);
         try {
             f();
             return true;
@@ -37,8 +39,16 @@ public:
     static int faults() { return sFaults; }
     static void resetFaults() { sFaults = 0; }
 
+    // Writes a log line ("trace: <hook> <Type> on <path>") for every hook call into a component
+    // of one of these type names; an empty list stops tracing.
+    static void setTracedTypes(std::vector<std::string> types);
+
 private:
+    static void trace(Component& c, const char* hook) noexcept;
+
     static inline int sFaults = 0;
+    static inline bool sTracing = false;
+    static inline std::vector<std::string> sTraced;
 };
 
 } // namespace sl

@@ -15,6 +15,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -27,6 +28,7 @@
 
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
 using namespace sl;
 
@@ -332,3 +334,23 @@ TEST_F(RenderTest, ShadowMapAndRenderTexturesAreKeptWhileNothingInThemMoves) {
     EXPECT_TRUE(renderer.stats().shadowMapRedrawn);
     EXPECT_EQ(renderer.stats().camerasKept, 0);
 }
+
+namespace {
+
+TEST(ScreenshotTest, AFullDiskIsAFailureWithItsReason) {
+    std::vector<std::string> log;
+    const int sink = sl::Log::addSink([&](const std::string& l) { log.push_back(l); });
+    const std::vector<std::uint8_t> px(4 * 4 * 4, 200);
+    // /dev/full takes the open and refuses every byte, as a full disk does.
+    EXPECT_FALSE(sl::Screenshot::savePng("/dev/full", 4, 4, px));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full")); // a device is never removed
+    const auto ok = std::filesystem::temp_directory_path() / ("sl_shot_" + std::to_string(::getpid()) + ".png");
+    EXPECT_TRUE(sl::Screenshot::savePng(ok.string(), 4, 4, px));
+    EXPECT_GT(std::filesystem::file_size(ok), 8u);
+    std::filesystem::remove(ok);
+    sl::Log::removeSink(sink);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("could not write screenshot /dev/full: No space left on device"), std::string::npos) << log[0];
+}
+
+} // namespace

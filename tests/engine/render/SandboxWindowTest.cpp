@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
 #include <set>
 #include <string>
 
@@ -58,4 +61,25 @@ TEST(SandboxWindow, ScreenshotShowsLevelAndHud) {
     EXPECT_GT(colours.size(), 200u) << "blank or uniform frame";
     EXPECT_GT(hudGrey, 200) << "no joystick drawn bottom left";
     fs::remove(png);
+}
+
+TEST(SandboxWindow, AnUnknownLevelOrNoDisplayIsAnErrorNotAnInvisibleGame) {
+    const fs::path bin = gameBinary();
+    if (!fs::exists(bin)) GTEST_SKIP() << "the game binary is not built: " << bin;
+    auto run = [&](const std::string& env, const std::string& args, std::string& err) {
+        const fs::path errFile = fs::temp_directory_path() / ("strikeline-err-" + std::to_string(::getpid()));
+        const std::string cmd = "env " + env + " ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null '" + bin.string() + "' " +
+                                args + " --prefs :memory: > /dev/null 2> '" + errFile.string() + "'";
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(errFile);
+        err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        fs::remove(errFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string err;
+    EXPECT_EQ(run("SDL_VIDEODRIVER=offscreen", "--level NoSuchLevel --frames 2", err), 2);
+    EXPECT_NE(err.find("strikeline: unknown level 'NoSuchLevel'"), std::string::npos) << err;
+    // No display and no driver asked for: a message, not a game drawn into memory.
+    EXPECT_EQ(run("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 2", err), 1);
+    EXPECT_NE(err.find("strikeline: no "), std::string::npos) << err;
 }

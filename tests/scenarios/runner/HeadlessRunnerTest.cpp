@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,9 @@ public:
     int clicks = 0;
     int calls = 0;
     float roll = 0;         // a seeded random number drawn on the first frame
+    bool explode = false;   // the next update throws
     void describe(sl::Describer& d) override {
+        d.field("explode", explode);
         d.field("jumps", jumps);
         d.field("held", held);
         d.field("horizontal", horizontal);
@@ -56,6 +60,7 @@ public:
     }
     void start() override { roll = sl::Random::value(); }
     void update() override {
+        if (explode) throw std::runtime_error("probe exploded");
         if (sl::Input::getKeyDown(sl::Key::J)) ++jumps;
         held = sl::Input::getKey(sl::Key::J);
         horizontal = sl::Input::getAxisRaw("Horizontal");
@@ -135,7 +140,9 @@ TEST_F(HeadlessRunnerTest, OutputHasWatchLinesEveryKFramesTheLastFrameAndAnEndLi
     Result r = run(probeArgs({"--frames", "5", "--every", "2", "--watch", "/Player.position", "--watch",
                               "/Player:RunProbe.touch.x", "--watch", "/Gone", "--watch", "#level", "--watch",
                               "#timescale", "--dt", "0.25"}));
-    ASSERT_EQ(r.status, 0) << r.err;
+    // A watch of something that no frame had is most likely a typo: the run says so and fails.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "strikeline: --watch /Gone: nothing at '/Gone' in any watched frame\n");
     ASSERT_EQ(r.lines.size(), 4u) << r.out;
     EXPECT_EQ(r.lines[0],
               R"({"frame":2,"time":0.5,"watch":{"/Player.position":[0,1,0],"/Player:RunProbe.touch.x":0,"/Gone":null,"#level":"probe","#timescale":1}})");
@@ -263,6 +270,8 @@ TEST_F(HeadlessRunnerTest, BadInputExitsWithStatusTwoAndPrintsNothingOnStdout) {
     const std::string badSet = write("set.json", R"({"events":[{"at":0,"set":"/Player.forward","value":[0,0,1]}]})");
     const std::string unknownLoad = write("load.json", R"({"events":[{"at":0,"load":"NoSuchLevel"}]})");
     const std::string malformed = write("mal.json", R"({"events":[)");
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0); // reading it would wait for a writer forever
     const std::string brokenLevel = write("broken.json", R"({"format":1,"objects":[{"name":"A","components":[{"type":"Nope"}]}]})");
     struct Case {
         std::vector<std::string> args;
@@ -289,6 +298,11 @@ TEST_F(HeadlessRunnerTest, BadInputExitsWithStatusTwoAndPrintsNothingOnStdout) {
         {{"--headless", "--level-file", level, "--frames", "1", "--watch", "/Player//X"}, "malformed object path"},
         {{"--headless", "--level-file", level, "--frames", "1", "--watch", "/Player:Nope.x"}, "unknown component type 'Nope'"},
         {{"--headless", "--level-file", level, "--frames", "1", "--script", (dir / "none.json").string()}, "no such file"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--script", dir.string()}, "it is a directory"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--script", fifo}, "it is a pipe"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--script", ""}, "--script needs a file"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--trace", "Nope"}, "unknown behaviour type 'Nope'"},
+        {{"--headless", "--level-file", level, "--frames", "1", "--watch", "/Player:Animator.layers"}, "needs a layer"},
         {{"--headless", "--level-file", level, "--frames", "1", "--script", bad}, "unknown key 'NoSuchKey'"},
         {{"--headless", "--level-file", level, "--frames", "1", "--script", twoKinds}, "both"},
         {{"--headless", "--level-file", level, "--frames", "1", "--script", extra}, "unknown key 'pos'"},
@@ -334,5 +348,84 @@ TEST_F(HeadlessRunnerTest, TheBinaryPrintsWhatTheInProcessRunnerPrints) {
     EXPECT_EQ(bad, "");
 }
 #endif
+
+} // namespace
+
+namespace {
+
+TEST_F(HeadlessRunnerTest, FailuresDuringTheRunEndWithStatusOneAndOneMessageEach) {
+    // A set of the wrong type and a call on a missing object are logged where they happen; a
+    // watched field that does not exist is named on stderr; the run still plays to its end.
+    const std::string script = write("f.json", R"({"events":[
+        {"at":0.1,"set":"/Player:RunProbe.jumps","value":"many"},
+        {"at":0.1,"call":"/Nobody:RunProbe.add","args":[1]}]})");
+    Result r = run(probeArgs({"--frames", "3", "--dt", "0.1", "--script", script, "--watch", "/Player:RunProbe.jmps"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(R"("log":"script: set /Player:RunProbe.jumps: )"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"("log":"script: call /Nobody:RunProbe.add: no object at '/Nobody'")"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "strikeline: --watch /Player:RunProbe.jmps: RunProbe has no field 'jmps'\n"
+                     "strikeline: 2 script events failed (see the \"script:\" log lines)\n");
+    EXPECT_EQ(r.lines.back(), R"({"end":{"frames":3,"time":0.3,"level":"probe"}})");
+}
+
+TEST_F(HeadlessRunnerTest, EventsCanWaitForAValueWithinATimeLimit) {
+    // The call waits for the first jump; the check after it waits for the call's effect; the
+    // last wait never comes true and fails the run when its time is up.
+    const std::string script = write("u.json", R"({"events":[
+        {"at":0.3,"key":"J","down":true},
+        {"until":"/Player:RunProbe.jumps","equals":1,"call":"/Player:RunProbe.add","args":[5]},
+        {"at":0.1,"until":"/Player:RunProbe.calls","equals":5,"timeout":2},
+        {"at":0.2,"until":"/Player:RunProbe.jumps","equals":2,"timeout":0.3}]})");
+    Result r = run(probeArgs({"--frames", "8", "--dt", "0.1", "--script", script, "--watch", "/Player:RunProbe.calls"}));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(value(r.lines[2], "/Player:RunProbe.calls"), "0"); // frame 3: the jump frame
+    EXPECT_EQ(value(r.lines[3], "/Player:RunProbe.calls"), "5"); // fed before frame 4
+    EXPECT_EQ(r.out.find("event 2:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"(script: event 3: /Player:RunProbe.jumps did not read 2 within 0.3 s (it reads 1))"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("1 script event failed"), std::string::npos) << r.err;
+    // A wait that is satisfied is no failure.
+    const std::string ok = write("ok.json", R"({"events":[{"until":"#time","equals":0.2,"call":"/Player:RunProbe.add","args":[1]}]})");
+    Result good = run(probeArgs({"--frames", "4", "--dt", "0.1", "--script", ok, "--watch", "/Player:RunProbe.calls"}));
+    EXPECT_EQ(good.status, 0) << good.out << good.err;
+    EXPECT_EQ(value(good.lines[2], "/Player:RunProbe.calls"), "1");
+}
+
+TEST_F(HeadlessRunnerTest, AThrowingBehaviourIsDisabledTracedAndCountedInTheEndLine) {
+    const std::string script = write("x.json", R"({"events":[{"at":0.2,"set":"/Player:RunProbe.explode","value":true}]})");
+    Result r = run(probeArgs({"--frames", "5", "--dt", "0.1", "--script", script, "--trace", "RunProbe", "--watch",
+                              "/Player:RunProbe.enabled"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto count = [&](const std::string& part) {
+        int n = 0;
+        for (const auto& l : r.lines) n += l.find(part) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(count(R"("log":"trace: start RunProbe on /Player")"), 1);
+    EXPECT_EQ(count(R"("log":"trace: update RunProbe on /Player")"), 2); // frame 1, and frame 2 that threw
+    EXPECT_EQ(count("update of RunProbe on /Player threw: probe exploded; the behaviour is disabled"), 1);
+    EXPECT_EQ(value(r.lines[r.lines.size() - 2], "/Player:RunProbe.enabled"), "false");
+    EXPECT_EQ(r.lines.back(), R"({"end":{"frames":5,"time":0.5,"level":"probe","disabled":1}})");
+}
+
+TEST(HeadlessRunnerSandbox, HealPlaysOnTheUpperBodyLayerAndSoundsAreLogged) {
+    // The real player and HUD: the heal button's state lives on the "Upper" layer, and the jump
+    // plays its one-shot sound.
+    const auto script = std::filesystem::temp_directory_path() / ("sl_runner_heal_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(script) << R"({"events":[
+        {"at":0.05,"set":"/HUD/HealButton:HealButton.numberofkit","value":1},
+        {"at":0.1,"call":"/HUD/HealButton:HealButton.Heal"},
+        {"until":"/Player:Animator.layers.Upper.state","equals":"Heal","timeout":0.5},
+        {"at":0.5,"key":"J","down":true},{"at":0.6,"key":"J","down":false}]})";
+    std::ostringstream out, err;
+    const int status = app::HeadlessRunner::main({"--headless", "--level", "sandbox", "--seconds", "1", "--every", "60",
+                                                  "--script", script.string(), "--watch", "/Player:Animator.layers.Upper",
+                                                  "--watch", "/Player:Animator.parameters.heal"},
+                                                 out, err);
+    std::filesystem::remove(script);
+    EXPECT_EQ(status, 0) << err.str() << out.str();
+    EXPECT_NE(out.str().find(R"("/Player:Animator.layers.Upper":{"state":"Heal",)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(R"("log":"sound: jump from /Player")"), std::string::npos) << out.str();
+}
 
 } // namespace
