@@ -24,13 +24,7 @@ void Behaviour::invoke(const std::string& operation, float seconds) {
         Log::write(std::string("invoke: ") + typeName() + " has no operation '" + operation + "'");
         return;
     }
-    Handle<Behaviour> self(this);
-    scene().routines().invoke(
-        *this,
-        [self, operation] {
-            if (Behaviour* b = self.get(); b && !b->destroyed()) b->callOperation(operation);
-        },
-        seconds, 0);
+    scene().routines().invokeOperation(*this, operation, seconds, 0);
 }
 
 void Behaviour::onAnimationEvent(const std::string& text) {

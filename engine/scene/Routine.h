@@ -1,11 +1,26 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 namespace sl {
+
+class RoutineScheduler;
+
+// Where routine frames come from: blocks in size classes of 64 bytes (up to 4 KiB) that are
+// kept for reuse when a routine ends, so starting routines in steady play allocates nothing.
+// Larger frames, and every frame in sanitizer builds (so that a use after free is still seen),
+// go to the heap. Main thread only.
+class RoutineFramePool {
+public:
+    static void* allocate(std::size_t bytes);
+    static void release(void* p, std::size_t bytes) noexcept;
+    // Blocks held for reuse (for tests and benchmarks).
+    static std::size_t heldBlocks();
+};
 
 // What a suspended routine waits for.
 struct RoutineWait {
@@ -23,6 +38,11 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
+        // The scheduler of the scene that started this routine (set by RoutineScheduler::start);
+        // a routine touches no other. The scheduler destroys the frame before it goes itself.
+        RoutineScheduler* scheduler = nullptr;
+        static void* operator new(std::size_t bytes) { return RoutineFramePool::allocate(bytes); }
+        static void operator delete(void* p, std::size_t bytes) noexcept { RoutineFramePool::release(p, bytes); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -54,14 +74,13 @@ private:
     Handle mHandle;
 };
 
-// Refers to a started routine; 0 is none.
+// Refers to a started routine; 0 is none. Awaited inside a routine, it waits for that routine
+// of the same scene to finish (at once when it has, or when it belongs to no running routine).
 struct RoutineHandle {
     std::uint64_t id = 0;
     explicit operator bool() const { return id != 0; }
-    bool await_ready() const noexcept;
-    void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = RoutineWait{RoutineWait::Kind::Routine, 0, 0, id};
-    }
+    bool await_ready() const noexcept { return id == 0; }
+    bool await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 

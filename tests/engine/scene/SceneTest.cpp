@@ -11,6 +11,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -352,6 +353,93 @@ TEST_F(Fixture, RoutineWaitsForAnotherAndStopsOnDeactivation) {
     o.setActive(true);
     for (int i = 0; i < 20; ++i) scene.tick(0.1f);
     EXPECT_EQ(c.stage, 2); // stopped by the deactivation
+}
+
+TEST_F(Fixture, RoutinesTouchOnlyTheirOwnScenesSchedulerAcrossLevelSwaps) {
+    // A level manager builds the next level before it frees the old one; routines waiting for
+    // each other in either must see their own scene's routines only, and nothing may read a
+    // freed scheduler (the sanitizer build runs this too).
+    struct Waiter : Behaviour {
+        SL_COMPONENT(Waiter)
+        int stage = 0;
+        Routine slow() {
+            co_await WaitForSeconds{1.0f};
+            stage = 1;
+        }
+        Routine instant() { co_return; }
+        Routine awaitSlow() {
+            co_await startRoutine(slow());
+            stage = 2;
+            co_await NextFrame{};
+            stage = 3;
+        }
+    };
+    auto level = [](std::unique_ptr<Scene>& s, Waiter*& w, int finishedFirst = 0) {
+        s = std::make_unique<Scene>();
+        w = &s->createObject("w").addComponent<Waiter>();
+        for (int i = 0; i < finishedFirst; ++i) w->startRoutine(w->instant()); // ids differ by scene
+        w->startRoutine(w->awaitSlow());
+    };
+    std::unique_ptr<Scene> a, b, c;
+    Waiter *wa = nullptr, *wb = nullptr, *wc = nullptr;
+    level(a, wa);
+    level(b, wb, 3); // the newer scene; the older one keeps playing for a while
+    for (int i = 0; i < 5; ++i) a->tick(0.1f);
+    EXPECT_EQ(wa->stage, 0) << "the older level's routine waits for its own routine";
+    a.reset(); // the old level goes while the new one has routines waiting
+    for (int i = 0; i < 5; ++i) b->tick(0.1f); // one second of game time since both started
+    EXPECT_EQ(wb->stage, 2) << "its own routine has ended, and it went on in the same step";
+    level(c, wc);
+    b.reset();
+    for (int i = 0; i < 12; ++i) c->tick(0.1f);
+    EXPECT_EQ(wc->stage, 3);
+    EXPECT_EQ(c->routines().routineCount(), 0u);
+    // A routine that awaits a finished routine, or one of another scene, goes on at once.
+    level(b, wb);
+    struct Peeker : Behaviour {
+        SL_COMPONENT(Peeker)
+        RoutineHandle foreign;
+        bool passed = false;
+        Routine peek() {
+            co_await foreign;
+            passed = true;
+        }
+    };
+    Peeker& p = c->createObject("p").addComponent<Peeker>();
+    p.foreign = wb->startRoutine(wb->slow());
+    p.startRoutine(p.peek());
+    EXPECT_TRUE(p.passed);
+    b.reset();
+    c->tick(0.1f);
+}
+
+TEST_F(Fixture, RoutineAndDelayedCallOrderFollowsTheirTimes) {
+    // Waits end earliest first (ties in the order they began), then the delayed calls that are
+    // due, earliest first, including one a routine made in this step.
+    struct Clock : Behaviour {
+        SL_COMPONENT(Clock)
+        std::vector<std::string> log;
+        Routine wait(float s, std::string name) {
+            co_await WaitForSeconds{s};
+            log.push_back(name);
+            if (name == "b") invoke([this] { log.push_back("from b"); }, 0);
+        }
+    };
+    Clock& k = scene.createObject("k").addComponent<Clock>();
+    k.startRoutine(k.wait(0.3f, "c"));
+    k.startRoutine(k.wait(0.1f, "a"));
+    k.startRoutine(k.wait(0.2f, "b"));
+    k.startRoutine(k.wait(0.2f, "b2"));
+    k.invoke([&] { k.log.push_back("call 0.25"); }, 0.25f);
+    k.invoke([&] { k.log.push_back("call 0.15"); }, 0.15f);
+    k.invoke([&] { k.log.push_back("cancelled"); }, 0.15f, 7);
+    k.cancelInvoke(7);
+    EXPECT_FALSE(k.isInvoking(7));
+    EXPECT_TRUE(k.isInvoking(0));
+    for (int i = 0; i < 4; ++i) scene.tick(0.1f);
+    const std::vector<std::string> want{"a", "b", "b2", "call 0.15", "from b", "c", "call 0.25"};
+    EXPECT_EQ(k.log, want);
+    EXPECT_EQ(scene.routines().routineCount(), 0u);
 }
 
 TEST_F(Fixture, DelayedCallsFreezeAtTimeScaleZeroAndDieWithTheOwner) {
