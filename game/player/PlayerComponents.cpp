@@ -4,6 +4,7 @@
 #include "game/player/Actionanim.h"
 #include "game/player/CameraTarget.h"
 #include "game/player/Controller.h"
+#include "game/player/FirstPersonHands.h"
 #include "game/player/FixedTouchField.h"
 #include "game/player/FlyingCamera.h"
 #include "game/player/FootStepCollection.h"
@@ -30,6 +31,7 @@ namespace game {
 void PlayerComponents::registerAll() {
     sl::ComponentRegistry::add<Myplayer>();
     sl::ComponentRegistry::add<FixedTouchField>();
+    sl::ComponentRegistry::add<FirstPersonHands>();
     sl::ComponentRegistry::add<distancecalculator>();
     sl::ComponentRegistry::add<Actionanim>();
     sl::ComponentRegistry::add<checkclimb>();

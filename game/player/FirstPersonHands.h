@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
+
+#include <glm/vec3.hpp>
+
+namespace sl {
+class BoneShape;
+class Rig;
+}
+
+namespace game {
+
+class Myplayer;
+
+// The player's own body seen from the first-person camera: while `Myplayer.Fps` is set both
+// arms reach for points in front of the camera (two-bone IK, the hands low in the view, where a
+// drawn gun parented to the right hand is held up in sight), and the head and neck are not
+// drawn so the view is not blocked from inside. In third person the arms are left to the
+// animation. The IK rig is made on the first frame, under the player's object.
+class FirstPersonHands : public sl::Behaviour {
+    SL_COMPONENT(FirstPersonHands)
+public:
+    sl::Handle<Myplayer> player;             // level data: the player whose camera mode is followed
+    sl::Handle<sl::SceneObject> fpsCamera;    // level data: the first-person camera's object
+    // Hand targets in the camera's axes (x right, y up, z forward), metres.
+    glm::vec3 rightHand{0.2f, -0.34f, 0.85f};
+    glm::vec3 leftHand{-0.1f, -0.4f, 1.0f};
+
+    void describe(sl::Describer& d) override;
+    // True once the rig exists (the player has a humanoid skeleton).
+    bool ready() const { return mRig.alive(); }
+
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    void build();
+    void showHead(bool on);
+
+    sl::Handle<sl::Rig> mRig;
+    sl::Handle<sl::SceneObject> mRightTarget, mLeftTarget;
+    sl::Handle<sl::BoneShape> mHead, mNeck;
+    bool mHeadShown = true;
+};
+
+} // namespace game

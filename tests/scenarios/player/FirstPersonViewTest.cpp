@@ -1,0 +1,36 @@
+// The first-person view of the sandbox: the arms reach into the view, the head is not drawn,
+// the crosshair is on the HUD; third person gives the arms back to the animation.
+#include "../ScenarioRun.h"
+
+#include <gtest/gtest.h>
+
+using nlohmann::json;
+
+TEST(FirstPersonView, ArmsReachIntoTheViewAndTheHeadIsHidden) {
+    ScenarioRun::Options o;
+    o.seconds = 2;
+    o.every = 6;
+    o.watches = {"/Player/FirstPersonArms:Rig.weight", "/Player/Hips/Spine/Chest/Neck/Head:BoneShape.enabled",
+                 "/Player:Myplayer.Fps", "/HUD/Crosshair.active", "/Player/FpsCam/RightHandView.position",
+                 "/Player/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand.position"};
+    o.events = {json{{"at", 0.5}, {"call", "/Player:Myplayer.ChangeTpsFps"}, {"args", json::array()}},
+                json{{"at", 1.5}, {"call", "/Player:Myplayer.ChangeTpsFps"}, {"args", json::array()}}};
+    ScenarioRun r(o);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(0.4, "/Player/FirstPersonArms:Rig.weight"), 0.0);
+    EXPECT_EQ(r.at(0.4, "/Player/Hips/Spine/Chest/Neck/Head:BoneShape.enabled"), true);
+    EXPECT_EQ(r.at(0.4, "/HUD/Crosshair.active"), true);
+    EXPECT_EQ(r.at(1.0, "/Player:Myplayer.Fps"), true);
+    EXPECT_EQ(r.at(1.0, "/Player/FirstPersonArms:Rig.weight"), 1.0);
+    EXPECT_EQ(r.at(1.0, "/Player/Hips/Spine/Chest/Neck/Head:BoneShape.enabled"), false);
+    // The right hand is on its target in front of the camera.
+    const json hand = r.at(1.2, "/Player/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand.position");
+    const json target = r.at(1.2, "/Player/FpsCam/RightHandView.position");
+    ASSERT_TRUE(hand.is_array() && target.is_array());
+    float d2 = 0;
+    for (int i = 0; i < 3; ++i) d2 += (hand[i].get<float>() - target[i].get<float>()) * (hand[i].get<float>() - target[i].get<float>());
+    EXPECT_LT(d2, 0.15f * 0.15f);
+    // Back in third person.
+    EXPECT_EQ(r.at(1.8, "/Player/FirstPersonArms:Rig.weight"), 0.0);
+    EXPECT_EQ(r.at(1.8, "/Player/Hips/Spine/Chest/Neck/Head:BoneShape.enabled"), true);
+}
