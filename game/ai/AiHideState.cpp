@@ -1,0 +1,103 @@
+#include "game/ai/AiHideState.h"
+
+#include "game/ai/AiAgent.h"
+#include "game/ai/AiSensor.h"
+#include "game/ai/AiWeapons.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Time.h"
+
+namespace game {
+
+void AiHideState::Enter(AiAgent& agent) {
+    sl::Log::write("enteredhide");
+    player = nullptr;
+    reload = false;
+    reached = false;
+    if (AiWeapons* w = agent.Weapons.get()) {
+        w->ActivateWeapon();
+        w->SetTarget(agent.player.get());
+    }
+    agent.setStoppingDistance(0);
+    if (sl::Animator* a = agent.mainanim.get()) a->setBool("Aim", true);
+    agent.setAim(1);
+    agent.setDestination(agent.transform().position());
+    distance = agent.distanceToPlayer();
+}
+
+void AiHideState::Update(AiAgent& agent) {
+    const float dt = sl::Time::deltaTime();
+    curentdistance = agent.distanceToPlayer();
+    if (curentdistance < 5 || timeplayer <= 0) {
+        agent.setFiring(false);
+        sl::Log::write("change to attack");
+        agent.ChangeState(AttackPlayer);
+    }
+    player = FindPlayer(agent);
+    if (player) timeplayer = 5;
+    else {
+        agent.setFiring(false);
+        timeplayer -= dt;
+    }
+    if (!hideplace) {
+        hideplace = FindHidePlace(agent);
+        if (sl::SceneObject* h = hideplace.get()) MoveToHidePlace(agent, *h);
+    }
+    sl::NavMeshAgent* nav = agent.navMeshAgent.get();
+    if (hideplace && nav && nav->remainingDistance() == 0.0f) reached = true;
+    if (!hideplace || !reached) return;
+    agent.setDestination(agent.playerPosition());
+    agent.setSpeed(0);
+    sl::Animator* anim = agent.mainanim.get();
+    if (sit) {
+        agent.setFiring(false);
+        if (!reload) {
+            agent.setAim(0);
+            if (anim) anim->setTrigger("Reload");
+        }
+        reload = true;
+        if (anim) anim->setBool("crouch", true);
+        timer -= dt;
+        if (timer <= 0) {
+            sit = false;
+            timer = 3;
+        }
+    } else {
+        reload = false;
+        if (anim) anim->setBool("crouch", false);
+        agent.setFiring(true);
+        timer -= dt;
+        if (timer <= 0) {
+            sit = true;
+            timer = 2;
+        }
+    }
+}
+
+void AiHideState::Exit(AiAgent& agent) {
+    sit = false;
+    if (sl::Animator* a = agent.mainanim.get()) a->setBool("crouch", false);
+    agent.setDestination(agent.transform().position());
+    agent.setFiring(false);
+}
+
+sl::SceneObject* AiHideState::FindPlayer(AiAgent& agent) {
+    AiSensor* s = agent.sensor.get();
+    if (s && s->Filter(players, "Player") > 0) return players[0].get();
+    return nullptr;
+}
+
+sl::SceneObject* AiHideState::FindHidePlace(AiAgent& agent) {
+    AiSensor* s = agent.sensor.get();
+    if (s && s->Filter(HidePlaces, "Hide") > 0) return HidePlaces[0].get();
+    return nullptr;
+}
+
+void AiHideState::MoveToHidePlace(AiAgent& agent, sl::SceneObject& hideArea) {
+    agent.setDestination(hideArea.transform().position());
+    agent.setStoppingDistance(0);
+}
+
+} // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+namespace sl {
+class Animator;
+class NavMeshAgent;
+} // namespace sl
+
+namespace game {
+
+// Feeds the enemy's walking speed to its animation: "Speed" is the navigation agent's speed
+// while it has a path, 0 otherwise (also while it still slides to a halt).
+class AiLocomotion : public sl::Behaviour {
+    SL_COMPONENT(AiLocomotion)
+public:
+    sl::Handle<sl::NavMeshAgent> agent;
+    sl::Handle<sl::Animator> animator;
+
+    void describe(sl::Describer& d) override;
+
+protected:
+    void start() override;
+    void update() override;
+};
+
+} // namespace game

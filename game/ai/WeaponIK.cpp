@@ -1,0 +1,133 @@
+#include "game/ai/WeaponIK.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+float angleDeg(const glm::vec3& a, const glm::vec3& b) {
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la <= 0 || lb <= 0) return 0;
+    return glm::degrees(std::acos(std::clamp(glm::dot(a / la, b / lb), -1.0f, 1.0f)));
+}
+
+// Spherical interpolation of two directions; lengths interpolate linearly.
+glm::vec3 slerpDir(const glm::vec3& a, const glm::vec3& b, float t) {
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la <= 1e-9f || lb <= 1e-9f) return glm::mix(a, b, t);
+    const glm::vec3 ua = a / la, ub = b / lb;
+    const float cosA = std::clamp(glm::dot(ua, ub), -1.0f, 1.0f);
+    const float omega = std::acos(cosA);
+    glm::vec3 u;
+    if (omega < 1e-5f) u = ua;
+    else if (std::abs(omega - glm::pi<float>()) < 1e-4f) {
+        // opposite: turn about any axis across them
+        glm::vec3 axis = glm::cross(ua, glm::vec3(0, 1, 0));
+        if (glm::length(axis) < 1e-4f) axis = glm::cross(ua, glm::vec3(1, 0, 0));
+        u = glm::angleAxis(omega * t, glm::normalize(axis)) * ua;
+    } else {
+        const float s = std::sin(omega);
+        u = ua * (std::sin((1 - t) * omega) / s) + ub * (std::sin(t * omega) / s);
+    }
+    return u * glm::mix(la, lb, t);
+}
+
+glm::quat fromToRotation(const glm::vec3& from, const glm::vec3& to) {
+    const float lf = glm::length(from), lt = glm::length(to);
+    if (lf <= 1e-9f || lt <= 1e-9f) return glm::quat(1, 0, 0, 0);
+    const glm::vec3 a = from / lf, b = to / lt;
+    const float d = glm::dot(a, b);
+    if (d < -0.999999f) {
+        glm::vec3 axis = glm::cross(glm::vec3(1, 0, 0), a);
+        if (glm::length(axis) < 1e-6f) axis = glm::cross(glm::vec3(0, 1, 0), a);
+        return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
+    }
+    const glm::vec3 c = glm::cross(a, b);
+    return glm::normalize(glm::quat(1 + d, c.x, c.y, c.z));
+}
+} // namespace
+
+void WeaponIK::describe(sl::Describer& d) {
+    d.field("targetTransform", targetTransform);
+    d.field("aimTransform", aimTransform);
+    d.field("targetOffset", targetOffset);
+    d.field("iterations", iterations);
+    d.field("weight", weight);
+    d.field("angleLimit", angleLimit);
+    d.field("distanceLimit", distanceLimit);
+    if (mBoneNames.empty() && !humanBones.empty()) syncChain();
+    d.field("humanBones", mBoneNames);
+    d.field("humanBoneWeights", mBoneWeights);
+}
+
+void WeaponIK::syncChain() {
+    mBoneNames.clear();
+    mBoneWeights.clear();
+    for (const HumanBone& b : humanBones) {
+        mBoneNames.push_back(sl::humanBoneName(b.bone));
+        mBoneWeights.push_back(b.weight);
+    }
+}
+
+void WeaponIK::start() {
+    if (!mBoneNames.empty()) {
+        humanBones.clear();
+        for (std::size_t i = 0; i < mBoneNames.size(); ++i) {
+            HumanBone hb;
+            if (!sl::humanBoneFromName(mBoneNames[i], hb.bone)) {
+                sl::Log::write("WeaponIK " + object().path() + ": '" + mBoneNames[i] + "' is not a bone; left out of the chain");
+                continue;
+            }
+            hb.weight = i < mBoneWeights.size() ? mBoneWeights[i] : 1.0f;
+            humanBones.push_back(hb);
+        }
+    }
+    boneTransform.clear();
+    sl::Animator* anim = object().getComponentInChildren<sl::Animator>();
+    mBones.clear();
+    for (const HumanBone& b : humanBones) {
+        sl::Transform* t = anim ? anim->getBoneTransform(b.bone) : nullptr;
+        boneTransform.push_back(t);
+        mBones.emplace_back(t ? &t->object() : nullptr);
+    }
+}
+
+glm::vec3 WeaponIK::GetTargetPosition() const {
+    const glm::vec3 aimPos = aimTransform->transform().position();
+    const glm::vec3 td = targetTransform->transform().position() + targetOffset - aimPos;
+    const glm::vec3 ad = aimTransform->transform().forward();
+    float blendOut = 0;
+    const float a = angleDeg(td, ad);
+    if (a > angleLimit) blendOut += (a - angleLimit) / 50;
+    const float dist = glm::length(td);
+    if (dist > distanceLimit) blendOut += distanceLimit - dist;
+    const glm::vec3 dir = slerpDir(td, ad, std::clamp(blendOut, 0.0f, 1.0f));
+    return aimPos + dir;
+}
+
+void WeaponIK::AimAtTarget(sl::Transform& bone, const glm::vec3& targetPosition, float w) {
+    sl::Transform& aim = aimTransform->transform();
+    const glm::vec3 ad = aim.forward();
+    const glm::vec3 td = targetPosition - aim.position();
+    const glm::quat q = fromToRotation(ad, td);
+    w = std::clamp(w, 0.0f, 1.0f);
+    if (w <= 0) return; // no weight: the bone keeps its animated pose exactly
+    const glm::quat blended = glm::slerp(glm::quat(1, 0, 0, 0), q, w);
+    bone.setRotation(glm::normalize(blended * bone.rotation()));
+}
+
+void WeaponIK::Aim() {
+    if (!aimTransform || !targetTransform) return;
+    const glm::vec3 target = GetTargetPosition();
+    for (std::size_t i = 0; i < boneTransform.size() && i < mBones.size(); ++i)
+        boneTransform[i] = mBones[i] ? &mBones[i]->transform() : nullptr; // a removed bone drops out
+    for (int it = 0; it < iterations; ++it)
+        for (std::size_t i = 0; i < boneTransform.size() && i < humanBones.size(); ++i)
+            if (sl::Transform* b = boneTransform[i]) AimAtTarget(*b, target, humanBones[i].weight * weight);
+}
+
+} // namespace game
