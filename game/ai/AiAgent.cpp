@@ -1,5 +1,7 @@
 #include "game/ai/AiAgent.h"
 
+#include "game/ai/AiAlarmChain.h"
+
 #include "game/ai/AiAttackPlayerState.h"
 #include "game/ai/AiChasePlayer.h"
 #include "game/ai/AiDeathState.h"
@@ -132,6 +134,7 @@ void AiAgent::start() {
                 deadcount = win;
                 break;
             }
+    scene().system<AiAlarmChain>().add(*this);
     roamPosition = roam1;
     if (WeaponIK* ik = weaponIK.get()) ik->weight = 0;
     radgoll = object().getComponent<AiRadgoll>();
@@ -160,8 +163,7 @@ void AiAgent::start() {
 
 void AiAgent::update() {
     if (stateMachine) stateMachine->Update();
-    if (Attacked)
-        if (AiAgent* c = colleage.get()) c->Attacked = true;
+    // Passing the alarm on to the colleague happens in AiAlarmChain, between frames.
 }
 
 void AiAgent::ChangeState(AiStateId id) {
