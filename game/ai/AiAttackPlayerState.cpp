@@ -53,8 +53,11 @@ void AiAttackPlayerState::Update(AiAgent& agent) {
                 agent.setSpeed(0);
                 sl::Transform& t = agent.transform();
                 const glm::vec3 look = agent.playerPosition() - t.position();
-                if (glm::dot(look, look) > 1e-10f)
-                    t.setRotation(glm::slerp(t.rotation(), sl::Transform::lookRotation(look), std::min(1.0f, dt * 1.5f)));
+                if (glm::dot(look, look) > 1e-10f) {
+                    const glm::quat from = t.rotation();
+                    const glm::quat to = glm::slerp(from, sl::Transform::lookRotation(look), std::min(1.0f, dt * 1.5f));
+                    if (to != from) t.setRotation(to); // once turned, the body is left as it is
+                }
             }
         } else {
             agent.setAim(0); // firing stops at the next update

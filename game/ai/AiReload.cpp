@@ -1,6 +1,7 @@
 #include "game/ai/AiReload.h"
 
 #include "game/ai/WeaponIK.h"
+#include "game/flow/DestroyObject.h"
 #include "game/weapons/RaycastWeapon.h"
 
 #include "engine/anim/Animator.h"
@@ -9,25 +10,6 @@
 #include "engine/scene/Scene.h"
 
 namespace game {
-
-namespace {
-// TEMP until the gun lands.
-int& ammoOf(auto* w) {
-    if constexpr (requires { w->ammoCount; }) return w->ammoCount;
-    else {
-        static int none = 1;
-        return none;
-    }
-}
-int clipOf(auto* w) {
-    if constexpr (requires { w->clipSize; }) return w->clipSize;
-    else return 1;
-}
-sl::SceneObject* magazineOf(auto* w) {
-    if constexpr (requires { w->magazine; }) return w->magazine.get();
-    else return nullptr;
-}
-} // namespace
 
 void AiReload::describe(sl::Describer& d) {
     d.field("rigControlleer", rigControlleer);
@@ -50,7 +32,7 @@ void AiReload::start() {
 
 void AiReload::update() {
     RaycastWeapon* w = weapon.get();
-    if (!w || ammoOf(w) > 0 || relod != 0) return;
+    if (!w || w->ammoCount > 0 || relod != 0) return;
     if (WeaponIK* ik = weaponIK.get()) ik->weight = 0;
     if (sl::Animator* a = rigControlleer.get()) a->setTrigger("Reload");
     relod = 1;
@@ -65,7 +47,7 @@ void AiReload::OnAnimationEvent(const std::string& eventName) {
 
 void AiReload::DetachMagazine() {
     RaycastWeapon* w = weapon.get();
-    sl::SceneObject* mag = w ? magazineOf(w) : nullptr;
+    sl::SceneObject* mag = w ? w->magazine.get() : nullptr;
     if (!mag) return;
     sl::Transform& m = mag->transform();
     sl::SceneObject& copy = scene().instantiate(*mag, m.position(), m.rotation());
@@ -83,7 +65,7 @@ void AiReload::DropMagazine() {
     spent.transform().setLocalScale(h.lossyScale());
     spent.addComponent<sl::RigidBody>();
     if (!spent.getComponent<sl::BoxCollider>()) spent.addComponent<sl::BoxCollider>();
-    scene().destroy(spent, 5.0f); // falls and is gone 5 s later
+    spent.addComponent<DestroyObject>(); // falls and is gone 5 s later
     inHand->setActive(false);
 }
 
@@ -95,8 +77,8 @@ void AiReload::AtttachMagazine() {
     // The gun is refilled even when it has no magazine model to move about; the model steps
     // are skipped then.
     if (RaycastWeapon* w = weapon.get()) {
-        ammoOf(w) = clipOf(w);
-        if (sl::SceneObject* mag = magazineOf(w)) mag->setActive(true);
+        w->ammoCount = w->clipSize;
+        if (sl::SceneObject* mag = w->magazine.get()) mag->setActive(true);
     }
     if (sl::SceneObject* inHand = magazineHand.get()) scene().destroy(*inHand);
     magazineHand = nullptr;

@@ -40,29 +40,42 @@ void AiSensor::update() {
 
 void AiSensor::Scan() {
     ++scans;
-    count = sl::Physics::overlapSphere(transform().position(), distance, std::span<sl::Collider*>(colliders), layers,
+    const View v = view();
+    count = sl::Physics::overlapSphere(v.origin, distance, std::span<sl::Collider*>(colliders), layers,
                                        sl::QueryTriggers::Collide);
     objects.clear();
     for (int i = 0; i < count; ++i) {
         sl::SceneObject& o = colliders[i]->object();
-        if (IsInsight(o)) objects.emplace_back(&o);
+        if (insight(v, o)) objects.emplace_back(&o);
     }
     // The buffer's pointers are only good for this frame.
     std::fill(colliders.begin(), colliders.begin() + count, nullptr);
 }
 
-bool AiSensor::IsInsight(const sl::SceneObject& obj) const {
+AiSensor::View AiSensor::view() const {
     const sl::Transform& t = const_cast<AiSensor*>(this)->transform();
-    glm::vec3 origin = t.position();
+    View v;
+    v.origin = t.position();
+    const glm::vec3 f = t.forward();
+    const float fl = glm::length(f);
+    v.forward = fl > 0 ? f / fl : glm::vec3(0.0f);
+    // angle > limit exactly when cos(angle) < cos(limit), for limits in 0..180 degrees
+    v.cosAngle = std::cos(glm::radians(std::clamp(angle, 0.0f, 180.0f)));
+    return v;
+}
+
+bool AiSensor::IsInsight(const sl::SceneObject& obj) const { return insight(view(), obj); }
+
+bool AiSensor::insight(const View& v, const sl::SceneObject& obj) const {
+    glm::vec3 origin = v.origin;
     glm::vec3 dest = obj.transform().position();
     glm::vec3 direction = dest - origin;
     if (direction.y < 0 || direction.y > height) return false;
     direction.y = 0;
-    glm::vec3 forward = t.forward();
-    const float dl = glm::length(direction), fl = glm::length(forward);
-    if (dl > 0 && fl > 0) {
-        const float cosA = std::clamp(glm::dot(direction / dl, forward / fl), -1.0f, 1.0f);
-        if (glm::degrees(std::acos(cosA)) > angle) return false;
+    const float dl = glm::length(direction);
+    if (dl > 0 && glm::dot(v.forward, v.forward) > 0) {
+        const float cosA = glm::dot(direction / dl, v.forward);
+        if (cosA < v.cosAngle - 1e-6f) return false; // an object right on the edge counts as inside
     }
     origin.y += height / 2;
     dest.y = origin.y;

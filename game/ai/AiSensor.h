@@ -48,6 +48,16 @@ public:
 protected:
     void start() override;
     void update() override;
+
+private:
+    // The sensor's pose, taken once per scan.
+    struct View {
+        glm::vec3 origin{0.0f};
+        glm::vec3 forward{0.0f}; // unit, or zero
+        float cosAngle = 1;
+    };
+    View view() const;
+    bool insight(const View& v, const sl::SceneObject& obj) const;
 };
 
 } // namespace game

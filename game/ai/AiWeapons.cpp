@@ -32,26 +32,6 @@ private:
     std::string_view mName;
     int mValue;
 };
-// TEMP until the gun lands: calls that compile against the gun as it is now.
-void startFiring(auto* w) {
-    if constexpr (requires { w->StartFiring(); }) w->StartFiring();
-    else w->isFiring = true;
-}
-void stopFiring(auto* w) {
-    if constexpr (requires { w->StopFiring(); }) w->StopFiring();
-    else w->isFiring = false;
-}
-void updateWeapon(auto* w, float dt, glm::vec3 p) {
-    if constexpr (requires { w->UpdateWeapon(dt, p); }) w->UpdateWeapon(dt, p);
-}
-sl::SceneObject* muzzle(auto* w) {
-    if constexpr (requires { w->raycastorigin; }) return w->raycastorigin.get();
-    else return &w->object();
-}
-int ammo(auto* w) {
-    if constexpr (requires { w->ammoCount; }) return w->ammoCount;
-    else return 0;
-}
 } // namespace
 
 void AiWeapons::describe(sl::Describer& d) {
@@ -85,8 +65,8 @@ void AiWeapons::SetTarget(sl::SceneObject* target) {
 void AiWeapons::SetFiring(bool enabled) {
     RaycastWeapon* w = currentWeapon.get();
     if (!w) return;
-    if (enabled) startFiring(w);
-    else stopFiring(w);
+    if (enabled) w->StartFiring();
+    else w->StopFiring();
 }
 
 void AiWeapons::update() {
@@ -96,7 +76,7 @@ void AiWeapons::update() {
     const WeaponIK* ik = weaponIK.get();
     const glm::vec3 offset = ik ? ik->targetOffset : glm::vec3(0.0f);
     const glm::vec3 aim = target->transform().position() + offset + sl::Random::insideUnitSphere() * inaccuracy;
-    updateWeapon(w, sl::Time::deltaTime(), aim);
+    w->UpdateWeapon(sl::Time::deltaTime(), aim);
 }
 
 void AiWeapons::ActivateWeapon() { startRoutine(EquipWeapon()); }
@@ -111,7 +91,7 @@ sl::Routine AiWeapons::EquipWeapon() {
         co_await sl::NextFrame{};
     }
     if (RaycastWeapon* w = currentWeapon.get())
-        if (WeaponIK* ik = weaponIK.get()) ik->aimTransform = muzzle(w);
+        if (WeaponIK* ik = weaponIK.get()) ik->aimTransform = w->raycastorigin;
 }
 
 void AiWeapons::DropWeapon() {
@@ -124,7 +104,7 @@ void AiWeapons::DropWeapon() {
     // The item the player can take carries what was left in the magazine.
     for (const auto& c : gun.components())
         if (std::string_view(c->typeName()) == "ShowItem") {
-            IntFieldSetter qty("qty", ammo(w));
+            IntFieldSetter qty("qty", w->ammoCount);
             c->describe(qty);
         }
     if (!gun.getComponent<sl::RigidBody>()) gun.addComponent<sl::RigidBody>();

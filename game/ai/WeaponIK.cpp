@@ -125,9 +125,58 @@ void WeaponIK::Aim() {
     const glm::vec3 target = GetTargetPosition();
     for (std::size_t i = 0; i < boneTransform.size() && i < mBones.size(); ++i)
         boneTransform[i] = mBones[i] ? &mBones[i]->transform() : nullptr; // a removed bone drops out
+    const std::size_t n = std::min(boneTransform.size(), humanBones.size());
+    // The passes run on a copy of the chain's world poses: turning a bone about its pivot turns
+    // the muzzle and the chain bones below it the same way, so the result equals turning the
+    // transforms one by one, without re-deriving the hierarchy after every correction.
+    mPose.resize(n);
+    sl::Transform& aim = aimTransform->transform();
+    glm::vec3 aimPos = aim.position(), aimFwd = aim.forward();
+    for (std::size_t i = 0; i < n; ++i) {
+        ChainPose& p = mPose[i];
+        p.t = boneTransform[i];
+        if (!p.t) continue;
+        p.position = p.t->position();
+        p.rotation = p.t->rotation();
+        p.moved = false;
+        p.movesAim = aim.isChildOf(*p.t) || &aim == p.t;
+        p.below.clear();
+        for (std::size_t j = 0; j < n; ++j)
+            if (j != i && boneTransform[j] && boneTransform[j]->isChildOf(*p.t)) p.below.push_back(j);
+    }
     for (int it = 0; it < iterations; ++it)
-        for (std::size_t i = 0; i < boneTransform.size() && i < humanBones.size(); ++i)
-            if (sl::Transform* b = boneTransform[i]) AimAtTarget(*b, target, humanBones[i].weight * weight);
+        for (std::size_t i = 0; i < n; ++i) {
+            ChainPose& p = mPose[i];
+            if (!p.t) continue;
+            const float w = std::clamp(humanBones[i].weight * weight, 0.0f, 1.0f);
+            if (w <= 0) continue;
+            const glm::quat q = glm::slerp(glm::quat(1, 0, 0, 0), fromToRotation(aimFwd, target - aimPos), w);
+            p.rotation = glm::normalize(q * p.rotation);
+            p.moved = true;
+            if (p.movesAim) {
+                aimPos = p.position + q * (aimPos - p.position);
+                aimFwd = q * aimFwd;
+            }
+            for (std::size_t j : p.below) {
+                mPose[j].position = p.position + q * (mPose[j].position - p.position);
+                mPose[j].rotation = glm::normalize(q * mPose[j].rotation);
+                mPose[j].moved = true;
+            }
+        }
+    // Write back from the top of the hierarchy down, so that each bone's world rotation is set
+    // under its final parent.
+    for (std::size_t done = 0, pass = 0; done < n && pass <= n; ++pass)
+        for (std::size_t i = 0; i < n; ++i) {
+            ChainPose& p = mPose[i];
+            if (!p.t || !p.moved) continue;
+            bool parentPending = false;
+            for (std::size_t j = 0; j < n; ++j)
+                if (j != i && mPose[j].moved && mPose[j].t && p.t->isChildOf(*mPose[j].t)) parentPending = true;
+            if (parentPending) continue;
+            p.t->setRotation(p.rotation);
+            p.moved = false;
+            ++done;
+        }
 }
 
 } // namespace game

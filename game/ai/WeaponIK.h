@@ -43,6 +43,15 @@ private:
     std::vector<std::string> mBoneNames;
     std::vector<float> mBoneWeights;
     std::vector<sl::Handle<sl::SceneObject>> mBones;
+    struct ChainPose {
+        sl::Transform* t = nullptr;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+        bool moved = false;
+        bool movesAim = false;
+        std::vector<std::size_t> below; // chain bones under this one
+    };
+    std::vector<ChainPose> mPose; // reused every frame
     void syncChain();
 };
 

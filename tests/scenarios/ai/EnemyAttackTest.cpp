@@ -124,6 +124,41 @@ TEST(EnemyAttack, ThePlayersDeathStopsFireAndIdlesTheEnemyInTheSameFrame) {
     EXPECT_EQ(r.last(fire), false);
 }
 
+TEST(EnemyReload, TheLastShotStartsOneReloadAndOnlyAttachingTheMagazineRefillsTheGun) {
+    ScenarioRun::Options o;
+    o.level = "test_ai_attack";
+    o.seconds = 5.5;
+    o.watches = {kGun + ":RaycastWeapon.ammoCount", "/Enemy:AiReload.relod", "/Enemy:AiReload.magazineHand",
+                 kGun + "/Magazine.active", "/Enemy:WeaponIK.weight"};
+    ScenarioRun r(o);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    const auto& f = r.frames();
+    const std::string ammo = kGun + ":RaycastWeapon.ammoCount";
+    const int empty = firstFrame(r, ammo, 0);
+    ASSERT_GT(empty, 0);
+    // the empty-gun check runs in the frame of the last shot or the next
+    const int reload = firstFrame(r, "/Enemy:AiReload.relod", 1);
+    ASSERT_GE(reload, empty);
+    EXPECT_LE(reload, empty + 1);
+    EXPECT_EQ(f[reload]["watch"]["/Enemy:WeaponIK.weight"], 0);
+    int refilled = -1, inHand = -1;
+    for (std::size_t i = reload; i < f.size() && refilled < 0; ++i) {
+        const json& w = f[i]["watch"];
+        if (inHand < 0 && !w["/Enemy:AiReload.magazineHand"].is_null()) inHand = int(i);
+        if (w[ammo] != 0) refilled = int(i);
+        else EXPECT_EQ(w["/Enemy:AiReload.relod"], 1) << "one reload runs until the gun is full";
+    }
+    ASSERT_GT(inHand, reload);  // the magazine went to the hand first...
+    ASSERT_GT(refilled, inHand); // ...and the gun was refilled only after that
+    EXPECT_EQ(f[inHand]["watch"][kGun + "/Magazine.active"], false); // the gun's own one is hidden meanwhile
+    const json& at = f[refilled]["watch"];
+    EXPECT_EQ(at[ammo], 12);
+    EXPECT_TRUE(at["/Enemy:AiReload.magazineHand"].is_null());
+    EXPECT_EQ(at[kGun + "/Magazine.active"], true);
+    EXPECT_EQ(at["/Enemy:AiReload.relod"], 0);
+    EXPECT_EQ(at["/Enemy:WeaponIK.weight"], 1);
+}
+
 TEST(EnemyAlarm, TravelsOneColleaguePerFrameAndAPatrollingColleagueAttacksAtOnce) {
     ScenarioRun::Options o;
     o.level = "test_ai_chain";
