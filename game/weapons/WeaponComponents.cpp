@@ -1,6 +1,13 @@
 #include "game/weapons/WeaponComponents.h"
 
 #include "game/weapons/ActiveWeapon.h"
+#include "game/weapons/scopeOverlay.h"
+#include "game/weapons/WeaponAnimationEvents.h"
+#include "game/weapons/ScopeSwitch.h"
+#include "game/weapons/ScopeDropdown.h"
+#include "game/weapons/ReloadWeapon.h"
+#include "game/weapons/CrossHairTarget.h"
+#include "game/weapons/AmmoWidget.h"
 #include "game/weapons/FireButton.h"
 #include "game/weapons/HitMarker.h"
 #include "game/weapons/MyButton.h"
@@ -16,6 +23,13 @@ namespace game {
 
 void WeaponComponents::registerAll() {
     sl::ComponentRegistry::add<ActiveWeapon>();
+    sl::ComponentRegistry::add<scopeOverlay>();
+    sl::ComponentRegistry::add<WeaponAnimationEvents>();
+    sl::ComponentRegistry::add<ScopeSwitch>();
+    sl::ComponentRegistry::add<ScopeDropdown>();
+    sl::ComponentRegistry::add<ReloadWeapon>();
+    sl::ComponentRegistry::add<CrossHairTarget>();
+    sl::ComponentRegistry::add<AmmoWidget>();
     sl::ComponentRegistry::add<FireButton>();
     sl::ComponentRegistry::add<HitMarker>();
     sl::ComponentRegistry::add<MyButton>();
