@@ -95,6 +95,9 @@ struct Expander {
         }
         if (obj.contains("name") && !obj["name"].is_string()) fail(file, path, "name", "expected a string");
         if (obj.contains("name") && obj["name"].get<std::string>().empty()) fail(file, path, "name", "empty object name");
+        if (obj.contains("name") && obj["name"].get_ref<const std::string&>().find_first_of("/:[].#\n\r") != std::string::npos)
+            fail(file, path, "name", "no path can reach '" + obj["name"].get<std::string>() +
+                                     "': object names may not hold / : [ ] . # or a line break");
         for (const char* k : {"components", "children"})
             if (obj.contains(k) && !obj[k].is_array()) fail(file, path, k, "expected an array");
         if (obj.contains("components"))
@@ -363,7 +366,7 @@ struct Builder {
             const Component* comp = l.component.get();
             if (!comp) continue;
             std::string field, why;
-            if (!comp->checkData(field, why)) fail(l.file, l.object, std::string(comp->typeName()) + "." + field, why);
+            if (!comp->checkData(field, why)) fail(l.file, l.object, std::string(comp->typeName()) + (field.empty() ? "" : "." + field), why);
         }
     }
 };

@@ -83,4 +83,10 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
     if (sOneShotListener) sOneShotListener(*this, clipName);
 }
 
+bool AudioSource::checkData(std::string& field, std::string& why) const {
+    field = "clip";
+    if (!clip.empty() && !AudioDevice::clip(clip)) return why = "unknown clip '" + clip + "'", false;
+    return true;
+}
+
 } // namespace sl

@@ -21,6 +21,7 @@ public:
     float pitch = 1.0f;    // 0.25..4, for the loop (engine revs)
 
     void describe(Describer& d) override;
+    bool checkData(std::string& field, std::string& why) const override;
 
     // Plays clipName once at volumeScale (0..1) x volume; several plays overlap.
     // An unknown clip or a NaN volume is refused with a log line and not counted.

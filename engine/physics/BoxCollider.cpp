@@ -29,4 +29,10 @@ bool BoxCollider::buildShape(ShapeData& out, const glm::vec3& scale) const {
     return true;
 }
 
+bool BoxCollider::checkData(std::string& field, std::string& why) const {
+    field = "size";
+    if (!(size.x > 0 && size.y > 0 && size.z > 0)) return why = "every side must be longer than 0", false;
+    return true;
+}
+
 } // namespace sl

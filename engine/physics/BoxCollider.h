@@ -12,6 +12,7 @@ public:
     glm::vec3 size{1.0f};
 
     void describe(Describer& d) override;
+    bool checkData(std::string& field, std::string& why) const override;
     bool buildShape(ShapeData& out, const glm::vec3& scale) const override;
     glm::vec3 shapeCenter() const override { return center; }
     std::array<float, 8> shapeParams() const override;

@@ -39,4 +39,11 @@ bool CapsuleCollider::buildShape(ShapeData& out, const glm::vec3& scale) const {
     return true;
 }
 
+bool CapsuleCollider::checkData(std::string& field, std::string& why) const {
+    if (!(radius > 0)) return field = "radius", why = "must be greater than 0", false;
+    if (!(height >= 0)) return field = "height", why = "must not be negative", false;
+    if (direction < 0 || direction > 2) return field = "direction", why = "must be 0 (x), 1 (y) or 2 (z)", false;
+    return true;
+}
+
 } // namespace sl

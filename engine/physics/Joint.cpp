@@ -18,4 +18,10 @@ void Joint::onDisable() {
     if (auto* w = scene().findSystem<PhysicsWorld>()) w->removeJoint(*this);
 }
 
+bool Joint::checkData(std::string& field, std::string& why) const {
+    field.clear();
+    if (!object().getComponent<RigidBody>()) return why = "a joint needs a RigidBody on its own object", false;
+    return true;
+}
+
 } // namespace sl

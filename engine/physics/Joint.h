@@ -18,6 +18,7 @@ public:
     glm::vec3 axis{1.0f, 0.0f, 0.0f}; // object space; the hinge axis / the twist axis
 
     void describe(Describer& d) override;
+    bool checkData(std::string& field, std::string& why) const override;
     // Whether the joint currently acts in the simulation.
     bool isActive() const { return mRec != nullptr && mBuilt; }
 

@@ -46,4 +46,22 @@ bool MeshCollider::buildShape(ShapeData& out, const glm::vec3& scale) const {
     return true;
 }
 
+bool MeshCollider::checkData(std::string& field, std::string& why) const {
+    field = "triangles";
+    if (triangles.empty() || triangles.size() % 3 != 0)
+        return why = "needs one or more triangles of three vertex indices", false;
+    bool area = false;
+    for (std::size_t i = 0; i < triangles.size(); i += 3) {
+        for (std::size_t k = 0; k < 3; ++k)
+            if (triangles[i + k] < 0 || std::size_t(triangles[i + k]) >= vertices.size())
+                return why = "index " + std::to_string(triangles[i + k]) + " is not one of the " +
+                               std::to_string(vertices.size()) + " vertices", false;
+        const glm::vec3 a = vertices[std::size_t(triangles[i])], b = vertices[std::size_t(triangles[i + 1])],
+                        c = vertices[std::size_t(triangles[i + 2])];
+        if (glm::length(glm::cross(b - a, c - a)) > 1e-12f) area = true;
+    }
+    if (!area) return why = "every triangle has zero area (a degenerate mesh)", false;
+    return true;
+}
+
 } // namespace sl

@@ -18,6 +18,7 @@ public:
     void markChanged() { ++mVersion; }
 
     void describe(Describer& d) override;
+    bool checkData(std::string& field, std::string& why) const override;
     bool buildShape(ShapeData& out, const glm::vec3& scale) const override;
     std::array<float, 8> shapeParams() const override;
     bool supportsBodies() const override { return false; }

@@ -204,4 +204,12 @@ bool RigidBody::isSleeping() const {
     return !mRec->kinematic && mRec->rb->getActivationState() == ISLAND_SLEEPING;
 }
 
+bool RigidBody::checkData(std::string& field, std::string& why) const {
+    field.clear();
+    for (const auto& c : object().components())
+        if (c.get() != this && !c->destroyed() && dynamic_cast<RigidBody*>(c.get()))
+            return why = "a second rigid body on one object (each object has at most one)", false;
+    return true;
+}
+
 } // namespace sl

@@ -26,6 +26,7 @@ public:
     int constraints = RigidbodyConstraints::None;
 
     void describe(Describer& d) override;
+    bool checkData(std::string& field, std::string& why) const override;
 
     // Linear velocity, m/s (world). Zero for a kinematic body.
     glm::vec3 velocity() const;

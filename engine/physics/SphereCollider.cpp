@@ -25,4 +25,10 @@ bool SphereCollider::buildShape(ShapeData& out, const glm::vec3& scale) const {
     return true;
 }
 
+bool SphereCollider::checkData(std::string& field, std::string& why) const {
+    field = "radius";
+    if (!(radius > 0)) return why = "must be greater than 0", false;
+    return true;
+}
+
 } // namespace sl

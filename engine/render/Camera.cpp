@@ -49,4 +49,12 @@ void Camera::screenPointToRay(glm::vec2 pixel, glm::vec2 screen, glm::vec3& orig
     direction = glm::normalize(t.rotation() * local);
 }
 
+bool Camera::checkData(std::string& field, std::string& why) const {
+    if (!(fieldOfView >= 1 && fieldOfView <= 179)) return field = "fieldOfView", why = "must be 1..179 degrees", false;
+    if (!(nearClip > 0)) return field = "nearClip", why = "must be greater than 0", false;
+    if (!(farClip > nearClip)) return field = "nearClip", why = "must be nearer than farClip", false;
+    if (!(viewport.z >= 0 && viewport.w >= 0)) return field = "viewport", why = "width and height must not be negative", false;
+    return true;
+}
+
 } // namespace sl

@@ -22,6 +22,7 @@ public:
     Color clearColor{{0.55f, 0.7f, 0.9f, 1.0f}};
 
     void describe(Describer& d) override;
+    bool checkData(std::string& field, std::string& why) const override;
 
     // The enabled camera on an active object tagged "MainCamera" (the first one made), or nullptr.
     static Camera* main();

@@ -25,4 +25,11 @@ bool MeshRenderer::hasShaderTag(const std::string& tag) const {
 
 void MeshRenderer::awake() { scene().system<RenderSystem>(); }
 
+bool MeshRenderer::checkData(std::string& field, std::string& why) const {
+    field = "mesh";
+    for (const char* known : {"box", "sphere", "capsule", "cylinder", "plane"})
+        if (mesh == known) return true;
+    return why = "unknown mesh '" + mesh + "' (box, sphere, capsule, cylinder or plane)", false;
+}
+
 } // namespace sl

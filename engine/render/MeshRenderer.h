@@ -26,6 +26,7 @@ public:
     int renderQueue = 2000;              // opaque 2000, transparent 3000 by convention; lower first
 
     void describe(Describer& d) override;
+    bool checkData(std::string& field, std::string& why) const override;
     bool hasShaderTag(const std::string& tag) const;
 
 protected:

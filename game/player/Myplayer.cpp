@@ -1,5 +1,7 @@
 #include "game/player/Myplayer.h"
 
+#include "engine/scene/Scene.h"
+
 #include "game/core/Angles.h"
 #include "game/core/SmoothDamping.h"
 #include "game/player/Actionanim.h"
@@ -393,6 +395,14 @@ void Myplayer::onCollisionEnter(const sl::Collision&) {
     jumpHeight = 0;
     landingHeight = 0;
     falldamagge = false;
+}
+
+bool Myplayer::checkData(std::string& field, std::string& why) const {
+    field.clear();
+    for (sl::Behaviour* b : scene().behaviours())
+        if (b != this && !b->destroyed() && dynamic_cast<Myplayer*>(b))
+            return why = "a second player in the level (the other is " + b->object().path() + ")", false;
+    return true;
 }
 
 } // namespace game

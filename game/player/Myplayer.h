@@ -100,6 +100,8 @@ public:
     float inputspeed = 0.2f;
 
     void describe(sl::Describer& d) override;
+    // A level holds one player: a second one would fight the first over Instance.
+    bool checkData(std::string& field, std::string& why) const override;
 
     void jumnb();
     void ChangeTpsFps();

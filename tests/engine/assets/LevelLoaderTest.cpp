@@ -1,5 +1,6 @@
 #include "AssetsFixture.h"
 
+#include "engine/assets/EngineComponents.h"
 #include "engine/assets/LevelLoader.h"
 #include "engine/assets/ScenePath.h"
 
@@ -91,6 +92,65 @@ TEST_F(LevelLoaderTest, EachBrokenFileStopsWithOneMessageNamingFileObjectAndFiel
         EXPECT_TRUE(scene.roots().empty()) << msg;
         EXPECT_TRUE(Probe::trace.empty()) << msg;
         Probe::trace.clear();
+    }
+}
+
+TEST_F(LevelLoaderTest, ValuesNothingCanWorkWithAreRefusedByFileObjectAndField) {
+    EngineComponents::registerAll();
+    struct Case {
+        const char* what;
+        const char* object; // the object's JSON inside "objects"
+        std::vector<const char*> expect;
+    };
+    const std::vector<Case> cases = {
+        {"zero box size", R"({"name":"A","components":[{"type":"BoxCollider","fields":{"size":[1,0,1]}}]})", {"/A", "BoxCollider.size"}},
+        {"negative box size", R"({"name":"A","components":[{"type":"BoxCollider","fields":{"size":[-1,1,1]}}]})", {"BoxCollider.size"}},
+        {"negative capsule radius", R"({"name":"A","components":[{"type":"CapsuleCollider","fields":{"radius":-0.5}}]})",
+         {"CapsuleCollider.radius"}},
+        {"capsule along a fourth axis", R"({"name":"A","components":[{"type":"CapsuleCollider","fields":{"direction":3}}]})",
+         {"CapsuleCollider.direction"}},
+        {"zero sphere radius", R"({"name":"A","components":[{"type":"SphereCollider","fields":{"radius":0}}]})", {"SphereCollider.radius"}},
+        {"zero field of view", R"({"name":"Cam","components":[{"type":"Camera","fields":{"fieldOfView":0}}]})",
+         {"/Cam", "Camera.fieldOfView"}},
+        {"near beyond far", R"({"name":"Cam","components":[{"type":"Camera","fields":{"nearClip":50,"farClip":10}}]})",
+         {"Camera.nearClip", "farClip"}},
+        {"negative viewport", R"({"name":"Cam","components":[{"type":"Camera","fields":{"viewport":[0,0,-1,1]}}]})", {"Camera.viewport"}},
+        {"unknown mesh", R"({"name":"A","components":[{"type":"MeshRenderer","fields":{"mesh":"teapot"}}]})", {"MeshRenderer.mesh", "teapot"}},
+        {"unknown clip", R"({"name":"A","components":[{"type":"AudioSource","fields":{"clip":"kazoo"}}]})", {"AudioSource.clip", "kazoo"}},
+        {"two rigid bodies", R"({"name":"A","components":[{"type":"RigidBody"},{"type":"RigidBody"}]})", {"/A", "RigidBody", "second rigid body"}},
+        {"joint without a body", R"({"name":"A","components":[{"type":"HingeJoint"}]})", {"/A", "HingeJoint", "needs a RigidBody"}},
+        {"degenerate mesh collider",
+         R"({"name":"A","components":[{"type":"MeshCollider","fields":{"vertices":[[0,0,0],[1,0,0],[2,0,0]],"triangles":[0,1,2]}}]})",
+         {"MeshCollider.triangles", "zero area"}},
+        {"mesh collider index past the vertices",
+         R"({"name":"A","components":[{"type":"MeshCollider","fields":{"vertices":[[0,0,0],[1,0,0],[0,1,0]],"triangles":[0,1,7]}}]})",
+         {"MeshCollider.triangles", "index 7"}},
+        {"integer literal out of range", R"({"name":"A","components":[{"type":"Probe","fields":{"count":3000000000}}]})",
+         {"Probe.count", "out of range"}},
+        {"position beyond 1e30", R"({"name":"A","position":[0,2e30,0]})", {"/A", "position", "1e30"}},
+        {"zero scale", R"({"name":"A","scale":[1,0,1]})", {"/A", "scale", "0"}},
+        {"scale beyond 1e30", R"({"name":"A","scale":[1e31,1,1]})", {"scale", "1e30"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("levels/bad.json", std::string(R"({"format":1,"objects":[)") + c.object + "]}");
+        Scene scene;
+        LoadError err;
+        EXPECT_FALSE(LevelLoader::loadLevel(scene, "levels/bad.json", err));
+        const std::string msg = err.text();
+        EXPECT_NE(msg.find("levels/bad.json"), std::string::npos) << msg;
+        for (const char* e : c.expect) EXPECT_NE(msg.find(e), std::string::npos) << msg;
+        scene.tick(0.01f);
+        EXPECT_TRUE(scene.roots().empty()) << msg;
+    }
+    // Names no path can reach.
+    for (const char* name : {"a/b", "a:b", "a[1]", "a.b", "#a", "a\\nb"}) {
+        SCOPED_TRACE(name);
+        write("levels/bad.json", std::string(R"({"format":1,"objects":[{"name":")") + name + R"("}]})");
+        Scene scene;
+        LoadError err;
+        EXPECT_FALSE(LevelLoader::loadLevel(scene, "levels/bad.json", err));
+        EXPECT_NE(err.text().find("no path can reach"), std::string::npos) << err.text();
     }
 }
 

@@ -272,6 +272,8 @@ TEST_F(HeadlessRunnerTest, BadInputExitsWithStatusTwoAndPrintsNothingOnStdout) {
     const std::string malformed = write("mal.json", R"({"events":[)");
     const std::string fifo = (dir / "pipe").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0); // reading it would wait for a writer forever
+    const std::string twoPlayers = write("two-players.json", R"({"format":1,"objects":[
+        {"name":"Player","components":[{"type":"Myplayer"}]},{"name":"Other","components":[{"type":"Myplayer"}]}]})");
     const std::string brokenLevel = write("broken.json", R"({"format":1,"objects":[{"name":"A","components":[{"type":"Nope"}]}]})");
     struct Case {
         std::vector<std::string> args;
@@ -292,6 +294,7 @@ TEST_F(HeadlessRunnerTest, BadInputExitsWithStatusTwoAndPrintsNothingOnStdout) {
         {{"--headless", "--level-file", level, "--frames"}, "--frames needs a value"},
         {{"--headless", "--level", "NoSuchLevel", "--frames", "1"}, "unknown level 'NoSuchLevel'"},
         {{"--headless", "--level-file", brokenLevel, "--frames", "1"}, "unknown component type 'Nope'"},
+        {{"--headless", "--level-file", twoPlayers, "--frames", "1"}, "a second player in the level"},
         {{"--headless", "--level-file", level, "--frames", "1", "--watch", "Player.position"}, "must start with '/'"},
         {{"--headless", "--level-file", level, "--frames", "1", "--watch", "/Player.speed"}, "unknown object property"},
         {{"--headless", "--level-file", level, "--frames", "1", "--watch", "/Player:"}, "empty component type"},
