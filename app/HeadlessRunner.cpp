@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
+#include "engine/assets/DisplaySettings.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HookGuard.h"
@@ -365,6 +366,7 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
     if (opt.prefs == ":memory:") sl::Preferences::openInMemory();
     else sl::Preferences::open(opt.prefs);
     sl::InputActions::load();
+    sl::DisplaySettings::load();
     const bool loaded = opt.level.empty() ? sl::SceneManager::loadSceneFile(opt.levelFile) : sl::SceneManager::loadScene(opt.level);
     sl::Log::removeSink(sink);
     if (!loaded) {

@@ -5,6 +5,7 @@
 #include "app/LogFile.h"
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/Application.h"
+#include "engine/assets/DisplaySettings.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/QualitySettings.h"
 #include "engine/assets/SceneManager.h"
@@ -175,6 +176,8 @@ int runWindowed(const WindowOptions& o) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             sl::Log::write(std::string("input: no gamepad support: ") + SDL_GetError());
         sl::InputActions::load();
+        sl::DisplaySettings::load();
+        int appliedRevision = -1;
 
         bool running = exitCode == 0;
         bool lookHeld = false;
@@ -232,6 +235,20 @@ int runWindowed(const WindowOptions& o) {
             last = now;
             dt = std::clamp(dt, 0.0f, 0.25f);
 
+            // The stored window settings; the command line's --fullscreen and --resolution win
+            // for the first application of this run.
+            if (sl::DisplaySettings::revision() != appliedRevision) {
+                const sl::DisplaySettings::Values& v = sl::DisplaySettings::values();
+                if (!capture) SDL_GL_SetSwapInterval(v.vsync ? 1 : 0);
+                if (appliedRevision >= 0 || !o.commandLineWindow) {
+                    const Uint32 mode = v.windowMode == sl::DisplaySettings::Fullscreen   ? SDL_WINDOW_FULLSCREEN
+                                        : v.windowMode == sl::DisplaySettings::Borderless ? SDL_WINDOW_FULLSCREEN_DESKTOP
+                                                                                          : 0;
+                    if (v.width > 0 && v.height > 0 && !capture) SDL_SetWindowSize(window, v.width, v.height);
+                    if (!capture) SDL_SetWindowFullscreen(window, mode);
+                }
+                appliedRevision = sl::DisplaySettings::revision();
+            }
             // Play captures the mouse for looking (released in menus, on pause, on panels that
             // want the pointer, in the inspector and for scripted captures).
             sl::Scene* current = sl::SceneManager::currentScene();
@@ -304,7 +321,9 @@ int runWindowed(const WindowOptions& o) {
             if (!minimised) SDL_GL_SwapWindow(window);
             else SDL_Delay(16);
             if (sl::Application::quitRequested()) running = false;
-            const int fps = sl::Application::targetFrameRate();
+            const int cap = sl::DisplaySettings::values().frameCap;
+            const int game = sl::Application::targetFrameRate();
+            const int fps = cap > 0 && (game <= 0 || cap < game) ? cap : game;
             if (fps > 0 && !capture) {
                 const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
                 const double wait = 1.0 / fps - spent;

@@ -10,6 +10,7 @@ struct WindowOptions {
     std::string screenshotPath;     // with frames > 0: save the last frame here and exit
     int frames = 0;                 // > 0: run this many frames then exit
     std::string prefsPath;          // "" = the default store, ":memory:" = not kept
+    bool commandLineWindow = false; // --fullscreen, --windowed or --resolution given: they win over the stored window settings
 };
 
 // Runs until the window closes, Application::quit(), or `frames` frames. Returns the process

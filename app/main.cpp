@@ -26,7 +26,7 @@ const char* kHelp =
 
 struct Window {
     std::string level, levelFile, screenshot, prefs;
-    bool windowed = true, fullscreen = false, sound = true;
+    bool windowed = true, fullscreen = false, sound = true, windowGiven = false;
     int width = 1280, height = 720, frames = 0;
 };
 
@@ -71,12 +71,15 @@ int main(int argc, char** argv) {
         } else if (a == "--level-file") {
             if (!value(w.levelFile) || w.levelFile.empty()) return usageError("--level-file needs a path");
         } else if (a == "--windowed") {
+            w.windowGiven = true;
             w.windowed = true;
             w.fullscreen = false;
         } else if (a == "--fullscreen") {
+            w.windowGiven = true;
             w.fullscreen = true;
             w.windowed = false;
         } else if (a == "--resolution") {
+            w.windowGiven = true;
             const bool ok = value(v);
             const auto x = v.find('x');
             if (!ok || x == std::string::npos || !parseInt(v.substr(0, x), w.width, 1, 16384) ||
@@ -107,5 +110,6 @@ int main(int argc, char** argv) {
     o.screenshotPath = w.screenshot;
     o.frames = w.frames;
     o.prefsPath = w.prefs;
+    o.commandLineWindow = w.windowGiven;
     return runWindowed(o);
 }

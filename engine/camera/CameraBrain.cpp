@@ -5,6 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -98,9 +100,26 @@ void CameraBrain::afterLateUpdate() {
     mOutput = out;
     if (Camera* cam = findOutput()) {
         cam->transform().setPositionAndRotation(out.position, out.rotation);
-        cam->fieldOfView = out.fieldOfView;
+        cam->fieldOfView = applyPlayerFieldOfView(out.fieldOfView);
         if (live->overrideCullingMask) cam->cullingMask = live->cullingMask;
     }
+}
+
+namespace {
+float gPlayerFov = 60.0f;
+}
+
+void CameraBrain::setPlayerFieldOfView(float degrees) {
+    gPlayerFov = std::isfinite(degrees) ? std::clamp(degrees, 30.0f, 120.0f) : 60.0f;
+}
+
+float CameraBrain::playerFieldOfView() { return gPlayerFov; }
+
+float CameraBrain::applyPlayerFieldOfView(float lens) {
+    if (gPlayerFov == 60.0f || !std::isfinite(lens)) return lens;
+    const float half = glm::radians(0.5f);
+    const float k = std::tan(gPlayerFov * half) / std::tan(60.0f * half);
+    return std::clamp(glm::degrees(2.0f * std::atan(std::tan(lens * half) * k)), 1.0f, 179.0f);
 }
 
 } // namespace sl

@@ -30,6 +30,13 @@ public:
     float blendTime = 0.5f;
     Handle<Camera> outputCamera;
 
+    // The player's field of view setting (vertical degrees, 30..120): lenses made for the
+    // standard 60 degrees are widened or narrowed to it with their zoom kept, so a scope that
+    // magnifies 1.5 times still does. 60 leaves every lens as it is.
+    static void setPlayerFieldOfView(float degrees);
+    static float playerFieldOfView();
+    static float applyPlayerFieldOfView(float lensDegrees);
+
     VirtualCamera* liveCamera() const;
     bool isBlending() const { return mBlendElapsed < mBlendDuration; }
     // The state given to the output camera in the last frame.

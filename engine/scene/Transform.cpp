@@ -29,6 +29,15 @@ void Transform::detachFromParent() {
     mParent = nullptr;
 }
 
+void Transform::setAsLastSibling() {
+    if (!mParent) return;
+    auto& c = mParent->mChildren;
+    auto it = std::find(c.begin(), c.end(), this);
+    if (it == c.end() || it + 1 == c.end()) return;
+    c.erase(it);
+    c.push_back(this);
+}
+
 bool Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == mParent) return true;
     if (parent && parent->isChildOf(*this)) return false;

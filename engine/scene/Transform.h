@@ -44,6 +44,8 @@ public:
     // Re-parents; with worldPositionStays the world pose is kept, else the local pose.
     // A null parent makes this a root. Parenting under oneself or a descendant is refused.
     bool setParent(Transform* parent, bool worldPositionStays = true);
+    // Moves this transform to the end of its parent's children (UI: drawn above its siblings).
+    void setAsLastSibling();
     bool isChildOf(const Transform& other) const;
     // A descendant by relative path "A/B/C" (names; first match at each level).
     Transform* find(const std::string& path) const;

@@ -13,6 +13,7 @@ void Canvas::describe(Describer& d) {
     d.field("referenceResolution", referenceResolution);
     d.field("matchWidthOrHeight", matchWidthOrHeight);
     d.field("sortingOrder", sortingOrder);
+    d.field("userScaled", userScaled);
 }
 
 void Canvas::awake() { scene().system<UISystem>().addCanvas(*this); }
@@ -25,6 +26,13 @@ float Canvas::scaleFactor() const {
     const float lw = std::log2(screen.x / ref.x), lh = std::log2(screen.y / ref.y);
     return std::exp2(lw + (lh - lw) * m);
 }
+
+namespace {
+float gUserScale = 1.0f;
+}
+
+void Canvas::setUserScale(float scale) { gUserScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f; }
+float Canvas::userScale() { return gUserScale; }
 
 glm::vec2 Canvas::size() const { return Input::screenSize() / scaleFactor(); }
 

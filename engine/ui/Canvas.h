@@ -19,6 +19,14 @@ public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f; // 0..1
     int sortingOrder = 0;            // higher canvases draw above and take pointers first
+    // The player's HUD scale setting applies to this canvas (the in-level HUD, not the menus):
+    // each element directly under it is scaled about its own pivot, so controls grow or shrink
+    // where they stand.
+    bool userScaled = false;
+
+    // The HUD scale setting, 0.5..2 (1 = as laid out).
+    static void setUserScale(float scale);
+    static float userScale();
 
     void describe(Describer& d) override;
 

@@ -31,6 +31,9 @@ UiFrame RectTransform::layoutRect(const UiFrame& parent) const {
     f.rect = glm::vec4(pivotPos - sz * pivot, sz);
     glm::vec2 s(transform().localScale());
     if (!std::isfinite(s.x) || !std::isfinite(s.y)) s = glm::vec2(1.0f);
+    if (const Transform* p = transform().parent())
+        if (const Canvas* c = p->object().getComponent<Canvas>(); c && c->userScaled && Canvas::rootOf(p->object()) == c)
+            s *= Canvas::userScale();
     // Own scale about the pivot, then the parent's mapping.
     f.scale = parent.scale * s;
     f.offset = parent.scale * (pivotPos - pivotPos * s) + parent.offset;

@@ -1,5 +1,6 @@
 #include "game/menus/MenuComponents.h"
 
+#include "game/menus/DesktopSettings.h"
 #include "game/menus/LevelManager.h"
 #include "game/menus/MainMenuCharacter.h"
 #include "game/menus/MainMenuManager.h"
@@ -22,6 +23,7 @@ void MenuComponents::registerAll() {
     sl::ComponentRegistry::add<MenuRowLayout>();
     sl::ComponentRegistry::add<SliderValueLabel>();
     sl::ComponentRegistry::add<SelectedLevelLabel>();
+    sl::ComponentRegistry::add<DesktopSettings>();
 }
 
 } // namespace game

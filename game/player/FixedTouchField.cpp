@@ -1,5 +1,6 @@
 #include "game/player/FixedTouchField.h"
 
+#include "engine/assets/DisplaySettings.h"
 #include "engine/input/Input.h"
 
 namespace game {
@@ -36,6 +37,8 @@ void FixedTouchField::update() {
     if (PointerId >= 0 && PointerId < sl::Input::touchCount()) p = sl::Input::getTouch(PointerId).position;
     else p = sl::Input::mousePosition();
     TouchDist = p - PointerOld;
+    // The player's invert-look setting flips the vertical drag for every look field.
+    if (sl::DisplaySettings::values().invertLook) TouchDist.y = -TouchDist.y;
     PointerOld = p;
 }
 

@@ -1,0 +1,266 @@
+#include "game/menus/DesktopSettings.h"
+
+#include "engine/assets/DisplaySettings.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace game {
+
+namespace {
+
+sl::Color colour(float r, float g, float b, float a = 1.0f) { return sl::Color{{r, g, b, a}}; }
+
+// An element pinned to its parent's top-left corner: (x, y) from that corner, y downward.
+sl::SceneObject& element(sl::Scene& scene, sl::SceneObject& parent, const std::string& name, float x, float y, float w,
+                         float h) {
+    sl::SceneObject& o = scene.createObject(name, &parent.transform());
+    o.setLayer(parent.layer());
+    auto& rt = o.addComponent<sl::RectTransform>();
+    rt.anchorMin = rt.anchorMax = glm::vec2(0.0f, 1.0f);
+    rt.pivot = glm::vec2(0.0f, 1.0f);
+    rt.anchoredPosition = glm::vec2(x, -y);
+    rt.sizeDelta = glm::vec2(w, h);
+    return o;
+}
+
+sl::SceneObject& fill(sl::Scene& scene, sl::SceneObject& parent, const std::string& name) {
+    sl::SceneObject& o = scene.createObject(name, &parent.transform());
+    o.setLayer(parent.layer());
+    auto& rt = o.addComponent<sl::RectTransform>();
+    rt.anchorMin = glm::vec2(0.0f);
+    rt.anchorMax = glm::vec2(1.0f);
+    rt.sizeDelta = glm::vec2(0.0f);
+    return o;
+}
+
+sl::Text& label(sl::Scene& scene, sl::SceneObject& parent, const std::string& text, float size, int align) {
+    sl::SceneObject& o = fill(scene, parent, "Label");
+    auto& t = o.addComponent<sl::Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.alignment = align;
+    t.color = colour(1, 1, 1);
+    return t;
+}
+
+// Choices that a row steps through, wrapping at the ends.
+template <class T>
+int indexOf(const std::vector<T>& v, const T& x) {
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (v[i] == x) return int(i);
+    return 0;
+}
+int wrap(int i, int n) { return ((i % n) + n) % n; }
+
+const std::vector<int> kFrameCaps{0, 30, 60, 90, 120, 144, 240};
+const std::vector<std::pair<int, int>> kResolutions{{1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+const char* const kModes[] = {"Windowed", "Fullscreen", "Borderless"};
+
+} // namespace
+
+void DesktopSettings::describe(sl::Describer& d) {
+    d.op("Open", [this] { Open(); });
+    d.op("Close", [this] { Close(); });
+    d.op("ShowControls", [this] { ShowControls(); });
+    d.op("ShowDisplay", [this] { ShowDisplay(); });
+    d.op("ResetControls", [this] { ResetControls(); });
+}
+
+void DesktopSettings::start() { build(); }
+
+sl::SceneObject& DesktopSettings::button(sl::SceneObject& parent, const std::string& name, const std::string& text,
+                                          float x, float y, float w, float h, std::function<void()> onClick) {
+    sl::SceneObject& o = element(scene(), parent, name, x, y, w, h);
+    auto& img = o.addComponent<sl::Image>();
+    img.sprite = "rounded";
+    img.color = colour(0.17f, 0.24f, 0.34f, 0.95f);
+    o.addComponent<sl::Button>().onClick.addListener([fn = std::move(onClick)] { fn(); });
+    label(scene(), o, text, 20, 1);
+    return o;
+}
+
+void DesktopSettings::build() {
+    if (mBuilt) return;
+    mBuilt = true;
+    sl::SceneObject& root = object();
+    // The opener, under the settings window.
+    sl::SceneObject& opener = button(root, "KeysAndDisplay", "KEYS & DISPLAY", 0, 0, 260, 52, [this] { Open(); });
+    if (auto* rt = opener.getComponent<sl::RectTransform>()) {
+        rt->anchorMin = rt->anchorMax = glm::vec2(0.5f, 0.0f);
+        rt->pivot = glm::vec2(0.5f, 0.0f);
+        rt->anchoredPosition = glm::vec2(0.0f, 14.0f);
+    }
+
+    sl::SceneObject& panel = fill(scene(), root, "KeysPanel");
+    mPanel = &panel;
+    auto& bg = panel.addComponent<sl::Image>();
+    bg.color = colour(0.06f, 0.08f, 0.12f, 1.0f);
+    {
+        sl::SceneObject& title = element(scene(), panel, "Title", 40, 24, 600, 50);
+        label(scene(), title, "KEYS & DISPLAY", 34, 0).color = colour(1.0f, 0.82f, 0.3f);
+    }
+    button(panel, "ControlsTab", "CONTROLS", 700, 28, 170, 46, [this] { ShowControls(); });
+    button(panel, "DisplayTab", "DISPLAY", 880, 28, 170, 46, [this] { ShowDisplay(); });
+    button(panel, "Back", "BACK", 1090, 28, 150, 46, [this] { Close(); });
+    {
+        sl::SceneObject& s = element(scene(), panel, "Status", 40, 660, 1200, 40);
+        mStatus = &label(scene(), s, "", 20, 0);
+        mStatus->color = colour(1.0f, 0.75f, 0.45f);
+    }
+
+    // Controls: two columns of actions, each with its two keys.
+    sl::SceneObject& controls = fill(scene(), panel, "Controls");
+    mControls = &controls;
+    const auto& actions = sl::InputActions::actions();
+    const int perColumn = int((actions.size() + 1) / 2);
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const std::string name = actions[i].name;
+        const float x = 40.0f + float(int(i) / perColumn) * 610.0f;
+        const float y = 100.0f + float(int(i) % perColumn) * 52.0f;
+        sl::SceneObject& l = element(scene(), controls, name, x, y, 250, 46);
+        label(scene(), l, actions[i].label, 20, 0);
+        for (int slot = 0; slot < 2; ++slot) {
+            sl::SceneObject& b = button(controls, name + (slot ? "2" : "1"), "", x + 260 + float(slot) * 160, y, 150,
+                                        46, [this, name, slot] {
+                                            mWaitAction = name;
+                                            mWaitSlot = slot;
+                                            setStatus("Press a key for " + sl::InputActions::find(name)->label +
+                                                      " (Backspace clears it, Escape keeps it)");
+                                            refresh();
+                                        });
+            sl::Text* t = b.getComponentInChildren<sl::Text>();
+            mLabels.push_back({t, [this, name, slot] {
+                                   if (mWaitAction == name && mWaitSlot == slot) return std::string("...");
+                                   const sl::InputActions::Action* a = sl::InputActions::find(name);
+                                   return a ? sl::InputActions::displayName(slot ? a->secondary : a->primary) : "-";
+                               }});
+        }
+    }
+    button(controls, "Reset", "RESET KEYS", 40, 600, 220, 46, [this] { ResetControls(); });
+
+    // Display: a row per setting, stepped with < and >.
+    sl::SceneObject& display = fill(scene(), panel, "Display");
+    mDisplay = &display;
+    using DS = sl::DisplaySettings;
+    mRows = {
+        {"Invert vertical look", [] { return std::string(DS::values().invertLook ? "On" : "Off"); },
+         [](int) { DS::setInvertLook(!DS::values().invertLook); }},
+        {"Field of view", [] { return std::to_string(int(std::lround(DS::values().fieldOfView))) + " degrees"; },
+         [](int d) { DS::setFieldOfView(DS::values().fieldOfView + 5.0f * float(d)); }},
+        {"HUD scale", [] { return std::to_string(int(std::lround(DS::values().hudScale * 100.0f))) + "%"; },
+         [](int d) { DS::setHudScale(DS::values().hudScale + 0.1f * float(d)); }},
+        {"Frame cap", [] { return DS::values().frameCap ? std::to_string(DS::values().frameCap) + " fps" : std::string("Off"); },
+         [](int d) { DS::setFrameCap(kFrameCaps[wrap(indexOf(kFrameCaps, DS::values().frameCap) + d, int(kFrameCaps.size()))]); }},
+        {"Vsync", [] { return std::string(DS::values().vsync ? "On" : "Off"); }, [](int) { DS::setVsync(!DS::values().vsync); }},
+        {"Window", [] { return std::string(kModes[std::clamp(DS::values().windowMode, 0, 2)]); },
+         [](int d) { DS::setWindowMode(wrap(DS::values().windowMode + d, 3)); }},
+        {"Resolution",
+         [] {
+             const auto& v = DS::values();
+             return v.width > 0 ? std::to_string(v.width) + " x " + std::to_string(v.height) : std::string("As started");
+         },
+         [](int d) {
+             const auto& v = DS::values();
+             const int i = wrap(indexOf(kResolutions, std::make_pair(v.width, v.height)) + d, int(kResolutions.size()));
+             DS::setResolution(kResolutions[std::size_t(i)].first, kResolutions[std::size_t(i)].second);
+         }},
+    };
+    for (std::size_t i = 0; i < mRows.size(); ++i) {
+        const float y = 110.0f + float(i) * 62.0f;
+        sl::SceneObject& l = element(scene(), display, "Row" + std::to_string(i), 240, y, 330, 50);
+        label(scene(), l, mRows[i].label, 22, 0);
+        button(display, "Less" + std::to_string(i), "<", 580, y, 60, 50, [this, i] {
+            mRows[i].step(-1);
+            refresh();
+        });
+        sl::SceneObject& v = element(scene(), display, "Value" + std::to_string(i), 650, y, 260, 50);
+        mLabels.push_back({&label(scene(), v, "", 22, 1), mRows[i].value});
+        button(display, "More" + std::to_string(i), ">", 920, y, 60, 50, [this, i] {
+            mRows[i].step(+1);
+            refresh();
+        });
+    }
+    panel.setActive(false);
+    ShowControls();
+}
+
+void DesktopSettings::refresh() {
+    for (auto& [text, value] : mLabels)
+        if (sl::Text* t = text.get()) t->text = value();
+}
+
+void DesktopSettings::setStatus(const std::string& s) {
+    if (sl::Text* t = mStatus.get()) t->text = s;
+}
+
+std::string DesktopSettings::status() const {
+    const sl::Text* t = mStatus.get();
+    return t ? t->text : std::string();
+}
+
+void DesktopSettings::Open() {
+    build();
+    // Above the settings window and the controls a level adds to it.
+    transform().setAsLastSibling();
+    if (sl::SceneObject* p = mPanel.get()) p->setActive(true);
+    mWaitAction.clear();
+    setStatus("");
+    refresh();
+}
+
+void DesktopSettings::Close() {
+    mWaitAction.clear();
+    if (sl::SceneObject* p = mPanel.get()) p->setActive(false);
+}
+
+void DesktopSettings::ShowControls() {
+    if (sl::SceneObject* c = mControls.get()) c->setActive(true);
+    if (sl::SceneObject* d = mDisplay.get()) d->setActive(false);
+    refresh();
+}
+
+void DesktopSettings::ShowDisplay() {
+    mWaitAction.clear();
+    if (sl::SceneObject* c = mControls.get()) c->setActive(false);
+    if (sl::SceneObject* d = mDisplay.get()) d->setActive(true);
+    refresh();
+}
+
+void DesktopSettings::ResetControls() {
+    mWaitAction.clear();
+    sl::InputActions::resetDefaults();
+    setStatus("Keys reset to the defaults");
+    refresh();
+}
+
+void DesktopSettings::update() {
+    if (mWaitAction.empty()) return;
+    for (int k = 1; k < static_cast<int>(sl::Key::Count); ++k) {
+        const sl::Key key = static_cast<sl::Key>(k);
+        if (!sl::Input::getKeyDown(key)) continue;
+        const std::string action = mWaitAction;
+        mWaitAction.clear();
+        if (key == sl::Key::Escape) {
+            setStatus("");
+        } else {
+            std::string error;
+            const int code = key == sl::Key::Backspace ? 0 : k;
+            if (sl::InputActions::rebind(action, mWaitSlot, code, error)) setStatus("");
+            else setStatus(error + ": choose another key");
+        }
+        refresh();
+        return;
+    }
+}
+
+} // namespace game
