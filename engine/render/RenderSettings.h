@@ -20,7 +20,7 @@ public:
     static bool postEffectsEnabled() { return sQuality >= 1; }
 
     // The least light a lit face gets (a factor on its colour), so shaded sides stay legible.
-    static inline float brightnessFloor = 0.42f;
+    static inline float brightnessFloor = 0.5f;
     // Defaults for levels without a Sky.
     static inline bool fog = true;
     static inline glm::vec3 fogColor{0.72f, 0.8f, 0.88f};

@@ -88,12 +88,19 @@ struct Renderer::Impl : RenderBackend {
         dev.useProgram(program);
         glUniformMatrix4fv(dev.u.viewProj, 1, GL_FALSE, glm::value_ptr(d.viewProjection));
         glUniformMatrix4fv(dev.u.lightViewProj, 1, GL_FALSE, glm::value_ptr(shadow.lightViewProjection()));
+        // Exposure: a face turned up to a high sun gets at most about 1.2 times its colour, so
+        // noon does not wash the ground out (a low sun is left as it is).
+        const float sunLum = glm::dot(look.lightColor, glm::vec3(0.3f, 0.59f, 0.11f));
+        const float top = sunLum * std::max(0.0f, -look.lightDir.y) + look.ambient + look.fill * 0.33f;
+        const float k = top > 1.2f ? 1.2f / top : 1.0f;
         glUniform3fv(dev.u.lightDir, 1, glm::value_ptr(look.lightDir));
-        glUniform3fv(dev.u.lightColor, 1, glm::value_ptr(look.lightColor));
-        glUniform1f(dev.u.ambient, look.ambient);
-        glUniform1f(dev.u.fill, look.fill);
+        const glm::vec3 sunColor = look.lightColor * k;
+        glUniform3fv(dev.u.lightColor, 1, glm::value_ptr(sunColor));
+        glUniform1f(dev.u.ambient, look.ambient * k);
+        glUniform1f(dev.u.fill, look.fill * k);
         // The sky's hue lights the scene; how strongly is the sun's ambient and fill.
-        auto hue = [](glm::vec3 c) { return c / std::max({c.x, c.y, c.z, 1e-3f}); };
+        // (half its saturation: a blue sky should not turn skin grey in the shade).
+        auto hue = [](glm::vec3 c) { return glm::mix(glm::vec3(1.0f), c / std::max({c.x, c.y, c.z, 1e-3f}), 0.5f); };
         const glm::vec3 skyAmbient = hue(glm::mix(look.horizon, look.top, 0.35f));
         glUniform3fv(dev.u.skyAmbient, 1, glm::value_ptr(skyAmbient));
         const glm::vec3 groundAmbient = glm::mix(look.ground, skyAmbient, 0.5f);
