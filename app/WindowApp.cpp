@@ -23,6 +23,7 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/UISystem.h"
 #include "game/GameComponents.h"
 #include "game/player/FlyingCamera.h"
 
@@ -287,6 +288,9 @@ int runWindowed(const WindowOptions& o) {
                 lookPos = glm::vec2(float(w) * 0.72f, float(h) * 0.6f);
                 sl::Input::pointerDown(kLookPointer, lookPos);
             }
+
+            // Menus, pause and panels can be worked with the arrow keys, Return and the d-pad.
+            sl::UISystem::setKeyboardNavigation(!captured && !capture);
 
             sl::RenderSettings::setQuality(sl::QualitySettings::qualityLevel());
             sl::Input::beginFrame(dt);

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -165,6 +166,19 @@ void UISystem::collect(std::vector<UiDrawItem>* draw, std::vector<Hit>* hits) {
 const std::vector<UiDrawItem>& UISystem::buildDrawList() {
     mDraw.clear();
     collect(&mDraw, nullptr);
+    // The focus frame: four thin bars round the focused control.
+    if (SceneObject* f = mFocus.get(); f && f->activeInHierarchy())
+        if (RectTransform* rt = f->getComponent<RectTransform>()) {
+            const glm::vec4 r = rt->screenRect();
+            const float t = std::max(3.0f, r.w * 0.06f);
+            const glm::vec4 gold(1.0f, 0.8f, 0.25f, 1.0f);
+            for (const glm::vec4& bar : {glm::vec4(r.x - t, r.y - t, r.z + 2 * t, t), glm::vec4(r.x - t, r.y + r.w, r.z + 2 * t, t),
+                                         glm::vec4(r.x - t, r.y, t, r.w), glm::vec4(r.x + r.z, r.y, t, r.w)}) {
+                UiDrawItem& item = mDraw.emplace_back();
+                item.rect = bar;
+                item.color = gold;
+            }
+        }
     return mDraw;
 }
 
@@ -201,6 +215,8 @@ void UISystem::beginFrame() {
         case PointerInput::Type::Up: pointerUp(e.id, e.position); break;
         }
     }
+    if (sKeyboardNavigation) navigate();
+    else mFocus = nullptr;
     // Keys that press on-screen controls. Destroyed buttons drop out of the list.
     std::erase_if(mActionButtons, [](const Handle<ActionButton>& h) { return !h.get(); });
     for (std::size_t i = 0; i < mActionButtons.size(); ++i)
@@ -245,6 +261,107 @@ void UISystem::pointerUp(int id, glm::vec2 pos) {
     if (s.dragging) deliver(s.target.get(), [&](Behaviour& b) { b.onEndDrag(e); });
     if (s.target.get() && receiverAt(pos) == s.target.get())
         deliver(s.target.get(), [&](Behaviour& b) { b.onPointerClick(e); });
+}
+
+bool UISystem::sKeyboardNavigation = false;
+
+void UISystem::setKeyboardNavigation(bool enabled) { sKeyboardNavigation = enabled; }
+bool UISystem::keyboardNavigation() { return sKeyboardNavigation; }
+
+// Controls a tap could reach now: interactable, and the topmost receiver at their own centre
+// (so nothing under an open panel takes the focus).
+std::vector<SceneObject*> UISystem::focusable() {
+    std::vector<SceneObject*> out;
+    collect(nullptr, &mHits);
+    const std::vector<Hit> hits = mHits;
+    for (const Hit& h : hits) {
+        SceneObject* o = nullptr;
+        for (Transform* t = &h.graphic->object().transform(); t && !o; t = t->parent()) {
+            const Selectable* s = t->object().getComponent<Selectable>();
+            if (s && s->isInteractable()) o = &t->object();
+        }
+        if (!o || std::find(out.begin(), out.end(), o) != out.end()) continue;
+        RectTransform* rt = o->getComponent<RectTransform>();
+        if (!rt) continue;
+        const glm::vec4 r = rt->screenRect();
+        if (r.z <= 0 || r.w <= 0) continue;
+        if (receiverAt(glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f)) != o) continue;
+        out.push_back(o);
+    }
+    return out;
+}
+
+void UISystem::navigate() {
+    const glm::vec2 m = Input::mousePosition();
+    const bool mouse = (Input::mousePresent() && m != mLastMouse) || Input::getMouseButtonDown(0) ||
+                       std::any_of(Input::pointerEvents().begin(), Input::pointerEvents().end(),
+                                   [](const PointerInput& e) { return e.id == -1; });
+    mLastMouse = m;
+    if (mouse) {
+        mFocus = nullptr;
+        return;
+    }
+    glm::vec2 dir(0.0f);
+    if (Input::getKeyDown(Key::UpArrow) || Input::getPadButtonDown(PadButton::DpadUp)) dir = {0, 1};
+    if (Input::getKeyDown(Key::DownArrow) || Input::getPadButtonDown(PadButton::DpadDown)) dir = {0, -1};
+    if (Input::getKeyDown(Key::LeftArrow) || Input::getPadButtonDown(PadButton::DpadLeft)) dir = {-1, 0};
+    if (Input::getKeyDown(Key::RightArrow) || Input::getPadButtonDown(PadButton::DpadRight)) dir = {1, 0};
+    const bool submit = Input::getKeyDown(Key::Return) || Input::getPadButtonDown(PadButton::A);
+    SceneObject* focus = mFocus.get();
+    if (focus && !focus->activeInHierarchy()) focus = nullptr;
+    if (dir == glm::vec2(0.0f) && !(submit && focus)) {
+        mFocus = focus;
+        return;
+    }
+    auto centre = [](SceneObject* o) {
+        const glm::vec4 r = o->getComponent<RectTransform>()->screenRect();
+        return glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+    };
+    if (focus && submit) {
+        const glm::vec2 p = centre(focus);
+        const PointerEvent e{ActionButton::kPointerId, p, glm::vec2(0.0f), p};
+        deliver(focus, [&](Behaviour& b) { b.onPointerDown(e); });
+        deliver(focus, [&](Behaviour& b) { b.onPointerUp(e); });
+        deliver(focus, [&](Behaviour& b) { b.onPointerClick(e); });
+        return;
+    }
+    if (focus && dir.y == 0)
+        if (Slider* s = focus->getComponent<Slider>()) {
+            s->setValue(s->value() + dir.x * (s->maxValue - s->minValue) * 0.1f);
+            return;
+        }
+    const std::vector<SceneObject*> all = focusable();
+    if (all.empty()) {
+        mFocus = nullptr;
+        return;
+    }
+    if (!focus || std::find(all.begin(), all.end(), focus) == all.end()) {
+        // The first focus goes to the control nearest the top left.
+        SceneObject* best = nullptr;
+        float bestScore = 0;
+        const glm::vec2 screen = Input::screenSize();
+        for (SceneObject* o : all) {
+            const glm::vec2 c = centre(o);
+            const float score = c.x + (screen.y - c.y) * 2.0f;
+            if (!best || score < bestScore) best = o, bestScore = score;
+        }
+        mFocus = best;
+        return;
+    }
+    // The nearest control ahead in the pressed direction, sideways distance counting double.
+    const glm::vec2 from = centre(focus);
+    SceneObject* best = nullptr;
+    float bestScore = 0;
+    for (SceneObject* o : all) {
+        if (o == focus) continue;
+        const glm::vec2 d = centre(o) - from;
+        const float ahead = d.x * dir.x + d.y * dir.y;
+        if (ahead <= 1.0f) continue;
+        const float side = std::abs(d.x * dir.y - d.y * dir.x);
+        const float score = ahead + side * 2.0f;
+        if (!best || score < bestScore) best = o, bestScore = score;
+    }
+    if (best) mFocus = best;
 }
 
 } // namespace sl

@@ -56,6 +56,17 @@ public:
     // Called by ActionButton when it is enabled; polled after the pointers each frame.
     void addActionButton(ActionButton& b);
 
+    // Keyboard and gamepad navigation of menus: while enabled, the arrow keys and the d-pad move
+    // a focus frame between the interactable controls a press could reach (nearest in the
+    // pressed direction), Return and the pad's A press the focused control as a tap on its
+    // centre would, and left/right step a focused slider by a tenth of its range. Moving or
+    // clicking the mouse hides the frame. The window enables it while it is not capturing the
+    // mouse for play (menus, pause, panels); off by default (tests, the headless runner).
+    static void setKeyboardNavigation(bool enabled);
+    static bool keyboardNavigation();
+    // The focused control, or nullptr.
+    SceneObject* focused() const { return mFocus.get(); }
+
 private:
     struct Hit {
         Graphic* graphic;
@@ -70,10 +81,15 @@ private:
     void pointerDown(int id, glm::vec2 pos);
     void pointerMove(int id, glm::vec2 pos);
     void pointerUp(int id, glm::vec2 pos);
+    void navigate();
+    std::vector<SceneObject*> focusable();
 
     Scene& mScene;
     std::vector<Handle<Canvas>> mCanvases;
     std::vector<Handle<ActionButton>> mActionButtons;
+    Handle<SceneObject> mFocus;
+    glm::vec2 mLastMouse{0.0f};
+    static bool sKeyboardNavigation;
     std::map<int, PointerState> mPointers;
     std::vector<UiDrawItem> mDraw;
     std::vector<Hit> mHits;

@@ -17,6 +17,7 @@
 #include "engine/camera/OrbitCamera.h"
 #include "engine/camera/PanTilt.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -434,7 +435,7 @@ void ActiveWeapon::update() {
     }
     if (w && Myplayer::Instance && !Myplayer::Instance->Aim && !Myplayer::Instance->Fps)
         if (rig) rig->setBool("fire", false);
-    if (sl::Input::getKeyDown(sl::Key::X)) ToggleActiveWeapon();
+    if (sl::InputActions::down("SwitchWeapon")) ToggleActiveWeapon(); // X unless rebound
 }
 
 // ---- scopes ----

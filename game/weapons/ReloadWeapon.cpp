@@ -9,6 +9,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Log.h"
@@ -88,7 +89,7 @@ void ReloadWeapon::update() {
     ActiveWeapon* aw = activeWeapon.get();
     RaycastWeapon* w = aw ? aw->GetActiveweapon() : nullptr;
     if (!w) return;
-    if (sl::Input::getKeyDown(sl::Key::R) || w->ammoCount <= 0) {
+    if (sl::InputActions::down("Reload") || w->ammoCount <= 0) { // R unless rebound
         const int* r = reserveFor(w->Ammotype);
         if (r && *r != 0)
             if (sl::Animator* rig = rigControlleer.get()) rig->setTrigger("reload_weapon");

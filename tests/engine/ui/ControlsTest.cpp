@@ -4,6 +4,7 @@
 #include "engine/input/InputActions.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/ActionButton.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
@@ -246,6 +247,51 @@ TEST_F(UiFixture, JoystickReadsTheMoveKeysUntilAFingerTakesIt) {
     frame();
     j.keyboardAxes = false;
     EXPECT_EQ(j.Direction(), glm::vec2(0, 0));
+}
+
+} // namespace
+
+namespace {
+
+// Arrow keys walk the focus between the controls a tap could reach; Return presses the focused
+// one; a panel on top keeps the focus on its own controls; the mouse hides the frame.
+TEST_F(UiFixture, ArrowKeysMoveTheFocusAndReturnPressesTheFocusedControl) {
+    sl::UISystem::setKeyboardNavigation(true);
+    int clicks[3] = {0, 0, 0};
+    sl::Button* buttons[3];
+    for (int i = 0; i < 3; ++i) {
+        RectTransform& rt = element("B" + std::to_string(i), {100, 500.0f - 100.0f * float(i), 200, 60});
+        buttons[i] = &rt.object().addComponent<sl::Button>();
+        buttons[i]->onClick.addListener([&clicks, i] { ++clicks[i]; });
+    }
+    auto press = [&](Key k) {
+        Input::setKey(k, true);
+        frame();
+        Input::setKey(k, false);
+        frame();
+    };
+    press(Key::DownArrow); // the first focus: the top control
+    EXPECT_EQ(ui().focused(), &buttons[0]->object());
+    press(Key::DownArrow);
+    press(Key::DownArrow);
+    EXPECT_EQ(ui().focused(), &buttons[2]->object());
+    press(Key::DownArrow); // nothing further down: stays
+    EXPECT_EQ(ui().focused(), &buttons[2]->object());
+    press(Key::Return);
+    EXPECT_EQ(clicks[2], 1);
+    EXPECT_EQ(clicks[0] + clicks[1], 0);
+    EXPECT_FALSE(ui().buildDrawList().empty());
+
+    // A modal panel over everything: only its own button can take the focus.
+    RectTransform& panel = element("Panel", {0, 0, 1280, 720});
+    RectTransform& ok = element("Ok", {500, 300, 200, 60}, &panel.object());
+    ok.object().addComponent<sl::Button>();
+    press(Key::UpArrow);
+    EXPECT_EQ(ui().focused(), &ok.object());
+    Input::pointerMove(-1, {10, 10});
+    frame();
+    EXPECT_EQ(ui().focused(), nullptr);
+    sl::UISystem::setKeyboardNavigation(false);
 }
 
 } // namespace
