@@ -1,5 +1,6 @@
 #include "game/menus/MenuComponents.h"
 
+#include "game/menus/CustomizerSelectionFrame.h"
 #include "game/menus/DesktopSettings.h"
 #include "game/menus/LevelManager.h"
 #include "game/menus/MainMenuCharacter.h"
@@ -9,6 +10,8 @@
 #include "game/menus/PauseMenuScript.h"
 #include "game/menus/SelectedLevelLabel.h"
 #include "game/menus/SliderValueLabel.h"
+#include "game/menus/UI_Customizer.h"
+#include "game/menus/UI_Drag.h"
 
 #include "engine/scene/ComponentRegistry.h"
 
@@ -24,6 +27,9 @@ void MenuComponents::registerAll() {
     sl::ComponentRegistry::add<SliderValueLabel>();
     sl::ComponentRegistry::add<SelectedLevelLabel>();
     sl::ComponentRegistry::add<DesktopSettings>();
+    sl::ComponentRegistry::add<UI_Drag>();
+    sl::ComponentRegistry::add<UI_Customizer>();
+    sl::ComponentRegistry::add<CustomizerSelectionFrame>();
 }
 
 } // namespace game

@@ -1,0 +1,75 @@
+#include "game/menus/UI_Customizer.h"
+
+#include "game/menus/UI_Drag.h"
+
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace game {
+
+void UI_Customizer::describe(sl::Describer& d) {
+    d.field("Size", Size);
+    d.field("SizeText", SizeText);
+    d.field("Transparency", Transparency);
+    d.field("TranspText", TranspText);
+    d.field("Selectbutton", Selectbutton);
+    d.field("Buttons", Buttons);
+    d.op("ResetData", [this] { ResetData(); });
+    d.op("LoadData", [this] { LoadData(); });
+    d.op("SaveData", [this] { SaveData(); });
+}
+
+std::string UI_Customizer::percent(float value) {
+    const float v = value * 100.0f;
+    const double whole = std::isfinite(v) ? std::trunc(double(v)) : 0.0;
+    return std::to_string((long long)whole) + "%";
+}
+
+void UI_Customizer::start() {
+    std::vector<UI_Drag*> all;
+    object().getComponentsInChildren(all, true);
+    Buttons.clear();
+    for (UI_Drag* d : all) Buttons.emplace_back(d);
+    ResetData();
+    LoadData();
+}
+
+void UI_Customizer::update() {
+    if (SizeText && Size) SizeText->text = percent(Size->value());
+    if (TranspText && Transparency) TranspText->text = percent(Transparency->value());
+    if (UI_Drag* sel = Selectbutton.get())
+        sel->SetSizeandTransparency(Size ? Size->value() : sel->sizeScale(), Transparency ? Transparency->value() : sel->alpha());
+}
+
+void UI_Customizer::ResetData() {
+    for (const sl::Handle<UI_Drag>& b : Buttons)
+        if (UI_Drag* d = b.get()) d->ResetUI();
+    if (sl::Preferences::getInt("first_time") != 1) {
+        sl::Preferences::setInt("first_time", 1);
+        SaveData();
+    }
+}
+
+void UI_Customizer::LoadData() {
+    for (const sl::Handle<UI_Drag>& b : Buttons)
+        if (UI_Drag* d = b.get()) d->LoadUI();
+}
+
+void UI_Customizer::SaveData() {
+    for (const sl::Handle<UI_Drag>& b : Buttons)
+        if (UI_Drag* d = b.get()) d->SaveData();
+    LoadData();
+}
+
+void UI_Customizer::SetButtonData(float size, float trans) {
+    if (sl::Slider* s = Size.get()) s->setValue(size);
+    if (sl::Slider* t = Transparency.get()) t->setValue(trans);
+}
+
+} // namespace game
