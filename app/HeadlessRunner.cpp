@@ -3,6 +3,7 @@
 #include "app/RunnerScript.h"
 #include "app/WatchPath.h"
 #include "engine/ads/Advertisement.h"
+#include "engine/ads/HouseAdClient.h"
 #include "engine/assets/Application.h"
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/EngineComponents.h"
@@ -363,6 +364,12 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
             sl::AudioSource::setOneShotListener({});
         }
     } restore;
+    // A fresh house ad client per run, its delays seeded by the run's seed.
+    {
+        sl::AdSettings ads = sl::AdSettings::build();
+        ads.seed += std::uint32_t(opt.seed);
+        sl::Advertisement::setClient(std::make_unique<sl::HouseAdClient>(std::move(ads)));
+    }
     if (opt.prefs == ":memory:") sl::Preferences::openInMemory();
     else sl::Preferences::open(opt.prefs);
     sl::InputActions::load();
@@ -413,6 +420,7 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
     out << end << "}}\n";
     out.flush();
     sl::SceneManager::reset();
+    sl::Advertisement::setClient(nullptr);
     sl::Input::reset();
     sl::Application::clearQuit();
     int status = 0;

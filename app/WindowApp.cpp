@@ -4,6 +4,7 @@
 #include "app/Inspector.h"
 #include "app/LogFile.h"
 #include "engine/ads/Advertisement.h"
+#include "engine/ads/HouseAdClient.h"
 #include "engine/assets/Application.h"
 #include "engine/assets/DisplaySettings.h"
 #include "engine/assets/EngineComponents.h"
@@ -99,6 +100,7 @@ int runWindowed(const WindowOptions& o) {
     }
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
+    sl::Advertisement::setClient(std::make_unique<sl::HouseAdClient>(sl::AdSettings::build()));
 
     // A level that does not exist is a mistake on the command line, found before any window.
     std::string levelFileName;

@@ -8,6 +8,7 @@
 #include "game/inventory/InventoryComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/menus/MenuComponents.h"
+#include "game/ads/AdsComponents.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void GameComponents::registerAll() {
     InventoryComponents::registerAll();
     FlowComponents::registerAll();
     MenuComponents::registerAll();
+    AdsComponents::registerAll();
 }
 
 } // namespace game

@@ -148,6 +148,9 @@ struct State {
 };
 
 State& st() {
+    // The handle table must outlive the client (whose destructor removes its UI objects).
+    static HandleTable& handles = HandleTable::instance();
+    (void)handles;
     static State s;
     return s;
 }

@@ -4,6 +4,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteImages.h"
 #include "engine/render/TextureGenerator.h"
 #include "engine/scene/Log.h"
 
@@ -96,6 +97,20 @@ GLuint DrawDevice::textureFor(const std::string& name) {
     if (global != -2) {
         auto it = temporaries.find(global);
         return it != temporaries.end() ? it->second.color : 0;
+    }
+    if (const SpriteImages::Image* img = SpriteImages::find(name)) {
+        // A picture may be added after its name was first asked for (and remembered as none).
+        if (auto it = mTextures.find(name); it != mTextures.end() && it->second) return it->second;
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        mTextures[name] = t;
+        return t;
     }
     if (auto it = mTextures.find(name); it != mTextures.end()) return it->second;
     std::vector<std::uint8_t> px;

@@ -1,0 +1,104 @@
+#include "engine/ads/AdSettings.h"
+
+#include "engine/assets/DataPaths.h"
+#include "engine/scene/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace sl {
+
+namespace {
+
+bool delays(const nlohmann::json& j, const char* key, float& lo, float& hi, std::string& error) {
+    if (!j.contains(key)) return true;
+    const nlohmann::json& d = j[key];
+    if (!d.is_array() || d.size() != 2 || !d[0].is_number() || !d[1].is_number())
+        return error = std::string("\"") + key + "\" must be [min, max] in seconds", false;
+    const double a = d[0].get<double>(), b = d[1].get<double>();
+    if (!(a >= 0 && b >= a && b <= 60)) return error = std::string("\"") + key + "\" must be 0 <= min <= max <= 60", false;
+    lo = float(a);
+    hi = float(b);
+    return true;
+}
+
+void setFail(AdSettings& s, const std::string& what) {
+    if (what == "init") s.failInit = true;
+    else if (what == "load") s.failLoad = true;
+    else if (what == "show") s.failShow = true;
+}
+
+} // namespace
+
+bool AdSettings::parse(const std::string& text, AdSettings& out, std::string& error) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return error = "not a JSON object", false;
+    AdSettings s;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        static const char* known[] = {"format", "gameId", "seed", "initDelay", "loadDelay", "interstitialSeconds", "fail", "ads"};
+        bool ok = false;
+        for (const char* k : known) ok = ok || it.key() == k;
+        if (!ok) return error = "unknown key \"" + it.key() + "\"", false;
+    }
+    if (j.contains("gameId")) {
+        if (!j["gameId"].is_string()) return error = "\"gameId\" must be a text", false;
+        s.gameId = j["gameId"].get<std::string>();
+    }
+    if (j.contains("seed")) {
+        if (!j["seed"].is_number_unsigned()) return error = "\"seed\" must be a whole number >= 0", false;
+        s.seed = std::uint32_t(j["seed"].get<std::uint64_t>());
+    }
+    if (!delays(j, "initDelay", s.initDelayMin, s.initDelayMax, error)) return false;
+    if (!delays(j, "loadDelay", s.loadDelayMin, s.loadDelayMax, error)) return false;
+    if (j.contains("interstitialSeconds")) {
+        const nlohmann::json& v = j["interstitialSeconds"];
+        if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= 60))
+            return error = "\"interstitialSeconds\" must be 0..60", false;
+        s.interstitialSeconds = float(v.get<double>());
+    }
+    if (j.contains("fail")) {
+        if (!j["fail"].is_array()) return error = "\"fail\" must be a list", false;
+        for (const auto& f : j["fail"]) {
+            if (!f.is_string() || (f != "init" && f != "load" && f != "show"))
+                return error = "\"fail\" entries are \"init\", \"load\" or \"show\"", false;
+            setFail(s, f.get<std::string>());
+        }
+    }
+    if (j.contains("ads")) {
+        if (!j["ads"].is_array()) return error = "\"ads\" must be a list", false;
+        for (std::size_t i = 0; i < j["ads"].size(); ++i) {
+            const nlohmann::json& a = j["ads"][i];
+            if (!a.is_object() || !a.contains("image") || !a["image"].is_string() || !a.contains("text") || !a["text"].is_string())
+                return error = "ads[" + std::to_string(i) + "] needs \"image\" and \"text\" texts", false;
+            s.ads.push_back({a["image"].get<std::string>(), a["text"].get<std::string>()});
+        }
+    }
+    out = std::move(s);
+    return true;
+}
+
+void AdSettings::applyEnvironment() {
+    if (const char* id = std::getenv("STRIKELINE_ADS_GAME_ID"); id && *id) gameId = id;
+    if (const char* f = std::getenv("STRIKELINE_ADS_FAIL")) {
+        std::stringstream list(f);
+        std::string item;
+        while (std::getline(list, item, ',')) setFail(*this, item);
+    }
+}
+
+AdSettings AdSettings::build() {
+    AdSettings r;
+    std::filesystem::path file;
+    std::string text, error;
+    if (!DataPaths::resolve("ads/ads.json", file, error) || !DataPaths::readFile(file, text, error) || !parse(text, r, error)) {
+        Log::write("ads/ads.json: " + error + "; house advertisements use their defaults");
+        r = AdSettings{};
+    }
+    r.applyEnvironment();
+    return r;
+}
+
+} // namespace sl

@@ -1,0 +1,72 @@
+#include "game/ads/AdsConfig.h"
+
+#include "game/ads/AdsText.h"
+
+#include "engine/ads/Advertisement.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Time.h"
+
+namespace game {
+
+void AdsConfig::describe(sl::Describer& d) {
+    d.op("LoadInterstitialAd", [this] { LoadInterstitialAd(); });
+    d.op("LoadBannerAd", [this] { LoadBannerAd(); });
+    d.op("OnBannerLoaded", [this] { OnBannerLoaded(); });
+    d.op("HideBanner", [this] { HideBanner(); });
+}
+
+void AdsConfig::LoadInterstitialAd() { sl::Advertisement::load("Interstitial_Android", this); }
+
+void AdsConfig::OnAdLoaded(const std::string& placement) {
+    sl::Log::write("adshowloaded");
+    if (sl::SceneManager::currentIndex() == 1) sl::Advertisement::show(placement, this);
+}
+
+void AdsConfig::OnAdFailedToLoad(const std::string& placement, sl::AdLoadError error, const std::string& message) {
+    sl::Log::write(loadFailedText(error, placement, message));
+}
+
+void AdsConfig::OnShowFailure(const std::string&, sl::AdShowError, const std::string&) { sl::Log::write("adshowfailed"); }
+
+void AdsConfig::OnShowStart(const std::string&) {
+    sl::Log::write("adshowstarted");
+    sl::Time::setTimeScale(0);
+    sl::Advertisement::hideBanner(false);
+}
+
+void AdsConfig::OnShowClick(const std::string&) { sl::Log::write("adclicked"); }
+
+void AdsConfig::OnShowComplete(const std::string&, sl::AdShowCompletionState) {
+    sl::Log::write("adshowcompleted");
+    sl::Time::setTimeScale(1);
+    sl::Advertisement::showBanner("Banner_Android");
+}
+
+void AdsConfig::LoadBannerAd() {
+    sl::Advertisement::setBannerPosition(sl::BannerPosition::TopCenter);
+    sl::Handle<AdsConfig> self(this);
+    sl::BannerLoadOptions o;
+    o.loadCallback = [self] {
+        if (AdsConfig* c = self.get()) c->OnBannerLoaded();
+    };
+    o.errorCallback = [self](const std::string& message) {
+        if (AdsConfig* c = self.get()) c->OnBannerError(message);
+    };
+    sl::Advertisement::loadBanner("Banner_Android", o);
+}
+
+void AdsConfig::OnBannerLoaded() {
+    if (sl::SceneManager::currentIndex() != 1) return;
+    sl::Advertisement::setBannerPosition(sl::BannerPosition::TopCenter);
+    sl::Advertisement::showBanner("Banner_Android");
+}
+
+void AdsConfig::OnBannerError(const std::string&) {}
+
+void AdsConfig::HideBanner() {
+    sl::Advertisement::hideBanner(true);
+    sl::Time::setTimeScale(1);
+}
+
+} // namespace game

@@ -1,0 +1,74 @@
+#include "game/ads/AdsManager.h"
+
+#include "game/ads/AdsText.h"
+
+#include "engine/ads/AdSettings.h"
+#include "engine/ads/Advertisement.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/scene/Log.h"
+
+namespace game {
+
+namespace {
+bool inMenus() {
+    const int i = sl::SceneManager::currentIndex();
+    return i == 0 || i == 1;
+}
+} // namespace
+
+AdsManager::AdsManager() : gameId(sl::AdSettings::build().gameId) {}
+
+void AdsManager::describe(sl::Describer& d) {
+    d.field("gameId", gameId);
+    d.field("testMode", testMode);
+    d.op("LoadBannerAd", [this] { LoadBannerAd(); });
+    d.op("OnBannerLoaded", [this] { OnBannerLoaded(); });
+    d.op("HideBanner", [this] { HideBanner(); });
+}
+
+void AdsManager::start() {
+    if (!sl::Advertisement::isInitialized()) {
+        sl::Advertisement::initialize(gameId, testMode, this);
+        return;
+    }
+    if (inMenus()) {
+        sl::Advertisement::setBannerPosition(sl::BannerPosition::TopCenter);
+        sl::Advertisement::showBanner("Banner_Android");
+    }
+}
+
+void AdsManager::OnInitializationComplete() {
+    sl::Log::write("intil Ad complete");
+    LoadBannerAd();
+}
+
+void AdsManager::OnInitializationFailed(sl::AdInitError, const std::string&) { sl::Log::write("failed"); }
+
+void AdsManager::LoadBannerAd() {
+    sl::Advertisement::setBannerPosition(sl::BannerPosition::TopCenter);
+    sl::Handle<AdsManager> self(this);
+    sl::BannerLoadOptions o;
+    o.loadCallback = [self] {
+        if (AdsManager* m = self.get()) m->OnBannerLoaded();
+    };
+    o.errorCallback = [self](const std::string& message) {
+        if (AdsManager* m = self.get()) m->OnBannerError(message);
+    };
+    sl::Advertisement::loadBanner("Banner_Android", o);
+}
+
+void AdsManager::OnBannerLoaded() {
+    if (!inMenus()) return;
+    sl::Advertisement::setBannerPosition(sl::BannerPosition::TopCenter);
+    sl::Advertisement::showBanner("Banner_Android");
+}
+
+void AdsManager::OnBannerError(const std::string&) {}
+
+void AdsManager::HideBanner() { sl::Advertisement::hideBanner(true); }
+
+void AdsManager::OnAdFailedToLoad(const std::string& placement, sl::AdLoadError error, const std::string& message) {
+    sl::Log::write(loadFailedText(error, placement, message));
+}
+
+} // namespace game

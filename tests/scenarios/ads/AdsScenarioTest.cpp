@@ -1,0 +1,179 @@
+// Banners and interstitials of the house ad client, and the HUD customiser, played headless.
+#include "../ScenarioRun.h"
+
+#include "engine/prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+using nlohmann::json;
+
+namespace {
+
+ScenarioRun run(const std::string& level, double seconds, std::vector<std::string> watches, json events,
+                std::vector<std::string> extra = {}) {
+    ScenarioRun::Options o;
+    o.level = level;
+    o.seconds = seconds;
+    o.every = 3;
+    o.watches = std::move(watches);
+    o.events = std::move(events);
+    o.extraArgs = std::move(extra);
+    return ScenarioRun(o);
+}
+
+bool logged(const ScenarioRun& r, const std::string& line) {
+    const auto l = r.logs();
+    return std::find(l.begin(), l.end(), line) != l.end();
+}
+
+const std::vector<std::string> kWatch = {"#level", "#timescale", "/AdBanner.active", "/AdBanner/Strip:RectTransform.anchorMin",
+                                         "/AdInterstitial.active"};
+
+TEST(Ads, TheMainMenuShowsABannerAtTheTopAndAPlayableLevelNone) {
+    ScenarioRun r = run("MainMenu", 2.0, kWatch, json::array({{{"at", 1.0}, {"load", "sandbox"}}}));
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_TRUE(logged(r, "intil Ad complete"));
+    EXPECT_EQ(r.at(0.9, "/AdBanner.active"), true);
+    EXPECT_EQ(r.at(0.9, "/AdBanner/Strip:RectTransform.anchorMin"), json::array({0.5, 1}));
+    EXPECT_EQ(r.at(1.1, "#level"), "sandbox");
+    EXPECT_EQ(r.last("/AdBanner.active"), nullptr);
+    // the interstitial the level's HUD loads is never shown outside the level selection
+    EXPECT_TRUE(logged(r, "adshowloaded"));
+    EXPECT_EQ(r.last("/AdInterstitial.active"), nullptr);
+    EXPECT_EQ(r.last("#timescale"), 1);
+}
+
+TEST(Ads, PausingShowsTheBannerAtTheBottomAndResumingDiscardsIt) {
+    json ev = json::array({{{"at", 0.8}, {"load", "sandbox"}},
+                           {{"at", 1.2}, {"call", "/HUD/PauseMenu:PauseMenuScript.PauseGame"}},
+                           {{"at", 1.8}, {"call", "/HUD/PauseMenu:PauseMenuScript.ResumeGame"}}});
+    ScenarioRun r = run("MainMenu", 2.1, kWatch, ev);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(1.1, "/AdBanner.active"), nullptr);
+    EXPECT_EQ(r.at(1.7, "/AdBanner.active"), true);
+    EXPECT_EQ(r.at(1.7, "/AdBanner/Strip:RectTransform.anchorMin"), json::array({0.5, 0}));
+    EXPECT_EQ(r.last("/AdBanner.active"), nullptr);
+}
+
+TEST(Ads, AWinShowsTheBannerOnlyOnceTheClientIsUp) {
+    json win = json::array({{{"at", 1.0}, {"load", "flowtest"}},
+                            {{"at", 1.2}, {"set", "/Goal:CheckWin.Deadenemy"}, {"value", 10}},
+                            {{"at", 1.3}, {"set", "/Player.position"}, {"value", {0, 0.05, 12}}}});
+    ScenarioRun r = run("MainMenu", 2.0, {"/AdBanner.active", "/HUD/WinPanel.active"}, win);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(1.15, "/AdBanner.active"), nullptr);
+    EXPECT_EQ(r.last("/HUD/WinPanel.active"), true);
+    EXPECT_EQ(r.last("/AdBanner.active"), true);
+    // straight into the level, the client was never initialised: the panel without a banner
+    ScenarioRun cold = run("flowtest", 1.0, {"/AdBanner.active", "/HUD/WinPanel.active"},
+                           json::array({{{"at", 0.2}, {"set", "/Goal:CheckWin.Deadenemy"}, {"value", 10}},
+                                        {{"at", 0.3}, {"set", "/Player.position"}, {"value", {0, 0.05, 12}}}}));
+    EXPECT_EQ(cold.last("/HUD/WinPanel.active"), true);
+    EXPECT_EQ(cold.last("/AdBanner.active"), nullptr);
+}
+
+TEST(Ads, TheLevelSelectionInterstitialFreezesTimeUntilItIsClosed) {
+    json ev = json::array({{{"at", 0.8}, {"load", "LevelSelection"}},
+                           {{"at", 3.0}, {"click", "/AdInterstitial/Close"}}, // still counting down: not there yet
+                           {{"at", 3.2}, {"click", "/AdInterstitial/Picture"}},
+                           {{"at", 7.0}, {"click", "/AdInterstitial/Close"}}});
+    ScenarioRun r = run("MainMenu", 7.5, kWatch, ev);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_TRUE(logged(r, "adshowloaded"));
+    EXPECT_TRUE(logged(r, "adshowstarted"));
+    EXPECT_TRUE(logged(r, "adclicked"));
+    EXPECT_EQ(r.at(2.0, "/AdInterstitial.active"), true);
+    EXPECT_EQ(r.at(2.0, "#timescale"), 0);
+    EXPECT_EQ(r.at(2.0, "/AdBanner.active"), nullptr); // hidden while it runs
+    EXPECT_EQ(r.at(6.9, "#timescale"), 0);
+    EXPECT_TRUE(logged(r, "adshowcompleted"));
+    EXPECT_EQ(r.last("/AdInterstitial.active"), nullptr);
+    EXPECT_EQ(r.last("#timescale"), 1);
+    EXPECT_EQ(r.last("/AdBanner.active"), true);
+}
+
+struct FailEnv {
+    explicit FailEnv(const char* what) { setenv("STRIKELINE_ADS_FAIL", what, 1); }
+    ~FailEnv() { unsetenv("STRIKELINE_ADS_FAIL"); }
+};
+
+TEST(Ads, BannersLoadedThroughTheConfigShowOnlyInTheLevelSelection) {
+    // The HUD's AdsConfig in a playable level: loaded, not shown.
+    ScenarioRun level = run("MainMenu", 1.6, kWatch,
+                            json::array({{{"at", 0.8}, {"load", "sandbox"}},
+                                         {{"at", 1.0}, {"call", "/HUD/PauseMenu:AdsConfig.LoadBannerAd"}}}));
+    EXPECT_EQ(level.last("/AdBanner.active"), nullptr);
+    // The main menu has no AdsConfig; the level selection's shows it (with its interstitial
+    // failing, so that it does not hide the banner).
+    FailEnv noInterstitial("show");
+    ScenarioRun select = run("MainMenu", 1.6, kWatch,
+                             json::array({{{"at", 0.8}, {"load", "LevelSelection"}},
+                                          {{"at", 0.85}, {"call", "/Ads:AdsManager.HideBanner"}},
+                                          {{"at", 0.9}, {"call", "/Ads:AdsConfig.LoadBannerAd"}}}));
+    EXPECT_EQ(select.last("/AdBanner.active"), true);
+}
+
+
+TEST(Ads, FailuresAreLoggedAndShowNothing) {
+    {
+        FailEnv f("init");
+        ScenarioRun r = run("MainMenu", 1.0, kWatch, json::array());
+        EXPECT_TRUE(logged(r, "failed"));
+        EXPECT_FALSE(logged(r, "intil Ad complete"));
+        EXPECT_EQ(r.last("/AdBanner.active"), nullptr);
+    }
+    {
+        FailEnv f("load");
+        ScenarioRun r = run("MainMenu", 1.5, kWatch, json::array({{{"at", 0.8}, {"load", "LevelSelection"}}}));
+        EXPECT_TRUE(logged(r, "Load Failed: [NO_FILL:Interstitial_Android] nothing to serve (failure requested)"));
+        EXPECT_EQ(r.last("/AdInterstitial.active"), nullptr);
+        EXPECT_EQ(r.last("/AdBanner.active"), nullptr);
+        EXPECT_EQ(r.last("#timescale"), 1);
+    }
+    {
+        FailEnv f("show");
+        ScenarioRun r = run("MainMenu", 1.5, kWatch, json::array({{{"at", 0.8}, {"load", "LevelSelection"}}}));
+        EXPECT_TRUE(logged(r, "adshowloaded"));
+        EXPECT_TRUE(logged(r, "adshowfailed"));
+        EXPECT_EQ(r.last("/AdInterstitial.active"), nullptr);
+        EXPECT_EQ(r.last("#timescale"), 1);
+    }
+}
+
+TEST(Customiser, ASavedLayoutShowsOnTheLiveHudOfTheNextRunAndAResetKeepsIt) {
+    const std::string prefs =
+        (std::filesystem::temp_directory_path() / ("strikeline-custom-" + std::to_string(getpid()) + ".db")).string();
+    std::filesystem::remove(prefs);
+    const std::string copy = "/HUD/PauseMenu/ControlOption/JumpButton";
+    json ev = json::array({{{"at", 0.1}, {"call", "/HUD/PauseMenu:PauseMenuScript.PauseGame"}},
+                           {{"at", 0.1}, {"call", "/HUD/PauseMenu:PauseMenuScript.ControlSettings"}},
+                           {{"at", 0.2}, {"pointer", "down"}, {"id", 0}, {"on", copy}},
+                           {{"at", 0.3}, {"pointer", "move"}, {"id", 0}, {"pos", {700, 300}}},
+                           {{"at", 0.4}, {"pointer", "move"}, {"id", 0}, {"pos", {400, 560}}},
+                           {{"at", 0.5}, {"pointer", "up"}, {"id", 0}, {"pos", {400, 560}}},
+                           {{"at", 0.6}, {"click", "/HUD/PauseMenu/ControlOption/Toolbar/Save"}}});
+    ScenarioRun edit = run("sandbox", 0.8, {copy + ":RectTransform.anchoredPosition", "/HUD/JumpButton:RectTransform.anchoredPosition",
+                                            "/HUD/PauseMenu/ControlOption/SelectionFrame.active"},
+                           ev, {"--prefs", prefs});
+    ASSERT_EQ(edit.exitCode(), 0) << edit.errors();
+    EXPECT_EQ(edit.last(copy + ":RectTransform.anchoredPosition"), json::array({-880, 560}));
+    EXPECT_EQ(edit.last("/HUD/JumpButton:RectTransform.anchoredPosition"), json::array({-90, 390})); // until the next start
+    EXPECT_EQ(edit.last("/HUD/PauseMenu/ControlOption/SelectionFrame.active"), true);
+    ScenarioRun next = run("sandbox", 0.3, {"/HUD/JumpButton:RectTransform.anchoredPosition"},
+                           json::array({{{"at", 0.1}, {"call", "/HUD/PauseMenu:PauseMenuScript.ControlSettings"}},
+                                        {{"at", 0.2}, {"click", "/HUD/PauseMenu/ControlOption/Toolbar/Reset"}}}),
+                           {"--prefs", prefs});
+    EXPECT_EQ(next.last("/HUD/JumpButton:RectTransform.anchoredPosition"), json::array({-880, 560}));
+    sl::Preferences::open(prefs);
+    EXPECT_EQ(sl::Preferences::getFloat("JumpButtonx"), -880.0f); // the reset was not saved
+    sl::Preferences::openInMemory();
+    std::filesystem::remove(prefs);
+}
+
+} // namespace
