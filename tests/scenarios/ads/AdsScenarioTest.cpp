@@ -32,8 +32,9 @@ bool logged(const ScenarioRun& r, const std::string& line) {
     return std::find(l.begin(), l.end(), line) != l.end();
 }
 
-const std::vector<std::string> kWatch = {"#level", "#timescale", "/AdBanner.active", "/AdBanner/Strip:RectTransform.anchorMin",
-                                         "/AdInterstitial.active"};
+// A watch that never finds its object fails the run, so the interstitial is watched only where
+// it shows; elsewhere its absence is read from the log.
+const std::vector<std::string> kWatch = {"#level", "#timescale", "/AdBanner.active", "/AdBanner/Strip:RectTransform.anchorMin"};
 
 TEST(Ads, TheMainMenuShowsABannerAtTheTopAndAPlayableLevelNone) {
     ScenarioRun r = run("MainMenu", 2.0, kWatch, json::array({{{"at", 1.0}, {"load", "sandbox"}}}));
@@ -45,7 +46,7 @@ TEST(Ads, TheMainMenuShowsABannerAtTheTopAndAPlayableLevelNone) {
     EXPECT_EQ(r.last("/AdBanner.active"), nullptr);
     // the interstitial the level's HUD loads is never shown outside the level selection
     EXPECT_TRUE(logged(r, "adshowloaded"));
-    EXPECT_EQ(r.last("/AdInterstitial.active"), nullptr);
+    EXPECT_FALSE(logged(r, "adshowstarted"));
     EXPECT_EQ(r.last("#timescale"), 1);
 }
 
@@ -83,7 +84,9 @@ TEST(Ads, TheLevelSelectionInterstitialFreezesTimeUntilItIsClosed) {
                            {{"at", 3.0}, {"click", "/AdInterstitial/Close"}}, // still counting down: not there yet
                            {{"at", 3.2}, {"click", "/AdInterstitial/Picture"}},
                            {{"at", 7.0}, {"click", "/AdInterstitial/Close"}}});
-    ScenarioRun r = run("MainMenu", 7.5, kWatch, ev);
+    std::vector<std::string> w = kWatch;
+    w.push_back("/AdInterstitial.active");
+    ScenarioRun r = run("MainMenu", 7.5, w, ev);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     EXPECT_TRUE(logged(r, "adshowloaded"));
     EXPECT_TRUE(logged(r, "adshowstarted"));
@@ -119,21 +122,21 @@ TEST(Ads, BannersLoadedThroughTheConfigShowOnlyInTheLevelSelection) {
     EXPECT_EQ(select.last("/AdBanner.active"), true);
 }
 
-
 TEST(Ads, FailuresAreLoggedAndShowNothing) {
     {
         FailEnv f("init");
         ScenarioRun r = run("MainMenu", 1.0, kWatch, json::array());
         EXPECT_TRUE(logged(r, "failed"));
         EXPECT_FALSE(logged(r, "intil Ad complete"));
-        EXPECT_EQ(r.last("/AdBanner.active"), nullptr);
+        // the banner never appeared in any frame: the runner says its watch found nothing
+        EXPECT_NE(r.errors().find("nothing at '/AdBanner'"), std::string::npos) << r.errors();
     }
     {
         FailEnv f("load");
         ScenarioRun r = run("MainMenu", 1.5, kWatch, json::array({{{"at", 0.8}, {"load", "LevelSelection"}}}));
         EXPECT_TRUE(logged(r, "Load Failed: [NO_FILL:Interstitial_Android] nothing to serve (failure requested)"));
-        EXPECT_EQ(r.last("/AdInterstitial.active"), nullptr);
-        EXPECT_EQ(r.last("/AdBanner.active"), nullptr);
+        EXPECT_FALSE(logged(r, "adshowstarted"));
+        EXPECT_NE(r.errors().find("nothing at '/AdBanner'"), std::string::npos) << r.errors();
         EXPECT_EQ(r.last("#timescale"), 1);
     }
     {
@@ -141,8 +144,9 @@ TEST(Ads, FailuresAreLoggedAndShowNothing) {
         ScenarioRun r = run("MainMenu", 1.5, kWatch, json::array({{{"at", 0.8}, {"load", "LevelSelection"}}}));
         EXPECT_TRUE(logged(r, "adshowloaded"));
         EXPECT_TRUE(logged(r, "adshowfailed"));
-        EXPECT_EQ(r.last("/AdInterstitial.active"), nullptr);
+        EXPECT_FALSE(logged(r, "adshowstarted"));
         EXPECT_EQ(r.last("#timescale"), 1);
+        EXPECT_EQ(r.exitCode(), 0) << r.errors();
     }
 }
 
