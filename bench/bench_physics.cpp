@@ -322,6 +322,20 @@ int main(int argc, char** argv) {
     // Every layer: each candidate's shape is tested exactly, which the raw query does not do.
     gOverlapMask = sl::LayerMask::all();
     headline("overlap10_all_layers", 10, apiOverlaps, rawOverlaps, 4096, 20000, false);
+    {
+        // The same rays once the 3,000 boxes are merged into one mesh per layer, as levels are
+        // at load; raw Bullet casts against the same merged world.
+        double before = 1e30, after = 1e30, rawAfter = 1e30;
+        for (int round = 0; round < 5; ++round) before = std::min(before, nsPer([&](int k) { apiRays(17, k, 0); }, 4096));
+        level().world->mergeStaticGeometry();
+        for (int round = 0; round < 5; ++round) {
+            after = std::min(after, nsPer([&](int k) { apiRays(17, k, 0); }, 4096));
+            rawAfter = std::min(rawAfter, nsPer([&](int k) { rawRays(17, k, 0); }, 4096));
+        }
+        std::printf("physics_ray17_merged_ns: %.0f ns (target <= %.0f)\n", after, before);
+        std::printf("physics_ray17_merged_detail: separate boxes %.0f ns, merged %.0f ns, raw Bullet on the merged world %.0f ns\n",
+                    before, after, rawAfter);
+    }
     stepHeadlines();
     std::printf("physics_step_3000_static_100_bodies: %.0f us (target <= 4000)\n", stepMicros());
     benchmark::RunSpecifiedBenchmarks();

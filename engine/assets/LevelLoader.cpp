@@ -5,6 +5,7 @@
 #include "engine/assets/ObjectProperties.h"
 #include "engine/assets/ScenePath.h"
 #include "engine/assets/StrictJson.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldList.h"
@@ -452,7 +453,10 @@ bool LevelLoader::build(Scene& scene, const Document& doc, LoadError& err) {
 
 bool LevelLoader::loadLevel(Scene& scene, const std::string& file, LoadError& err) {
     Document doc;
-    return prepare(file, doc, err) && build(scene, doc, err);
+    if (!prepare(file, doc, err) || !build(scene, doc, err)) return false;
+    // The level's static geometry becomes one mesh per layer for rays and contacts.
+    if (PhysicsWorld* w = scene.findSystem<PhysicsWorld>()) w->mergeStaticGeometry();
+    return true;
 }
 
 SceneObject* LevelLoader::loadPrefab(Scene& scene, const std::string& file, Transform* parent, LoadError& err) {

@@ -20,6 +20,7 @@ class Joint;
 class Transform;
 struct BodyRec;
 struct ColliderRec;
+struct MergedGeometry;
 
 inline btVector3 toBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline glm::vec3 toGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
@@ -36,7 +37,7 @@ struct ShapeData {
 };
 
 // What a Bullet collision object's user index says its user pointer is.
-enum RecKind { kColliderRec = 1, kBodyRec = 2 };
+enum RecKind { kColliderRec = 1, kBodyRec = 2, kMergedRec = 3 };
 
 // What the world keeps on one watched transform: the body whose object it is, and every
 // collider on it. Its transform reports moves to the world (Transform::setWatcher).
@@ -62,6 +63,26 @@ struct ColliderRec {
     bool assigned = false; // placed in the world (or deliberately left out)
     bool failed = false;   // shape could not be built; retried when its parameters change
     TransformLink* link = nullptr;
+    // Static geometry merged into its layer's mesh: `object` then stays out of the world.
+    MergedGeometry* merged = nullptr;
+    btDbvtNode* mergedLeaf = nullptr;
+    std::size_t mergedFirst = 0, mergedCount = 0; // its triangles in the mesh
+};
+
+// The level's static pieces of one layer merged into one BVH triangle mesh (one collision
+// object), with a map from each triangle back to the piece it came from, and the pieces' own
+// bounds for overlap queries, which test each piece's own shape.
+struct MergedGeometry {
+    int layer = 0;
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::vector<float> vertices;
+    std::vector<int> indices;
+    std::vector<ColliderRec*> pieceOfTriangle; // null for a piece that has left, until the rebuild
+    std::vector<ColliderRec*> pieces;
+    btDbvt bounds;
+    bool dirty = false; // a piece has left: rebuild before the next step
 };
 
 // Bullet's write-back of a simulated body: it lists the body as moved in this step.

@@ -70,6 +70,8 @@ PhysicsWorld::~PhysicsWorld() {
         if (c->object) w.removeCollisionObject(c->object.get());
         if (c->collider) c->collider->setPhysicsRecord(nullptr);
     }
+    for (auto& m : mMerged)
+        if (m->object) w.removeCollisionObject(m->object.get());
     for (auto& l : mLinks) l->transform->setWatcher(nullptr, nullptr);
     mLinks.clear();
     for (auto& b : mBodies) {

@@ -32,6 +32,7 @@ struct JointRec;
 struct VehicleRec;
 struct WorldParts;
 struct TransformLink;
+struct MergedGeometry;
 
 // The scene's rigid-body world (scene.system<PhysicsWorld>()). Colliders, bodies and joints
 // register themselves while enabled and active. Each fixed step (physicsStep) it
@@ -106,6 +107,14 @@ public:
     int overlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
                       LayerMask mask = LayerMask::all(), QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // Merges the static boxes and meshes placed so far (no body, not triggers) into one BVH
+    // triangle mesh per layer, so that a ray or contact against the level's geometry costs what
+    // one mesh costs. Queries, contacts and layers still report each piece's own collider; a
+    // piece that moves, changes or goes leaves the mesh (rebuilt before the next step). The
+    // level loader calls this once a level is built. Returns the number of pieces merged.
+    int mergeStaticGeometry();
+    std::size_t mergedPieceCount() const;
+
     std::size_t colliderCount() const { return mColliders.size(); }
     std::size_t bodyCount() const { return mBodies.size(); }
     long stepCount() const { return mStepCount; }
@@ -164,6 +173,9 @@ private:
     void buildVehicle(VehicleRec& v);
     void dropVehicle(VehicleRec& v);
     void driveVehicles(float dt);
+    void rebuildMerged(MergedGeometry& m);
+    void unmerge(ColliderRec& r, bool rejoinWorld);
+    void refreshMerged();
     void transformMoved(Transform& t) override;
     TransformLink& linkOf(Transform& t);
     void unlink(TransformLink& l);
@@ -190,7 +202,11 @@ private:
     std::vector<std::unique_ptr<VehicleRec>> mVehicles;
     std::vector<Pair> mPairs; // touching at the end of the last step, sorted by key
     std::vector<Pair> mPairNext, mPairScratch, mFound, mBegun, mEnded;
+    // mPairs' two objects each, packed, for the per-step look at which pairs sleep.
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> mPairObjects;
     std::vector<std::unique_ptr<TransformLink>> mLinks;
+    std::vector<std::unique_ptr<MergedGeometry>> mMerged;
+    bool mMergedDirty = false;
     std::vector<TransformLink*> mMoved;       // transforms moved since the last step
     std::vector<BodyRec*> mMoves;             // bodies with a movePosition / moveRotation pending
     std::vector<BodyRec*> mWritten;           // bodies Bullet moved in this step

@@ -17,6 +17,11 @@ namespace sl {
 
 void PhysicsWorld::detachCollider(ColliderRec& r) {
     unlinkCollider(r);
+    if (r.merged) {
+        unmerge(r, false); // its object is out of the world already
+        wakeBodiesNear(*r.object);
+        r.object.reset();
+    }
     if (r.object) {
         forgetPairsOf(r.object.get());
         if (!r.body) wakeBodiesNear(*r.object);
@@ -57,6 +62,8 @@ void PhysicsWorld::stampBodyProxy(BodyRec& b) {
 
 void PhysicsWorld::refreshLayers() {
     mSeenLayerChanges = SceneObject::layerChanges();
+    for (auto& c : mColliders) // a merged piece that changed layer leaves its layer's mesh
+        if (c->merged && c->collider->object().layer() != c->merged->layer) unmerge(*c, true);
     for (auto& c : mColliders) stampColliderProxy(*c);
     for (auto& b : mBodies) stampBodyProxy(*b);
 }

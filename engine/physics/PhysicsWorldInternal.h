@@ -26,6 +26,7 @@ inline constexpr int kProxyBody = 2;
 struct Owner {
     ColliderRec* collider = nullptr; // static geometry or a body's trigger
     BodyRec* body = nullptr;         // the body (for a trigger: the body it follows)
+    MergedGeometry* merged = nullptr; // a layer's merged static mesh
 };
 
 inline Owner ownerOf(const btCollisionObject* o) {
@@ -35,6 +36,8 @@ inline Owner ownerOf(const btCollisionObject* o) {
         w.body = w.collider->body;
     } else if (o->getUserIndex() == kBodyRec) {
         w.body = static_cast<BodyRec*>(o->getUserPointer());
+    } else if (o->getUserIndex() == kMergedRec) {
+        w.merged = static_cast<MergedGeometry*>(o->getUserPointer());
     }
     return w;
 }
@@ -43,6 +46,10 @@ inline Owner ownerOf(const btCollisionObject* o) {
 inline ColliderRec* colliderOf(const btCollisionObject* o, int childIndex) {
     const Owner w = ownerOf(o);
     if (w.collider) return w.collider;
+    if (w.merged) // the triangle's piece (null while a piece that left waits for the rebuild)
+        return childIndex >= 0 && std::size_t(childIndex) < w.merged->pieceOfTriangle.size()
+                   ? w.merged->pieceOfTriangle[std::size_t(childIndex)]
+                   : nullptr;
     if (w.body && childIndex >= 0 && std::size_t(childIndex) < w.body->solids.size()) return w.body->solids[childIndex];
     if (w.body && w.body->solids.size() == 1) return w.body->solids[0];
     return nullptr;
@@ -51,6 +58,7 @@ inline ColliderRec* colliderOf(const btCollisionObject* o, int childIndex) {
 inline int layerOf(const Owner& w) {
     if (w.collider) return w.collider->collider->object().layer();
     if (w.body) return w.body->body->object().layer();
+    if (w.merged) return w.merged->layer;
     return 0;
 }
 
@@ -171,7 +179,7 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
         ColliderRec* c;
-        if (r.m_collisionObject->getUserIndex() == kBodyRec) {
+        if (r.m_collisionObject->getUserIndex() != kColliderRec) { // a body's part, a merged piece
             c = colliderOf(r.m_collisionObject, childOf(r));
             if (!filter.accepts(c)) return m_closestHitFraction;
         } else {
@@ -195,7 +203,7 @@ struct AllRay : btCollisionWorld::RayResultCallback {
     std::vector<Hit> hits;
     bool needsCollision(btBroadphaseProxy* p) const override { return filter.proxyAccepts(p); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
-        ColliderRec* c = colliderOf(r.m_collisionObject, r.m_collisionObject->getUserIndex() == kBodyRec ? childOf(r) : -1);
+        ColliderRec* c = colliderOf(r.m_collisionObject, r.m_collisionObject->getUserIndex() != kColliderRec ? childOf(r) : -1);
         if (!filter.accepts(c)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         hits.push_back({float(r.m_hitFraction), c, worldNormal(r, inWorld)});

@@ -98,7 +98,7 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderRec* c = r.m_hitCollisionObject->getUserIndex() == kBodyRec
+        ColliderRec* c = r.m_hitCollisionObject->getUserIndex() != kColliderRec
                              ? colliderOf(r.m_hitCollisionObject, child)
                              : static_cast<ColliderRec*>(r.m_hitCollisionObject->getUserPointer());
         if (!filter.accepts(c) || ignored(c)) return m_closestHitFraction;
@@ -211,6 +211,22 @@ void PhysicsWorld::overlapInto(const glm::vec3& centre, float radius, LayerMask 
                 for (ColliderRec* rec : body->solids)
                     if (open && filter.accepts(rec) && (*test)(rec->shape.shape.get(), o->getWorldTransform() * rec->local, nullptr))
                         open = (*sink)(rec->collider);
+            } else if (o->getUserIndex() == kMergedRec) {
+                // Merged static pieces: those whose own bounds the sphere's box reaches, each
+                // tested with its own shape.
+                auto* m = static_cast<MergedGeometry*>(o->getUserPointer());
+                struct Leaves : btDbvt::ICollide {
+                    Visitor* v;
+                    void Process(const btDbvtNode* n) override {
+                        auto* rec = static_cast<ColliderRec*>(n->data);
+                        if (v->open && v->filter.accepts(rec) &&
+                            (*v->test)(rec->shape.shape.get(), rec->object->getWorldTransform(), rec->object.get()))
+                            v->open = (*v->sink)(rec->collider);
+                    }
+                } leaves;
+                leaves.v = this;
+                const btVector3 r(std::sqrt(radius2), std::sqrt(radius2), std::sqrt(radius2));
+                m->bounds.collideTV(m->bounds.m_root, btDbvtVolume::FromMM(centre - r, centre + r), leaves);
             }
             return true;
         }

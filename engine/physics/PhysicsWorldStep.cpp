@@ -63,6 +63,7 @@ void PhysicsWorld::colliderMoved(ColliderRec& r, std::vector<ColliderRec*>& rebu
             rebuildBody(*r.body); // a lone shape moved off the body's origin needs a compound
         }
     } else if (r.object) {
+        if (r.merged) unmerge(r, true); // moved static geometry stands on its own from now on
         if (!finitePose(t)) {
             Log::write("physics: " + col.object().path() + " was moved to a non-finite pose; collider left where it was");
             return;
@@ -117,6 +118,7 @@ void PhysicsWorld::preStep() {
         assignCollider(*c);
     }
     if (!rebuild.empty()) flush();
+    refreshMerged();
 }
 
 void PhysicsWorld::postStep() {
@@ -168,8 +170,13 @@ void PhysicsWorld::transformMoved(Transform& t) {
 
 void PhysicsWorld::forgetPairsOf(const btCollisionObject* o) {
     if (!o) return;
-    for (Pair& p : mPairs)
-        if (p.objectA == o || p.objectB == o) p.objectA = p.objectB = nullptr;
+    for (std::size_t i = 0; i < mPairs.size(); ++i) {
+        Pair& p = mPairs[i];
+        if (p.objectA == o || p.objectB == o) {
+            p.objectA = p.objectB = nullptr;
+            mPairObjects[i] = {nullptr, nullptr};
+        }
+    }
 }
 
 bool PhysicsWorld::collectPairs(std::vector<Pair>& out) {
@@ -178,7 +185,7 @@ bool PhysicsWorld::collectPairs(std::vector<Pair>& out) {
         return p.objectA && p.objectB && !p.objectA->isActive() && !p.objectB->isActive();
     };
     std::size_t carried = 0;
-    for (const Pair& p : mPairs) carried += asleep(p);
+    for (const auto& [a, b] : mPairObjects) carried += a && b && !a->isActive() && !b->isActive();
     std::vector<Pair>& found = mFound;
     found.clear();
     btDispatcher& d = *mParts->world.getDispatcher();
@@ -272,6 +279,8 @@ void PhysicsWorld::physicsStep(float dt) {
     std::set_difference(mPairs.begin(), mPairs.end(), now.begin(), now.end(), std::back_inserter(mEnded), byKey);
     // The old list becomes the next step's scratch, so steady steps allocate nothing.
     mPairs.swap(mPairNext);
+    mPairObjects.clear();
+    for (const Pair& p : mPairs) mPairObjects.emplace_back(p.objectA, p.objectB);
     if (!mBegun.empty() || !mEnded.empty()) deliver(mBegun, mEnded);
 }
 

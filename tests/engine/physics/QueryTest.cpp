@@ -24,9 +24,15 @@ struct RayFixture : PhysicsFixture {
     }
 };
 
-} // namespace
+// The same level with its static pieces merged into one mesh per layer.
+struct MergedRayFixture : RayFixture {
+    void SetUp() override {
+        RayFixture::SetUp();
+        EXPECT_EQ(world().mergeStaticGeometry(), 3); // the trigger stays as it is
+    }
+};
 
-TEST_F(RayFixture, MasksTriggersAndLengthsPickTheRightHit) {
+void masksTriggersAndLengthsPickTheRightHit(PhysicsWorld& world) {
     struct Case {
         const char* what;
         LayerMask mask;
@@ -47,12 +53,79 @@ TEST_F(RayFixture, MasksTriggersAndLengthsPickTheRightHit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RaycastHit hit;
-        const bool got = world().raycast({0, 0, 0}, {0, 0, 1}, c.length, hit, c.mask, c.triggers);
+        const bool got = world.raycast({0, 0, 0}, {0, 0, 1}, c.length, hit, c.mask, c.triggers);
         ASSERT_EQ(got, c.expected != nullptr);
         if (got) {
             EXPECT_EQ(hit.collider->object().name, c.expected);
         }
     }
+}
+
+} // namespace
+
+TEST_F(RayFixture, MasksTriggersAndLengthsPickTheRightHit) { masksTriggersAndLengthsPickTheRightHit(world()); }
+TEST_F(MergedRayFixture, MasksTriggersAndLengthsPickTheRightHit) { masksTriggersAndLengthsPickTheRightHit(world()); }
+
+TEST_F(MergedRayFixture, HitRecordAndAllHits) {
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 10}, 100, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.transform, &hit.collider->transform());
+    std::vector<RaycastHit> all;
+    ASSERT_EQ(world().raycastAll({0, 0, 0}, {0, 0, 1}, 100, all, PhysicsWorld::defaultRaycastLayers(), QueryTriggers::Collide), 3);
+    EXPECT_EQ(all[0].collider->object().name, "Volume");
+    EXPECT_EQ(all[1].collider->object().name, "Prop");
+    EXPECT_EQ(all[2].collider->object().name, "Wall");
+}
+
+TEST_F(PhysicsFixture, MergedStaticPiecesReportThemselvesAndLeaveWhenTheyChange) {
+    SceneObject& g = ground();
+    g.tag = "Ground";
+    SceneObject& a = box("A", {0, 1, 0}, {2, 2, 2});
+    SceneObject& b = box("B", {10, 1, 0}, {2, 2, 2});
+    b.tag = "Hide";
+    box("C", {20, 1, 0}, {2, 2, 2});
+    EXPECT_EQ(world().mergeStaticGeometry(), 4);
+    EXPECT_EQ(world().mergedPieceCount(), 4u);
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({10, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(&hit.collider->object(), &b);
+    EXPECT_EQ(hit.collider->object().tag, "Hide");
+    ASSERT_TRUE(world().raycast({5, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(&hit.collider->object(), &g);
+    // Overlaps test each piece's own shape: a sphere inside a box finds it; one near a
+    // corner, inside its bounds but off the box, does not.
+    std::vector<Collider*> found;
+    world().overlapSphere({0, 1, 0}, 0.2f, found, LayerMask::all());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(&found[0]->object(), &a);
+    found.clear();
+    world().overlapSphere({11.8f, 2.8f, 1.8f}, 0.5f, found, LayerMask::all());
+    EXPECT_TRUE(found.empty());
+    // A body lands on a merged piece and its contact names that piece.
+    SceneObject& crate = box("Crate", {20, 4, 0}, {1, 1, 1});
+    crate.addComponent<RigidBody>();
+    auto& rec = crate.addComponent<Recorder>();
+    frames(80);
+    EXPECT_NEAR(crate.transform().position().y, 2.5f, 0.05f);
+    ASSERT_EQ(rec.enters, 1);
+    EXPECT_EQ(rec.lastEnter.gameObject->name, "C");
+    // A piece that moves leaves the mesh and is found where it went; one that goes is gone.
+    a.transform().setPosition({0, 1, 30});
+    frames(1);
+    EXPECT_FALSE(world().raycast({0, 5, 0}, {0, -1, 0}, 3.5f, hit)) << "nothing left where A stood";
+    ASSERT_TRUE(world().raycast({0, 5, 30}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(&hit.collider->object(), &a);
+    scene->destroy(b);
+    frames(1);
+    ASSERT_TRUE(world().raycast({10, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(&hit.collider->object(), &g) << "the ray passes where B was, to the ground";
+    EXPECT_EQ(world().mergedPieceCount(), 2u);
+    // A piece moved to another layer leaves its layer's mesh; the layer mask sees it there.
+    g.setLayer(Layers::kIgnoreRaycast);
+    EXPECT_FALSE(world().raycast({5, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(rec.exits, 0) << "the crate still rests on C";
 }
 
 TEST_F(RayFixture, HitRecordAndAllHitsAndLinecast) {
