@@ -23,11 +23,32 @@ float valueNoise(float x, float y, int period) {
     return top + (bot - top) * sy;
 }
 
+struct Rect {
+    float x0, y0, x1, y1; // 0..1, y down from the top of the picture
+};
+
+// Gun side views for the HUD's slot pictures, muzzle to the right: boxes of the silhouette.
+bool inGun(const std::string& name, float x, float y) {
+    static const std::vector<Rect> rifle{{0.04f, 0.40f, 0.30f, 0.58f}, {0.30f, 0.36f, 0.70f, 0.54f}, {0.70f, 0.42f, 0.97f, 0.48f},
+                                         {0.40f, 0.54f, 0.48f, 0.78f}, {0.28f, 0.54f, 0.34f, 0.70f}, {0.60f, 0.30f, 0.64f, 0.36f}};
+    static const std::vector<Rect> smg{{0.10f, 0.42f, 0.28f, 0.48f}, {0.28f, 0.36f, 0.72f, 0.54f}, {0.72f, 0.42f, 0.88f, 0.50f},
+                                       {0.52f, 0.54f, 0.60f, 0.86f}, {0.34f, 0.54f, 0.41f, 0.72f}};
+    static const std::vector<Rect> pistol{{0.22f, 0.32f, 0.80f, 0.46f}, {0.26f, 0.46f, 0.42f, 0.80f}, {0.42f, 0.46f, 0.52f, 0.54f}};
+    static const std::vector<Rect> sniper{{0.02f, 0.42f, 0.26f, 0.58f}, {0.26f, 0.40f, 0.56f, 0.54f}, {0.56f, 0.44f, 0.99f, 0.49f},
+                                          {0.30f, 0.28f, 0.52f, 0.36f}, {0.36f, 0.36f, 0.40f, 0.40f}, {0.46f, 0.36f, 0.50f, 0.40f},
+                                          {0.30f, 0.54f, 0.36f, 0.70f}, {0.42f, 0.54f, 0.48f, 0.62f}};
+    const std::vector<Rect>& r = name == "gun_rifle" ? rifle : name == "gun_smg" ? smg : name == "gun_pistol" ? pistol : sniper;
+    for (const Rect& b : r)
+        if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
+    return false;
+}
+
 } // namespace
 
 const std::vector<std::string>& TextureGenerator::names() {
-    static const std::vector<std::string> n{"checker", "grid",  "noise",  "stripes", "bricks",
-                                            "dots",    "white", "circle", "ring",    "rounded"};
+    static const std::vector<std::string> n{"checker",   "grid",      "noise",      "stripes",    "bricks",
+                                            "dots",      "white",     "circle",     "ring",       "rounded",
+                                            "gun_rifle", "gun_smg",   "gun_pistol", "gun_sniper", "scope"};
     return n;
 }
 
@@ -62,6 +83,13 @@ bool TextureGenerator::make(const std::string& name, int size, std::vector<std::
                 const float edge = 2.0f / s;
                 alpha = std::clamp((1.0f - d) / edge, 0.0f, 1.0f);
                 if (name == "ring") alpha *= std::clamp((d - 0.75f) / edge, 0.0f, 1.0f);
+            } else if (name.rfind("gun_", 0) == 0) {
+                alpha = inGun(name, u, 1.0f - v) ? 1.0f : 0.0f;
+            } else if (name == "scope") {
+                // Dark all round a clear disc whose rim softens inwards.
+                const float d = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+                lum = 0.0f;
+                alpha = std::clamp((d - 0.9f) / 0.08f, 0.0f, 1.0f);
             } else if (name == "rounded") {
                 const float r = 0.25f;
                 const float qx = std::max(std::abs(u - 0.5f) - (0.5f - r), 0.0f);
