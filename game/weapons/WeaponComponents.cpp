@@ -1,6 +1,8 @@
 #include "game/weapons/WeaponComponents.h"
 
 #include "game/weapons/ActiveWeapon.h"
+#include "game/weapons/WeaponHolder.h"
+#include "game/weapons/StartingWeapons.h"
 #include "game/weapons/scopeOverlay.h"
 #include "game/weapons/WeaponAnimationEvents.h"
 #include "game/weapons/ScopeSwitch.h"
@@ -23,6 +25,8 @@ namespace game {
 
 void WeaponComponents::registerAll() {
     sl::ComponentRegistry::add<ActiveWeapon>();
+    sl::ComponentRegistry::add<WeaponHolder>();
+    sl::ComponentRegistry::add<StartingWeapons>();
     sl::ComponentRegistry::add<scopeOverlay>();
     sl::ComponentRegistry::add<WeaponAnimationEvents>();
     sl::ComponentRegistry::add<ScopeSwitch>();

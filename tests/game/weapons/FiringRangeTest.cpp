@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 #include "game/player/Health.h"
+#include "game/weapons/ActiveWeapon.h"
 #include "game/weapons/MyButton.h"
 #include "game/weapons/RaycastWeapon.h"
 
@@ -8,6 +9,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,29 @@ TEST_F(FiringRange, TheSniperNeedsHoldoverDownTheLane) {
     for (int i = 0; i < 60; ++i) scene.tick(1.0f / 60); // the next shot is ready
     fireAt(p + glm::vec3(0, drop, 0), 0.05f);
     EXPECT_EQ(t.currentHealth, 100 - gun->damage);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FiringRange, ThePlayerStartsWithTwoGunsAndReserves) {
+    for (int i = 0; i < 150; ++i) scene.tick(1.0f / 60);
+    ActiveWeapon* w = ActiveWeapon::Instance;
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->GetWeapon(0), nullptr);
+    ASSERT_NE(w->GetWeapon(2), nullptr);
+    EXPECT_EQ(w->GetWeapon(0)->WeaponName, "AK");
+    EXPECT_EQ(w->GetWeapon(2)->WeaponName, "Sniper");
+    EXPECT_EQ(w->activeWeaponIndex, 2); // the second one is drawn, the first on the back
+    EXPECT_TRUE(w->GetWeapon(2)->Active);
+    EXPECT_FALSE(w->GetWeapon(0)->Active);
+    auto text = [&](const char* path) { return scene.find(path)->getComponent<sl::Text>()->text; };
+    EXPECT_EQ(text("/HUD/WeaponSlots/Slot1/Ammo1"), "30");
+    EXPECT_EQ(text("/HUD/WeaponSlots/Slot1/Total1"), "90");
+    EXPECT_EQ(text("/HUD/WeaponSlots/Slot2/Ammo3"), "5");
+    EXPECT_EQ(text("/HUD/WeaponSlots/Slot2/Total2"), "15");
+    EXPECT_EQ(scene.find("/HUD/WeaponSlots/Slot1/Picture")->getComponent<sl::Image>()->sprite, "gun_rifle");
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#include "game/weapons/WeaponHolder.h"
+
+#include "game/weapons/ActiveWeapon.h"
+#include "game/weapons/RaycastWeapon.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+
+namespace game {
+
+void WeaponHolder::describe(sl::Describer& d) {
+    d.field("slot", slot);
+    d.field("hand", hand);
+    d.field("scopedHand", scopedHand);
+    d.field("back", back);
+    d.field("backEuler", backEuler);
+}
+
+void WeaponHolder::lateUpdate() {
+    const ActiveWeapon* w = ActiveWeapon::Instance;
+    const RaycastWeapon* gun = w ? w->GetWeapon(slot) : nullptr;
+    if (!gun || !gun->Active) {
+        transform().setLocalPose(back, sl::Transform::fromEuler(backEuler));
+        return;
+    }
+    transform().setLocalPosition(w->scoped ? scopedHand : hand);
+    // Through the scope the gun looks where the eye looks, so its scope camera's aim ray (and so
+    // the aim point) runs along the centre of the view.
+    if (const sl::Camera* eye = sl::Camera::main(); w->scoped && eye) {
+        transform().setRotation(eye->transform().rotation());
+    } else if (const sl::SceneObject* aim = w->crossHairTarget.get()) {
+        const glm::vec3 to = aim->transform().position() - transform().position();
+        if (glm::dot(to, to) > 1e-4f) transform().setRotation(sl::Transform::lookRotation(to));
+    } else {
+        transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+    }
+}
+
+} // namespace game
