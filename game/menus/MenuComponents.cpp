@@ -6,7 +6,6 @@
 #include "game/menus/MainMenuCharacter.h"
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MainMenuTouchField.h"
-#include "game/menus/MenuFocus.h"
 #include "game/menus/MenuRowLayout.h"
 #include "game/menus/PauseMenuScript.h"
 #include "game/menus/SelectedLevelLabel.h"
@@ -31,7 +30,6 @@ void MenuComponents::registerAll() {
     sl::ComponentRegistry::add<UI_Drag>();
     sl::ComponentRegistry::add<UI_Customizer>();
     sl::ComponentRegistry::add<CustomizerSelectionFrame>();
-    sl::ComponentRegistry::add<MenuFocus>();
 }
 
 } // namespace game

@@ -135,32 +135,6 @@ TEST(MainMenu, BackKeyClosesSettingsThenOpensAndClosesTheQuitPanel) {
     EXPECT_EQ(r.last("#level"), "MainMenu");
 }
 
-TEST(MainMenu, TheKeyboardWalksTheButtonsAndTheSettings) {
-    PrefsFile f;
-    json ev = json::array();
-    double t = 0.1;
-    auto tap = [&](const char* k) {
-        ev.push_back(key(t, k, true));
-        ev.push_back(key(t + 0.02, k, false));
-        t += 0.1;
-    };
-    for (const char* k : {"DownArrow", "DownArrow", "Return"}) tap(k); // Play, Settings, press
-    const double opened = t;
-    // the close button, the three tabs, then the first row of the look page
-    for (const char* k : {"Tab", "Tab", "Tab", "Tab", "Tab", "RightArrow"}) tap(k);
-    ScenarioRun r = play("MainMenu", f, t + 0.1,
-                         {"/Canvas:MenuFocus.focused", "/Canvas/Settings.active", "/Canvas/FocusFrame.active",
-                          kSens + "Tps/Slider:Slider.value"},
-                         ev);
-    ASSERT_EQ(r.exitCode(), 0) << r.errors();
-    EXPECT_EQ(r.at(opened - 0.05, "/Canvas/Settings.active"), true);
-    EXPECT_EQ(r.at(opened - 0.05, "/Canvas/FocusFrame.active"), false); // its button is behind the panel now
-    EXPECT_EQ(r.last("/Canvas:MenuFocus.focused"), kSens + "Tps/Slider:Slider");
-    EXPECT_EQ(r.last("/Canvas/FocusFrame.active"), true);
-    EXPECT_NEAR(r.last(kSens + "Tps/Slider:Slider.value").get<double>(), 2.2, 1e-5); // 2 + a twentieth of 0..4
-    EXPECT_NEAR(f.read([] { return Prefs::getFloat("TpsSense"); }), 2.2f, 1e-5f);
-}
-
 TEST(MainMenu, TheBrakeLayoutIsPutBackOnEveryVisit) {
     PrefsFile f;
     f.edit([] {
