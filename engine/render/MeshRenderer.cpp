@@ -14,7 +14,9 @@ void MeshRenderer::describe(Describer& d) {
     d.field("textureScale", textureScale);
     d.field("transparent", transparent);
     d.field("unlit", unlit);
+    d.field("shader", shader);
     d.field("shaderTags", shaderTags);
+    d.field("taggedPassesOnly", taggedPassesOnly);
     d.field("castShadows", castShadows);
     d.field("renderQueue", renderQueue);
 }

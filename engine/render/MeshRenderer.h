@@ -19,9 +19,15 @@ public:
     float textureScale = 1.0f;           // texture repeats per unit of the mesh's uv
     bool transparent = false;            // alpha-blended, drawn after opaques back to front
     bool unlit = false;                  // no lighting or shadows received (markers, glows)
+    // "" the standard material; "water" a water surface: tinted by depth of view, with foam
+    // where the global "_WaterFXTexture" mask is drawn (screen space).
+    std::string shader;
     // Names of the extra passes its material has; a render pass can draw exactly the objects
     // whose material has a pass with a given tag (e.g. a water-effect mask).
     std::vector<std::string> shaderTags;
+    // The material has only its tagged passes: the opaque and transparent steps skip it, and
+    // only a render pass asking for one of its tags draws it.
+    bool taggedPassesOnly = false;
     bool castShadows = true;
     int renderQueue = 2000;              // opaque 2000, transparent 3000 by convention; lower first
 

@@ -16,7 +16,7 @@ std::vector<MeshRenderer*> RenderContext::select(const RenderingData& data, cons
                                                  const FilteringSettings& filtering) {
     std::vector<std::pair<MeshRenderer*, float>> picked;
     for (MeshRenderer* r : data.visible) {
-        if (!drawing.shaderTag.empty() && !r->hasShaderTag(drawing.shaderTag)) continue;
+        if (drawing.shaderTag.empty() ? r->taggedPassesOnly : !r->hasShaderTag(drawing.shaderTag)) continue;
         const int queue = r->renderQueue;
         if (queue < filtering.renderQueueRange.lowerBound || queue > filtering.renderQueueRange.upperBound) continue;
         if (!filtering.layerMask.contains(r->object().layer())) continue;

@@ -15,7 +15,9 @@ class RenderBackend;
 class RenderPipeline;
 
 struct DrawingSettings {
-    std::string shaderTag;   // draw only materials with a pass of this tag ("" = every material)
+    // Draw only materials with a pass of this tag ("" = every material with an untagged pass,
+    // i.e. all but MeshRenderer::taggedPassesOnly).
+    std::string shaderTag;
     SortingCriteria sorting = SortingCriteria::CommonOpaque;
 };
 

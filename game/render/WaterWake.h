@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+namespace sl {
+class MeshRenderer;
+}
+
+namespace game {
+
+class Myplayer;
+
+// A swimmer's wake: its mesh draws into the water-effect mask (foam around the swimmer) only
+// while the swimmer is at the surface.
+class WaterWake : public sl::Behaviour {
+    SL_COMPONENT(WaterWake)
+public:
+    sl::Handle<Myplayer> swimmer;
+
+    void describe(sl::Describer& d) override;
+
+protected:
+    void start() override;
+    void lateUpdate() override;
+
+private:
+    sl::Handle<sl::MeshRenderer> mRenderer;
+};
+
+} // namespace game
