@@ -5,8 +5,10 @@
 #include "game/player/CameraTarget.h"
 #include "game/player/Controller.h"
 #include "game/player/FirstPersonHands.h"
+#include "game/player/DiveTrigger.h"
 #include "game/player/FixedTouchField.h"
 #include "game/player/FlyingCamera.h"
+#include "game/player/FootIKSmooth.h"
 #include "game/player/FootStepCollection.h"
 #include "game/player/FootStepSwapper.h"
 #include "game/player/FpsCamera.h"
@@ -17,8 +19,11 @@
 #include "game/player/MyCamera.h"
 #include "game/player/Myplayer.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/PlayerSwim.h"
 #include "game/player/Radgoll.h"
 #include "game/player/SurfaceType.h"
+#include "game/player/SwimDown.h"
+#include "game/player/SwimUp.h"
 #include "game/player/Terrainchecker.h"
 #include "game/player/VcamCoreGetInputTouchAxis.h"
 #include "game/player/checkclimb.h"
@@ -40,6 +45,11 @@ void PlayerComponents::registerAll() {
     sl::ComponentRegistry::add<FootStepSwapper>();
     sl::ComponentRegistry::add<SurfaceType>();
     sl::ComponentRegistry::add<Terrainchecker>();
+    sl::ComponentRegistry::add<FootIKSmooth>();
+    sl::ComponentRegistry::add<PlayerSwim>();
+    sl::ComponentRegistry::add<DiveTrigger>();
+    sl::ComponentRegistry::add<SwimDown>();
+    sl::ComponentRegistry::add<SwimUp>();
     sl::ComponentRegistry::add<Health>();
     sl::ComponentRegistry::add<HitBox>();
     sl::ComponentRegistry::add<PlayerHealth>();
