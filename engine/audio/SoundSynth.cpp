@@ -23,7 +23,9 @@ constexpr Recipe kRecipes[] = {
     {"footstep_wood", 0.14f, false}, {"footstep_water", 0.25f, false}, {"footstep_metal", 0.15f, false},
     {"jump", 0.22f, false},          {"land", 0.2f, false},           {"water_stroke", 0.45f, false},
     {"dive", 0.7f, false},           {"engine", 1.0f, true},          {"siren", 2.0f, true},
-    {"ui_click", 0.04f, false},
+    {"ui_click", 0.04f, false},      {"footstep_grass_b", 0.18f, false}, {"footstep_rock", 0.13f, false},
+    {"footstep_rock_b", 0.11f, false}, {"footstep_sand", 0.22f, false}, {"footstep_sand_b", 0.2f, false},
+    {"land_soft", 0.26f, false},     {"land_wood", 0.22f, false},
 };
 
 // Small deterministic noise source.
@@ -77,6 +79,22 @@ float sampleOf(const std::string& n, float t, float len, Noise& noise, LowPass& 
         return 0.6f * clack + 0.7f * lock;
     }
     if (n == "footstep_grass") return lp.run(w, 0.5f) * attack(t, 0.02f) * decay(t, 18.0f) * 0.8f;
+    if (n == "footstep_grass_b") return lp2.run(lp.run(w, 0.6f), 0.7f) * attack(t, 0.03f) * decay(t, 15.0f) * 0.9f;
+    if (n == "footstep_rock" || n == "footstep_rock_b") {
+        // A hard knock with a gravel crunch a few milliseconds after it.
+        const bool b = n.size() > 13;
+        const float knock = (0.5f * w + 0.5f * tone(b ? 720.0f : 900.0f - 500.0f * t)) * decay(t, 55.0f);
+        const float t2 = t - (b ? 0.025f : 0.035f);
+        const float crunch = t2 > 0 ? w * decay(t2, 40.0f) * 0.6f : 0.0f;
+        return 0.9f * knock + crunch;
+    }
+    if (n == "footstep_sand" || n == "footstep_sand_b") {
+        // A slow, dull hiss: the foot sinks in.
+        const bool b = n.size() > 13;
+        return lp2.run(lp.run(w, b ? 0.3f : 0.4f), 0.25f) * attack(t, b ? 0.05f : 0.04f) * decay(t, b ? 12.0f : 10.0f) * 1.6f;
+    }
+    if (n == "land_soft") return (lp2.run(lp.run(w, 0.3f), 0.3f) * 1.4f + 0.4f * tone(55.0f)) * attack(t, 0.02f) * decay(t, 11.0f);
+    if (n == "land_wood") return (0.5f * lp.run(w, 0.3f) + 0.8f * tone(210.0f - 150.0f * t)) * decay(t, 18.0f);
     if (n == "footstep_concrete") return (lp.run(w, 0.25f) + 0.4f * tone(160.0f)) * decay(t, 35.0f) * 0.9f;
     if (n == "footstep_wood") return (0.4f * lp.run(w, 0.3f) + 0.8f * tone(320.0f - 400.0f * t)) * decay(t, 28.0f);
     if (n == "footstep_water") {

@@ -12,7 +12,8 @@ namespace sl {
 //
 // Clip names: "shot", "trigger_click", "mag_out", "mag_in", "footstep_grass",
 // "footstep_concrete", "footstep_wood", "footstep_water", "footstep_metal", "jump", "land",
-// "water_stroke", "dive", "engine" (loop), "siren" (loop), "ui_click".
+// "water_stroke", "dive", "engine" (loop), "siren" (loop), "ui_click", "footstep_grass_b",
+// "footstep_rock", "footstep_rock_b", "footstep_sand", "footstep_sand_b", "land_soft", "land_wood".
 class SoundSynth {
 public:
     static const std::vector<std::string>& clipNames();
