@@ -19,8 +19,8 @@ public:
     float textureScale = 1.0f;           // texture repeats per unit of the mesh's uv
     bool transparent = false;            // alpha-blended, drawn after opaques back to front
     bool unlit = false;                  // no lighting or shadows received (markers, glows)
-    // "" the standard material; "water" a water surface: tinted by depth of view, with foam
-    // where the global "_WaterFXTexture" mask is drawn (screen space).
+    // "" the standard material; "water" (transparent meshes) a rippled water surface with foam
+    // where `texture`, read in screen space (a render pass's global mask), is drawn.
     std::string shader;
     // Names of the extra passes its material has; a render pass can draw exactly the objects
     // whose material has a pass with a given tag (e.g. a water-effect mask).

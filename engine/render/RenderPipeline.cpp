@@ -95,7 +95,7 @@ void RenderPipeline::setupCamera(Scene& scene, const Camera& camera, int width, 
     for (glm::vec4& p : planes) p /= std::max(1e-6f, glm::length(glm::vec3(p)));
     data.shadowCasters.clear();
     for (MeshRenderer* r : all)
-        if (r->castShadows && !r->transparent) data.shadowCasters.push_back(r);
+        if (r->castShadows && !r->transparent && !r->taggedPassesOnly) data.shadowCasters.push_back(r);
     for (MeshRenderer* r : all) {
         const Transform& rt = r->transform();
         const glm::vec3 s = glm::abs(rt.lossyScale());

@@ -19,6 +19,7 @@
 #include "engine/render/ShadowPass.h"
 #include "engine/render/Sky.h"
 #include "engine/render/UiDrawer.h"
+#include "engine/render/WaterSurfaceDrawer.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -46,6 +47,7 @@ struct Renderer::Impl : RenderBackend {
     UiDrawer ui;
     EffectsDrawer effects;
     ShadowPass shadow;
+    WaterSurfaceDrawer water;
     GLuint skyProg = 0, postProg = 0, depthProg = 0;
     GLuint emptyVao = 0;
     struct TerrainMesh {
@@ -83,6 +85,19 @@ struct Renderer::Impl : RenderBackend {
         glBindFramebuffer(GL_FRAMEBUFFER, t ? t->fbo : 0);
         if (t || t != cameraTarget) glViewport(0, 0, w, h);
         else glViewport(cameraX, cameraY, w, h);
+    }
+    WaterSurfaceDrawer::Look waterLook(bool fog) const {
+        WaterSurfaceDrawer::Look w;
+        w.lightDir = look.lightDir;
+        w.lightColor = look.lightColor;
+        w.ambient = look.ambient;
+        w.sky = look.horizon;
+        w.fog = fog && look.fog;
+        w.fogColor = look.fogColor;
+        w.fogK = look.fogDensity * look.fogDensity * 1.4426950f;
+        const bool closes = look.fogEnd > look.fogStart;
+        w.fogRange = closes ? glm::vec2(look.fogStart * look.fogStart, look.fogEnd * look.fogEnd) : glm::vec2(1e30f, 2e30f);
+        return w;
     }
     void setCommon(const RenderingData& d, bool fog, DrawDevice::Program program) {
         dev.useProgram(program);
@@ -228,6 +243,7 @@ bool Renderer::Impl::init() {
     postProg = GlProgram::build("fullscreen.vert", "post.frag");
     depthProg = GlProgram::build("depth.vert", "depth.frag");
     if (!skyProg || !postProg || !depthProg) return false;
+    if (!water.init()) Log::write("render: water surfaces fall back to the plain material");
     glGenVertexArrays(1, &emptyVao);
     ready = true;
     return true;
@@ -244,6 +260,7 @@ void Renderer::Impl::shutdown() {
     for (GLuint p : {skyProg, postProg, depthProg})
         if (p) glDeleteProgram(p);
     skyProg = postProg = depthProg = 0;
+    water.shutdown();
     dev.shutdown();
     ready = false;
 }
@@ -440,8 +457,14 @@ void Renderer::Impl::drawTransparents(const RenderingData& d) {
     DrawingSettings ds;
     ds.sorting = SortingCriteria::CommonTransparent;
     FilteringSettings fs;
-    for (MeshRenderer* r : RenderContext::select(d, ds, fs))
-        if (r->transparent) drawMeshRenderer(*r, false);
+    for (MeshRenderer* r : RenderContext::select(d, ds, fs)) {
+        if (!r->transparent) continue;
+        if (r->shader == "water" && water.draw(dev, d, *r, waterLook(true))) {
+            setCommon(d, true, DrawDevice::Blended);
+            continue;
+        }
+        drawMeshRenderer(*r, false);
+    }
     effects.drawEffects(dev, d);
     effects.drawDebugLines(dev, d);
     glDepthMask(GL_TRUE);
@@ -655,6 +678,26 @@ bool Renderer::readPixels(int width, int height, std::vector<std::uint8_t>& rgba
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    const std::size_t row = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&raw[std::size_t(height - 1 - y) * row], row, &rgba[std::size_t(y) * row]);
+    return true;
+}
+
+bool Renderer::readGlobalTexture(const std::string& name, int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    if (!mImpl->ready) return false;
+    const int id = RenderPipeline::instance().globalTexture(name);
+    auto it = mImpl->dev.temporaries.find(id);
+    if (id == -2 || it == mImpl->dev.temporaries.end() || !it->second.fbo) return false;
+    const GlTarget& t = it->second;
+    width = t.width;
+    height = t.height;
+    std::vector<std::uint8_t> raw(std::size_t(width) * std::size_t(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     rgba.resize(raw.size());
     const std::size_t row = std::size_t(width) * 4;
     for (int y = 0; y < height; ++y)

@@ -49,6 +49,9 @@ public:
     void renderScene(Scene* scene, int width, int height);
     // The default framebuffer as RGBA8, top row first.
     bool readPixels(int width, int height, std::vector<std::uint8_t>& rgba);
+    // The target a render pass published under a global texture name ("_WaterFXTexture") as it
+    // was left by the last frame: its size and RGBA8, top row first. False when none exists.
+    bool readGlobalTexture(const std::string& name, int& width, int& height, std::vector<std::uint8_t>& rgba);
 
     // A world-space line drawn over the next frame only (debug drawing).
     void debugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color);

@@ -11,16 +11,18 @@ namespace game {
 void WaterWake::describe(sl::Describer& d) { d.field("swimmer", swimmer); }
 
 void WaterWake::start() {
-    mRenderer = object().getComponent<sl::MeshRenderer>();
+    std::vector<sl::MeshRenderer*> found;
+    object().getComponentsInChildren<sl::MeshRenderer>(found);
+    for (sl::MeshRenderer* r : found) mRenderers.emplace_back(r);
     lateUpdate();
 }
 
 void WaterWake::lateUpdate() {
-    sl::MeshRenderer* r = mRenderer.get();
-    if (!r) return;
     const Myplayer* p = swimmer.get();
     const bool underwater = Actionanim::Instance && Actionanim::Instance->underwater;
-    r->setEnabled(p && p->swimming && !underwater);
+    const bool show = p && p->swimming && !underwater;
+    for (auto& h : mRenderers)
+        if (sl::MeshRenderer* r = h.get(); r && r->enabled() != show) r->setEnabled(show);
 }
 
 } // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Behaviour.h"
 
+#include <vector>
+
 namespace sl {
 class MeshRenderer;
 }
@@ -10,8 +12,8 @@ namespace game {
 
 class Myplayer;
 
-// A swimmer's wake: its mesh draws into the water-effect mask (foam around the swimmer) only
-// while the swimmer is at the surface.
+// A swimmer's wake: the meshes of its object and its children draw into the water-effect mask
+// (foam around the swimmer) only while the swimmer is at the surface.
 class WaterWake : public sl::Behaviour {
     SL_COMPONENT(WaterWake)
 public:
@@ -24,7 +26,7 @@ protected:
     void lateUpdate() override;
 
 private:
-    sl::Handle<sl::MeshRenderer> mRenderer;
+    std::vector<sl::Handle<sl::MeshRenderer>> mRenderers;
 };
 
 } // namespace game
