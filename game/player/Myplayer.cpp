@@ -274,7 +274,9 @@ void Myplayer::update() {
 }
 
 void Myplayer::jumnb() {
-    if (!Grounded) return;
+    // Gravity is off in water and the sensor never clears Grounded there: a jump would carry the
+    // player up out of the lake for good.
+    if (!Grounded || swimming) return;
     if (sl::RigidBody* body = rb.get()) body->addForce(transform().up() * jumforce, sl::ForceMode::Impulse);
     JumbSound();
     if (animations) animations->Jumb();

@@ -45,9 +45,9 @@ const std::vector<std::string> kWatches = {"/Player.position",
                                            "/Player:Myplayer.swimdown",
                                            "/Player:Actionanim.dive",
                                            "/Player:Actionanim.underwater",
-                                           "/Player:Animator.Swim",
-                                           "/Player:Animator.Dive",
-                                           "/Player:Animator.Upswim",
+                                           "/Player:Animator.parameters.Swim",
+                                           "/Player:Animator.parameters.Dive",
+                                           "/Player:Animator.parameters.Upswim",
                                            "/HUD/LandUI.active",
                                            "/HUD/Water_UI.active"};
 
@@ -76,13 +76,13 @@ TEST(Swim, OffThePierIntoDeepWaterAndOutOverTheShore) {
     EXPECT_NEAR(height(r, in + 0.9), height(r, in + 0.5), 0.01f);
     EXPECT_EQ(r.at(in, "/HUD/LandUI.active"), false);
     EXPECT_EQ(r.at(in, "/HUD/Water_UI.active"), true);
-    EXPECT_EQ(r.at(in + 0.1, "/Player:Animator.Swim"), true);
+    EXPECT_EQ(r.at(in + 0.1, "/Player:Animator.parameters.Swim"), true);
     EXPECT_EQ(r.at(in + 0.1, "/Player:Actionanim.underwater"), false);
     // Ashore: the shore lifts the body out of the volume, gravity and the land controls return.
     EXPECT_EQ(r.last("/Player:Myplayer.swimming"), false);
     EXPECT_EQ(r.last("/HUD/LandUI.active"), true);
     EXPECT_EQ(r.last("/HUD/Water_UI.active"), false);
-    EXPECT_EQ(r.last("/Player:Animator.Swim"), false);
+    EXPECT_EQ(r.last("/Player:Animator.parameters.Swim"), false);
     EXPECT_GT(height(r, 8.0), -0.5f);
     const json end = r.last("/Player.position");
     EXPECT_LT(end[2].get<float>(), -19.0f);
@@ -92,17 +92,20 @@ TEST(Swim, SwimUpAtTheSurfaceDivesInPlaceAndDoesNotRise) {
     ScenarioRun::Options o;
     o.seconds = 2.5;
     o.watches = kWatches;
-    o.events = {intoLake(0.1, -3.2), press(1.0, kUp), release(2.0, kUp)};
+    o.events = {intoLake(0.1, -3.2), press(1.0, kUp), release(2.0, kUp), {{"at", 2.2}, {"key", "J"}, {"down", true}},
+                {{"at", 2.25}, {"key", "J"}, {"down", false}}};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     EXPECT_EQ(r.at(0.9, "/Player:Myplayer.swimming"), true);
     EXPECT_EQ(r.at(1.5, "/Player:Actionanim.dive"), true);
     EXPECT_EQ(r.at(1.5, "/Player:Actionanim.underwater"), false);
     EXPECT_EQ(r.at(1.5, "/Player:Myplayer.swimup"), false);
-    EXPECT_EQ(r.at(1.5, "/Player:Animator.Upswim"), false);
-    EXPECT_EQ(r.at(1.5, "/Player:Animator.Dive"), false);
+    EXPECT_EQ(r.at(1.5, "/Player:Animator.parameters.Upswim"), false);
+    EXPECT_EQ(r.at(1.5, "/Player:Animator.parameters.Dive"), false);
     EXPECT_NEAR(height(r, 1.9), height(r, 0.9), 1e-3);
     EXPECT_EQ(r.at(2.1, "/Player:Actionanim.dive"), false);
+    // The desktop jump key does not launch a swimmer (gravity is off in the water).
+    EXPECT_NEAR(height(r, 2.5), height(r, 0.9), 1e-3);
 }
 
 TEST(Swim, SwimUpUnderWaterRisesUntilTheHeadLeavesTheVolume) {
@@ -115,8 +118,8 @@ TEST(Swim, SwimUpUnderWaterRisesUntilTheHeadLeavesTheVolume) {
     const float start = height(r, 0.95);
     EXPECT_EQ(r.at(0.95, "/Player:Actionanim.underwater"), true);
     EXPECT_EQ(r.at(1.5, "/Player:Myplayer.swimup"), true);
-    EXPECT_EQ(r.at(1.5, "/Player:Animator.Dive"), true);
-    EXPECT_EQ(r.at(1.5, "/Player:Animator.Upswim"), true);
+    EXPECT_EQ(r.at(1.5, "/Player:Animator.parameters.Dive"), true);
+    EXPECT_EQ(r.at(1.5, "/Player:Animator.parameters.Upswim"), true);
     EXPECT_NEAR(height(r, 2.0) - start, kSwimRate * 1.0f, 0.05f);
     // The head trigger (radius 0.25, 3.1 above the feet) leaves the surface at y = -1: the rise
     // stops with the feet near -3.85, though the button, and so swimup, is still held.
@@ -124,7 +127,7 @@ TEST(Swim, SwimUpUnderWaterRisesUntilTheHeadLeavesTheVolume) {
     EXPECT_NEAR(height(r, 5.7), height(r, 5.4), 1e-3);
     EXPECT_EQ(r.at(5.7, "/Player:Actionanim.underwater"), false);
     EXPECT_EQ(r.at(5.7, "/Player:Myplayer.swimup"), true);
-    EXPECT_EQ(r.at(5.7, "/Player:Animator.Dive"), false);
+    EXPECT_EQ(r.at(5.7, "/Player:Animator.parameters.Dive"), false);
     EXPECT_EQ(r.last("/Player:Myplayer.swimup"), false);
 }
 
@@ -140,23 +143,23 @@ TEST(Swim, ReleasingASwimButtonUnderWaterKeepsTheDivePose) {
     EXPECT_EQ(r.at(1.6, "/Player:Actionanim.dive"), false);
     EXPECT_EQ(r.at(1.6, "/Player:Myplayer.swimdown"), false);
     EXPECT_EQ(r.at(1.6, "/Player:Actionanim.underwater"), true);
-    EXPECT_EQ(r.at(2.4, "/Player:Animator.Dive"), true);
+    EXPECT_EQ(r.at(2.4, "/Player:Animator.parameters.Dive"), true);
     EXPECT_NEAR(height(r, 2.4), height(r, 1.6), 1e-3);
 }
 
 TEST(Swim, EnteringWaterCrouchedStandsTheAnimationUpButKeepsTheCrouchedCollider) {
     ScenarioRun::Options o;
     o.seconds = 1.5;
-    o.watches = {"/Player:Myplayer.crouch", "/Player:Myplayer.swimming", "/Player:Animator.Crouch",
+    o.watches = {"/Player:Myplayer.crouch", "/Player:Myplayer.swimming", "/Player:Animator.parameters.Crouch",
                  "/Player:CapsuleCollider.height", "/Player/TpsCam:CameraOffset.offset"};
     o.events = {click(0.3, "/HUD/LandUI/CrouchButton"), intoLake(0.8, -3.2)};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     EXPECT_EQ(r.at(0.7, "/Player:Myplayer.crouch"), true);
-    EXPECT_EQ(r.at(0.7, "/Player:Animator.Crouch"), true);
+    EXPECT_EQ(r.at(0.7, "/Player:Animator.parameters.Crouch"), true);
     EXPECT_EQ(r.last("/Player:Myplayer.swimming"), true);
     EXPECT_EQ(r.last("/Player:Myplayer.crouch"), false);
-    EXPECT_EQ(r.last("/Player:Animator.Crouch"), false);
+    EXPECT_EQ(r.last("/Player:Animator.parameters.Crouch"), false);
     EXPECT_NEAR(r.last("/Player:CapsuleCollider.height").get<float>(), 2.6f, 1e-4);
     EXPECT_EQ(r.last("/Player/TpsCam:CameraOffset.offset"), r.at(0.7, "/Player/TpsCam:CameraOffset.offset"));
 }
