@@ -9,6 +9,7 @@
 #include "game/flow/FlowComponents.h"
 #include "game/menus/MenuComponents.h"
 #include "game/ads/AdsComponents.h"
+#include "game/vehicles/VehicleComponents.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void GameComponents::registerAll() {
     FlowComponents::registerAll();
     MenuComponents::registerAll();
     AdsComponents::registerAll();
+    VehicleComponents::registerAll();
 }
 
 } // namespace game
