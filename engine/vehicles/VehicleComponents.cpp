@@ -1,6 +1,7 @@
 #include "engine/vehicles/VehicleComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/vehicles/DoorHinge.h"
 #include "engine/vehicles/Lamp.h"
 #include "engine/vehicles/PoliceLights.h"
 #include "engine/vehicles/StandardCarController.h"
@@ -10,6 +11,7 @@ namespace sl {
 
 void VehicleComponents::registerAll() {
     ComponentRegistry::add<Lamp>();
+    ComponentRegistry::add<DoorHinge>();
     ComponentRegistry::add<VehicleController>();
     ComponentRegistry::add<PoliceLights>();
     ComponentRegistry::add<StandardCarController>();

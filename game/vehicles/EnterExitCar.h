@@ -66,6 +66,8 @@ protected:
     void onDestroy() override;
     void onTriggerEnter(sl::Component& other) override;
     void onTriggerExit(sl::Component& other) override;
+    // The car events come through the relay only (not also by operation name).
+    void onAnimationEvent(const std::string&) override {}
 
 private:
     // The on-foot behaviours switched off while seated, in their switching order.
