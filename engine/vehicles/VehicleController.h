@@ -22,19 +22,19 @@ struct CarSetting {
     bool automaticGear = true;
     // Forward gear ratios, first gear first; the gear in use is currentGear (1 = first).
     std::vector<float> gears{3.2f, 2.1f, 1.5f, 1.15f, 0.92f};
-    float reverseGear = 3.0f;
+    float reverseGear = 4.0f;
     float finalDrive = 10.5f;
     float idleRPM = 900.0f;
     float maxRPM = 7000.0f;        // rev limiter: no drive above it
     float shiftUpRPM = 6200.0f;    // automatic gearbox
     float shiftDownRPM = 2800.0f;
     float shiftTime = 0.25f;       // seconds without drive while a gear changes
-    float peakTorque = 170.0f;     // newton metres at peakRPM; the curve falls off either side
+    float peakTorque = 300.0f;     // newton metres at peakRPM; the curve falls off either side
     float peakRPM = 4200.0f;
     float boostFactor = 1.5f;      // drive multiplier while boosting
     float boostDrain = 25.0f;      // powerShift per second while the boost is held
     float boostRefill = 10.0f;     // powerShift per second otherwise
-    float dragCoefficient = 0.8f;  // air drag force = coefficient x speed^2 (newtons)
+    float dragCoefficient = 1.1f;  // air drag force = coefficient x speed^2 (newtons)
     float steerSpeed = 3.0f;       // steering travel per second, full lock = 1
     float highSpeedSteer = 0.4f;   // share of full lock left at 40 m/s and above
 };
