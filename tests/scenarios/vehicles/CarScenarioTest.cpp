@@ -15,9 +15,9 @@ json press(double at, const std::string& path, bool down) {
     return {{"at", at}, {"pointer", down ? "down" : "up"}, {"id", 1}, {"on", path}};
 }
 
-// The sedan is parked facing +z at x = -8, z = 21: its left door volume is at x = -10.9, the
-// right one at x = -5.1, its exit points at x = -11.7 and x = -4.3.
-const json kAtSedanLeftDoor = {-10.9, 0, 20.8};
+// The sedan is parked facing +z at x = -37, z = 5: its left door volume is at x = -39.9, the
+// right one at x = -34.1, its exit points at x = -40.7 and x = -33.3.
+const json kAtSedanLeftDoor = {-39.9, 0, 4.8};
 // The player while seated is a child of the car's seat.
 const std::string kSeated = "/Sedan/Seat/Player";
 
@@ -41,7 +41,7 @@ TEST(CarScenario, EnteringAndLeavingSwitchExactlyTheOnFootPartsOffAndBackOn) {
             o.watches.push_back(p + ":" + b + ".enabled");
     o.watches.push_back(kSeated + ":EnterExitCar.entered");
     o.events = {set(0.2, "/Player.position", kAtSedanLeftDoor), click(0.7, "/CarHUD/EnterButton"), click(1.6, "/CarHUD/ExitButton"),
-                set(2.8, "/Player.position", json::array({-30, 0, 0}))};
+                set(2.8, "/Player.position", json::array({-20, 0, 30}))};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     // At the door: the car is targeted and the enter button offered.
@@ -66,7 +66,7 @@ TEST(CarScenario, EnteringAndLeavingSwitchExactlyTheOnFootPartsOffAndBackOn) {
     // Out again at the left exit point: everything that was switched off is back.
     const double out = 2.2;
     EXPECT_TRUE(r.at(out, kSeated + ".position").is_null());
-    EXPECT_NEAR(x(r, out, "/Player.position"), -11.7f, 0.2f);
+    EXPECT_NEAR(x(r, out, "/Player.position"), -40.7f, 0.2f);
     EXPECT_NEAR(r.at(out, "/Player.position")[1].get<float>(), 0.0f, 0.15f); // standing on the ground
     for (const char* b : {"Myplayer", "Actionanim", "checkclimb", "PlayerHealth", "ActiveWeapon", "Radgoll"})
         EXPECT_EQ(r.at(out, std::string("/Player:") + b + ".enabled"), true) << b;
@@ -91,18 +91,18 @@ TEST(CarScenario, ABlockedSideSendsThePlayerOutTheOtherAndBothBlockedKeepHimIn) 
                  "/Sedan/pos[1]:CarComponent.Exit1", "/Sedan/pos:CarComponent.Exit2", "/Sedan/pos[1]:CarComponent.Exit2"};
     o.events = {set(0.2, "/Player.position", kAtSedanLeftDoor), click(0.7, "/CarHUD/EnterButton"),
                 // A crate dropped into the left door volume blocks side 1.
-                set(1.0, "/RoadProps/Crate0.position", json::array({-10.9, 2.0, 20.8})), click(1.5, "/CarHUD/ExitButton"),
+                set(1.0, "/RoadProps/Crate0.position", json::array({-39.9, 2.0, 4.8})), click(1.5, "/CarHUD/ExitButton"),
                 // In again from the right; now both sides get blocked.
-                click(2.2, "/CarHUD/EnterButton"), set(2.5, "/RoadProps/Crate1.position", json::array({-5.1, 2.0, 20.8})),
+                click(2.2, "/CarHUD/EnterButton"), set(2.5, "/RoadProps/Crate1.position", json::array({-34.1, 2.0, 4.8})),
                 click(3.0, "/CarHUD/ExitButton"),
                 // The left side clears: out that way, though the right is this volume's own side.
-                set(3.6, "/RoadProps/Crate0.position", json::array({-40, 0.75, -52})), click(4.2, "/CarHUD/ExitButton")};
+                set(3.6, "/RoadProps/Crate0.position", json::array({-100, 0.75, -63})), click(4.2, "/CarHUD/ExitButton")};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     EXPECT_EQ(r.at(1.3, "/Sedan/pos:CarComponent.Exit1"), false);
     EXPECT_EQ(r.at(1.3, "/Sedan/pos[1]:CarComponent.Exit1"), false);
     EXPECT_EQ(r.at(1.3, "/Sedan/pos:CarComponent.Exit2"), true);
-    EXPECT_NEAR(x(r, 1.9, "/Player.position"), -4.3f, 0.2f);
+    EXPECT_NEAR(x(r, 1.9, "/Player.position"), -33.3f, 0.2f);
     EXPECT_EQ(r.at(2.8, kSeated + ":EnterExitCar.entered"), true);
     EXPECT_EQ(r.at(2.8, "/Sedan/pos:CarComponent.Exit2"), false);
     // Both blocked: the exit button does nothing.
@@ -110,7 +110,7 @@ TEST(CarScenario, ABlockedSideSendsThePlayerOutTheOtherAndBothBlockedKeepHimIn) 
     EXPECT_EQ(r.at(3.4, "/CarHUD/CarUI.active"), true);
     EXPECT_TRUE(r.at(3.4, "/Player.position").is_null());
     EXPECT_EQ(r.at(4.0, "/Sedan/pos:CarComponent.Exit1"), true);
-    EXPECT_NEAR(x(r, 4.6, "/Player.position"), -11.7f, 0.2f);
+    EXPECT_NEAR(x(r, 4.6, "/Player.position"), -40.7f, 0.2f);
     EXPECT_EQ(r.at(4.6, "/CarHUD/CarUI.active"), false);
 }
 
@@ -136,7 +136,7 @@ TEST(CarScenario, DrivingShowsSpeedGearAndRevsAndTheOtherCarsDoorOpens) {
     EXPECT_EQ(r.at(t, "/CarHUD/CarUI/Dash/Speed:Text.text"), std::to_string(int(speed)));
     EXPECT_EQ(r.at(t, "/CarHUD/CarUI/Dash/Tacho/Gear:Text.color"), json::array({0, 1, 0, 1}));
     EXPECT_GT(r.num(t, "/CarHUD:CarInputControl.thisAngle"), -150.0f);
-    EXPECT_GT(r.at(t, "/Sedan.position")[2].get<float>(), 30.0f);
+    EXPECT_GT(r.at(t, "/Sedan.position")[2].get<float>(), 15.0f);
     // The backward pedal brakes, then reverses: "R" in red.
     EXPECT_EQ(r.last("/CarHUD/CarUI/Dash/Tacho/Gear:Text.text"), "R");
     EXPECT_EQ(r.last("/CarHUD/CarUI/Dash/Tacho/Gear:Text.color"), json::array({1, 0, 0, 1}));
