@@ -37,7 +37,7 @@ struct ScriptEvent {
 //   {"key":"J","down":true}
 //   {"axis":"Horizontal","value":0.5}            (null releases it)
 //   {"pointer":"down"|"move"|"up","id":0|"mouse","pos":[X,Y]}   or "on":"/HUD/Button" for its centre
-//   {"click":"/HUD/LandUI/JumpButton"}           (down this frame, up the next, with the mouse)
+//   {"click":"/HUD/JumpButton"}                  (down this frame, up the next, with the mouse)
 //   {"call":"/Player:Myplayer.jumnb","args":[]}
 //   {"set":"/Player.position","value":[0,12,0]}
 //   {"load":"sandbox"}

@@ -10,6 +10,7 @@
 #include "game/menus/MenuComponents.h"
 #include "game/ads/AdsComponents.h"
 #include "game/render/RenderComponents.h"
+#include "game/vehicles/VehicleComponents.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ void GameComponents::registerAll() {
     MenuComponents::registerAll();
     AdsComponents::registerAll();
     RenderComponents::registerAll();
+    VehicleComponents::registerAll();
 }
 
 } // namespace game

@@ -40,6 +40,10 @@
 #include "engine/audio/AudioComponents.h"
 #define SL_HAS_AUDIO 1
 #endif
+#if __has_include("engine/vehicles/VehicleComponents.h")
+#include "engine/vehicles/VehicleComponents.h"
+#define SL_HAS_VEHICLES 1
+#endif
 
 namespace sl {
 
@@ -72,6 +76,9 @@ void EngineComponents::registerAll() {
 #endif
 #ifdef SL_HAS_AUDIO
     AudioComponents::registerAll();
+#endif
+#ifdef SL_HAS_VEHICLES
+    VehicleComponents::registerAll();
 #endif
 }
 

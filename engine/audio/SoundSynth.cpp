@@ -23,9 +23,9 @@ constexpr Recipe kRecipes[] = {
     {"footstep_wood", 0.14f, false}, {"footstep_water", 0.25f, false}, {"footstep_metal", 0.15f, false},
     {"jump", 0.22f, false},          {"land", 0.2f, false},           {"water_stroke", 0.45f, false},
     {"dive", 0.7f, false},           {"engine", 1.0f, true},          {"siren", 2.0f, true},
-    {"ui_click", 0.04f, false},      {"footstep_grass_b", 0.18f, false}, {"footstep_rock", 0.13f, false},
-    {"footstep_rock_b", 0.11f, false}, {"footstep_sand", 0.22f, false}, {"footstep_sand_b", 0.2f, false},
-    {"land_soft", 0.26f, false},     {"land_wood", 0.22f, false},
+    {"ui_click", 0.04f, false},      {"skid", 1.0f, true},            {"footstep_grass_b", 0.18f, false},
+    {"footstep_rock", 0.13f, false}, {"footstep_rock_b", 0.11f, false}, {"footstep_sand", 0.22f, false},
+    {"footstep_sand_b", 0.2f, false}, {"land_soft", 0.26f, false},    {"land_wood", 0.22f, false},
 };
 
 // Small deterministic noise source.
@@ -125,6 +125,10 @@ float sampleOf(const std::string& n, float t, float len, Noise& noise, LowPass& 
         return 0.5f * tone(650.0f + 450.0f * sweep);
     }
     if (n == "ui_click") return tone(1500.0f) * decay(t, 120.0f) * 0.7f;
+    if (n == "skid") {
+        // Tyre squeal: a wavering high tone over hiss.
+        return 0.35f * tone(900.0f + 60.0f * std::sin(2.0f * kPi * 7.0f * t)) + 0.25f * lp.run(w, 0.6f);
+    }
     return 0.0f;
 }
 

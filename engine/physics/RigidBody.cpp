@@ -6,6 +6,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 
+#include <cmath>
+#include <string>
+
 namespace sl {
 
 namespace {
@@ -209,6 +212,12 @@ bool RigidBody::checkData(std::string& field, std::string& why) const {
     for (const auto& c : object().components())
         if (c.get() != this && !c->destroyed() && dynamic_cast<RigidBody*>(c.get()))
             return why = "a second rigid body on one object (each object has at most one)", false;
+    // A simulated body needs a mass (a car with none would not move).
+    if (!isKinematic && !(std::isfinite(mass) && mass > 0.0f)) {
+        field = "mass";
+        why = "a simulated body needs a mass above 0, got " + std::to_string(mass);
+        return false;
+    }
     return true;
 }
 

@@ -26,6 +26,7 @@ public:
     int constraints = RigidbodyConstraints::None;
 
     void describe(Describer& d) override;
+    // Loaded data: one rigid body per object, and a simulated one needs a finite mass above 0.
     bool checkData(std::string& field, std::string& why) const override;
 
     // Linear velocity, m/s (world). Zero for a kinematic body.

@@ -1,8 +1,15 @@
 #include "engine/physics/WheelVehicle.h"
 
+#include "engine/physics/BoxCollider.h"
+
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace sl {
 
@@ -23,6 +30,44 @@ void WheelVehicle::describe(Describer& d) {
     d.field("steering", steering);
     d.field("brake", brake);
     d.field("handBrake", handBrake);
+}
+
+namespace {
+std::string vec3Text(const glm::vec3& v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%g, %g, %g)", double(v.x), double(v.y), double(v.z));
+    return buf;
+}
+} // namespace
+
+bool WheelVehicle::checkData(std::string& field, std::string& why) const {
+    if (wheelPositions.empty()) {
+        field = "wheelPositions";
+        why = "a car needs at least one wheel";
+        return false;
+    }
+    std::vector<BoxCollider*> boxes;
+    object().getComponents<BoxCollider>(boxes);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const BoxCollider* b : boxes) {
+        if (b->isTrigger) continue;
+        lo = glm::min(lo, b->center - glm::abs(b->size) * 0.5f);
+        hi = glm::max(hi, b->center + glm::abs(b->size) * 0.5f);
+    }
+    if (lo.x > hi.x) return true; // no box body to hold the wheels against
+    const float r = std::max(0.0f, wheelRadius);
+    for (std::size_t i = 0; i < wheelPositions.size(); ++i) {
+        const glm::vec3 p = wheelPositions[i];
+        const bool inside = p.x >= lo.x - r && p.x <= hi.x + r && p.y >= lo.y - r && p.y <= hi.y + r && p.z >= lo.z - r &&
+                            p.z <= hi.z + r;
+        if (!inside) {
+            field = "wheelPositions[" + std::to_string(i) + "]";
+            why = "wheel " + std::to_string(i) + " at " + vec3Text(p) + " lies outside the car's body " + vec3Text(lo) + " .. " +
+                  vec3Text(hi);
+            return false;
+        }
+    }
+    return true;
 }
 
 void WheelVehicle::onEnable() { scene().system<PhysicsWorld>().addVehicle(*this); }
@@ -46,6 +91,12 @@ float WheelVehicle::wheelRpm(int i) const {
     const btWheelInfo& w = mRec->bt->getWheelInfo(i);
     // deltaRotation is the turn over the last step, radians.
     return w.m_deltaRotation / mRec->lastDt * 60.0f / 6.2831853f;
+}
+
+float WheelVehicle::wheelGrip(int i) const {
+    if (!wheelGrounded(i)) return 1.0f;
+    const float g = mRec->bt->getWheelInfo(i).m_skidInfo;
+    return std::isfinite(g) ? std::clamp(g, 0.0f, 1.0f) : 1.0f;
 }
 
 glm::vec3 WheelVehicle::wheelPosition(int i) const {

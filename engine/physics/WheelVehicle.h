@@ -35,6 +35,9 @@ public:
     bool handBrake = false; // full brake on the rear wheels
 
     void describe(Describer& d) override;
+    // Loaded data needs at least one wheel, each hanging from a point inside the box colliders
+    // of this object (or at most a wheel's radius outside them).
+    bool checkData(std::string& field, std::string& why) const override;
 
     // Signed speed along the car's forward axis, m/s.
     float forwardSpeed() const;
@@ -42,6 +45,9 @@ public:
     bool wheelGrounded(int i) const;
     // Wheel turning rate in revolutions per minute.
     float wheelRpm(int i) const;
+    // Grip of wheel i over the last step: 1 rolls cleanly, towards 0 it slides (skids);
+    // 1 for a wheel in the air or out of range.
+    float wheelGrip(int i) const;
     // World pose of wheel i (for drawing); the object's pose when out of range.
     glm::vec3 wheelPosition(int i) const;
     glm::quat wheelRotation(int i) const;

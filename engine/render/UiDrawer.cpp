@@ -55,6 +55,16 @@ void UiDrawer::draw(DrawDevice& dev, Scene* scene, int w, int h) {
         batch.vertices.push_back({{a.x, b.y, 0}, {0, 0, 1}, {uva.x, uvb.y}, col});
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) batch.indices.push_back(base + i);
     };
+    // Turns the last four vertices (one rect) about a screen point.
+    auto turnLast = [&](float deg, glm::vec2 pivot) {
+        const float a = glm::radians(deg), c = std::cos(a), sn = std::sin(a);
+        for (std::size_t i = batch.vertices.size() - 4; i < batch.vertices.size(); ++i) {
+            glm::vec3& p = batch.vertices[i].position;
+            const glm::vec2 d(p.x - pivot.x, p.y - pivot.y);
+            p.x = pivot.x + d.x * c - d.y * sn;
+            p.y = pivot.y + d.x * sn + d.y * c;
+        }
+    };
     for (const UiDrawItem& it : items) {
         const glm::vec4 r = it.rect;
         if (!(r.z > 0 && r.w > 0) || !std::isfinite(r.x + r.y + r.z + r.w) || it.color.w <= 0.0f) continue;
@@ -78,6 +88,7 @@ void UiDrawer::draw(DrawDevice& dev, Scene* scene, int w, int h) {
                     }
                 }
                 rect(a, b, uva, uvb, it.color);
+                if (it.angle != 0.0f && std::isfinite(it.angle)) turnLast(it.angle, it.pivot);
             } else {
                 // Radial: a fan round the centre from the origin side, clockwise by default.
                 const float sweep = fill * (it.fillMethod == 2 ? 90.0f : it.fillMethod == 3 ? 180.0f : 360.0f);

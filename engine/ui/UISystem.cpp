@@ -116,6 +116,15 @@ void visit(SceneObject& o, const UiFrame& parent, float parentAlpha, bool parent
             item.fillMethod = img->fillMethod;
             item.fillOrigin = img->fillOrigin;
             item.fillClockwise = img->fillClockwise;
+            if (rt) {
+                // The element's own turn about the screen axis: where its x axis points.
+                const glm::vec3 x = rt->transform().localRotation() * glm::vec3(1, 0, 0);
+                const float deg = glm::degrees(std::atan2(x.y, x.x));
+                if (std::isfinite(deg) && std::abs(deg) > 1e-3f) {
+                    item.angle = deg;
+                    item.pivot = glm::vec2(rect.x, rect.y) + glm::vec2(rect.z, rect.w) * rt->pivot;
+                }
+            }
             if (sel && !sel->isInteractable()) item.color *= kDisabledTint;
         } else if (k & kText) {
             auto* txt = static_cast<Text*>(g);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include <string>
@@ -22,6 +23,10 @@ struct UiDrawItem {
     int fillMethod = 0;       // FillMethod
     int fillOrigin = 0;
     bool fillClockwise = true;
+    // Images: turned by `angle` degrees counter-clockwise about `pivot` (screen pixels), from the
+    // rotation of the element's own transform about the screen axis (dials, needles).
+    float angle = 0.0f;
+    glm::vec2 pivot{0.0f};
     // Text
     std::string text;
     float fontSize = 0.0f;

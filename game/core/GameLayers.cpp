@@ -16,6 +16,8 @@ void GameLayers::install() {
     sl::Layers::setName(MapMarker, "MapMarker");
     sl::PhysicsWorld::setDefaultLayerCollision(Player, AiHitbox, false);
     sl::PhysicsWorld::setDefaultLayerCollision(Enemy, Hitbox, false);
+    // The seated player's bone bodies sit inside the car's body.
+    sl::PhysicsWorld::setDefaultLayerCollision(Vehicle, AiHitbox, false);
 }
 
 } // namespace game

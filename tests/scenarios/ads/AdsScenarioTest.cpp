@@ -162,18 +162,18 @@ TEST(Customiser, ASavedLayoutShowsOnTheLiveHudOfTheNextRunAndAResetKeepsIt) {
                            {{"at", 0.4}, {"pointer", "move"}, {"id", 0}, {"pos", {400, 560}}},
                            {{"at", 0.5}, {"pointer", "up"}, {"id", 0}, {"pos", {400, 560}}},
                            {{"at", 0.6}, {"click", "/HUD/PauseMenu/ControlOption/Toolbar/Save"}}});
-    ScenarioRun edit = run("sandbox", 0.8, {copy + ":RectTransform.anchoredPosition", "/HUD/LandUI/JumpButton:RectTransform.anchoredPosition",
+    ScenarioRun edit = run("sandbox", 0.8, {copy + ":RectTransform.anchoredPosition", "/HUD/PlayerUI/LandUI/JumpButton:RectTransform.anchoredPosition",
                                             "/HUD/PauseMenu/ControlOption/SelectionFrame.active"},
                            ev, {"--prefs", prefs});
     ASSERT_EQ(edit.exitCode(), 0) << edit.errors();
     EXPECT_EQ(edit.last(copy + ":RectTransform.anchoredPosition"), json::array({-880, 560}));
-    EXPECT_EQ(edit.last("/HUD/LandUI/JumpButton:RectTransform.anchoredPosition"), json::array({-90, 390})); // until the next start
+    EXPECT_EQ(edit.last("/HUD/PlayerUI/LandUI/JumpButton:RectTransform.anchoredPosition"), json::array({-90, 390})); // until the next start
     EXPECT_EQ(edit.last("/HUD/PauseMenu/ControlOption/SelectionFrame.active"), true);
-    ScenarioRun next = run("sandbox", 0.3, {"/HUD/LandUI/JumpButton:RectTransform.anchoredPosition"},
+    ScenarioRun next = run("sandbox", 0.3, {"/HUD/PlayerUI/LandUI/JumpButton:RectTransform.anchoredPosition"},
                            json::array({{{"at", 0.1}, {"call", "/HUD/PauseMenu:PauseMenuScript.ControlSettings"}},
                                         {{"at", 0.2}, {"click", "/HUD/PauseMenu/ControlOption/Toolbar/Reset"}}}),
                            {"--prefs", prefs});
-    EXPECT_EQ(next.last("/HUD/LandUI/JumpButton:RectTransform.anchoredPosition"), json::array({-880, 560}));
+    EXPECT_EQ(next.last("/HUD/PlayerUI/LandUI/JumpButton:RectTransform.anchoredPosition"), json::array({-880, 560}));
     sl::Preferences::open(prefs);
     EXPECT_EQ(sl::Preferences::getFloat("JumpButtonx"), -880.0f); // the reset was not saved
     sl::Preferences::openInMemory();

@@ -15,10 +15,10 @@ TEST(SandboxSoldier, NoticesThePlayerWalkingIntoViewStandsShootsAndClosesIn) {
     o.watches = {"/Player.position", "/Soldier.position", "/Soldier:AiAgent.currentState",
                  "/Player:PlayerHealth.currentHealth", "/Soldier/Eyes:FieldOfView.visble", "/Soldier:NavMeshAgent.speed"};
     // walk towards the soldier's beat for three seconds, wait, then back off
-    o.events = {{{"at", 0.5}, {"pointer", "down"}, {"id", 0}, {"on", "/HUD/Joystick"}},
+    o.events = {{{"at", 0.5}, {"pointer", "down"}, {"id", 0}, {"on", "/HUD/PlayerUI/Joystick"}},
                 {{"at", 0.5}, {"pointer", "move"}, {"id", 0}, {"pos", {190, 700}}},
                 {{"at", 3.5}, {"pointer", "up"}, {"id", 0}, {"pos", {190, 700}}},
-                {{"at", 5.5}, {"pointer", "down"}, {"id", 0}, {"on", "/HUD/Joystick"}},
+                {{"at", 5.5}, {"pointer", "down"}, {"id", 0}, {"on", "/HUD/PlayerUI/Joystick"}},
                 {{"at", 5.5}, {"pointer", "move"}, {"id", 0}, {"pos", {190, 60}}},
                 {{"at", 7.0}, {"pointer", "up"}, {"id", 0}, {"pos", {190, 60}}}};
     ScenarioRun r(o);

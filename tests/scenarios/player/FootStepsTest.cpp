@@ -18,7 +18,7 @@ TEST(FootSteps, SetsFollowTheYardTheTerrainLayersAndThePier) {
                  "/Player:Myplayer.LandClip"};
     // East along z = 20 from the yard over grass onto the outcrop; then east along the pier.
     o.events = {set(0.1, "/Player.position", json::array({96, 0.05, 20})), set(0.1, "/Player.euler", json::array({0, 90, 0})),
-                {{"at", 0.5}, {"pointer", "down"}, {"id", 0}, {"on", "/HUD/Joystick"}},
+                {{"at", 0.5}, {"pointer", "down"}, {"id", 0}, {"on", "/HUD/PlayerUI/Joystick"}},
                 {{"at", 0.5}, {"pointer", "move"}, {"id", 0}, {"pos", {320, 190}}},
                 set(3.0, "/Player.position", json::array({103, 0.05, 0})), set(3.0, "/Player.euler", json::array({0, 90, 0}))};
     ScenarioRun r(o);

@@ -22,7 +22,7 @@ TEST(PlayerDeath, AFatalFallEndsInTheDeathCameraRagdollAndGameOverPanel) {
     // walk off the 25 m tower, away from the view
     o.events = {{{"at", 0.1}, {"set", "/Player.position"}, {"value", {-20, 25.02, -21.5}}},
                 {{"at", 0.1}, {"set", "/Player.euler"}, {"value", {0, 180, 0}}},
-                {{"at", 0.8}, {"pointer", "down"}, {"id", 0}, {"on", "/HUD/Joystick"}},
+                {{"at", 0.8}, {"pointer", "down"}, {"id", 0}, {"on", "/HUD/PlayerUI/Joystick"}},
                 {{"at", 0.8}, {"pointer", "move"}, {"id", 0}, {"pos", {190, 60}}},
                 {{"at", 1.5}, {"pointer", "up"}, {"id", 0}, {"pos", {190, 60}}}};
     ScenarioRun r(o);

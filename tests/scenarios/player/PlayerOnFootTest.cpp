@@ -12,7 +12,7 @@ namespace {
 // The joystick's centre on the 1280x720 virtual screen and its handle range (pixels).
 constexpr float kStickX = 190, kStickY = 190, kStickRange = 130;
 
-json stickDown(double at) { return {{"at", at}, {"pointer", "down"}, {"id", 0}, {"on", "/HUD/Joystick"}}; }
+json stickDown(double at) { return {{"at", at}, {"pointer", "down"}, {"id", 0}, {"on", "/HUD/PlayerUI/Joystick"}}; }
 json stickTo(double at, float h, float v) {
     return {{"at", at}, {"pointer", "move"}, {"id", 0}, {"pos", {kStickX + h * kStickRange, kStickY + v * kStickRange}}};
 }
@@ -61,7 +61,7 @@ TEST(PlayerOnFoot, JumpsOnlyWhenGrounded) {
     // the first press comes from the button and lands on frame 61, which has no physics step (at
     // 60 frames per second one frame in six has none): the sensor still sees the ground then,
     // and must not take it for a landing, or the second press would jump again in the air
-    o.events = {click(1.0, "/HUD/LandUI/JumpButton"), call(1.2, "/Player:Myplayer.jumnb"),
+    o.events = {click(1.0, "/HUD/PlayerUI/LandUI/JumpButton"), call(1.2, "/Player:Myplayer.jumnb"),
                 call(3.0, "/Player:Myplayer.jumnb")};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
@@ -126,11 +126,11 @@ TEST(PlayerOnFoot, FirstPersonAndBackRestoresTheOrbitCamera) {
     o.watches = {"/Player:Myplayer.Fps", "/Player:Myplayer.cameraX", "/Player/TpsCam:OrbitCamera.xAxisValue",
                  "/Player/TpsCam:OrbitCamera.priority", "/Player/FpsCam:FirstPersonCamera.priority",
                  "/Player/FpsCam:PanTilt.panValue"};
-    o.events = {click(0.5, "/HUD/CameraButton"),
+    o.events = {click(0.5, "/HUD/PlayerUI/CameraButton"),
                 {{"at", 0.8}, {"pointer", "down"}, {"id", 0}, {"pos", {900, 420}}}};
     for (int i = 1; i <= 20; ++i) o.events.push_back({{"at", 0.8 + i * 0.02}, {"pointer", "move"}, {"id", 0}, {"pos", {900 + 12 * i, 420}}});
     o.events.push_back({{"at", 1.3}, {"pointer", "up"}, {"id", 0}, {"pos", {1140, 420}}});
-    o.events.push_back(click(3.2, "/HUD/CameraButton"));
+    o.events.push_back(click(3.2, "/HUD/PlayerUI/CameraButton"));
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     EXPECT_EQ(r.at(0.7, "/Player:Myplayer.Fps"), true);
@@ -149,7 +149,7 @@ TEST(PlayerOnFoot, CrouchResizesTheCollider) {
     ScenarioRun::Options o;
     o.seconds = 1.5;
     o.watches = {"/Player:CapsuleCollider.height", "/Player:CapsuleCollider.center", "/Player:Myplayer.crouch"};
-    o.events = {click(0.3, "/HUD/LandUI/CrouchButton"), click(1.0, "/HUD/LandUI/CrouchButton")};
+    o.events = {click(0.3, "/HUD/PlayerUI/LandUI/CrouchButton"), click(1.0, "/HUD/PlayerUI/LandUI/CrouchButton")};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     EXPECT_NEAR(r.num(0.2, "/Player:CapsuleCollider.height"), 3.524f, 1e-4);
@@ -175,13 +175,13 @@ TEST(PlayerOnFoot, ClimbsEachHeightBandAtItsRiseSpeed) {
         SCOPED_TRACE(testing::Message() << "block at x " << b.x);
         ScenarioRun::Options o;
         o.seconds = 2.5;
-        o.watches = {"/Player.position", "/HUD/LandUI/ClimbButton.active", "/Player:checkclimb.index",
+        o.watches = {"/Player.position", "/HUD/PlayerUI/LandUI/ClimbButton.active", "/Player:checkclimb.index",
                      "/Player:Actionanim.grav", "/Player:Actionanim.climb"};
         o.events = {set(0.1, "/Player.position", {b.x, 0.02, 5.9})};
-        if (b.button) o.events.push_back(click(0.8, "/HUD/LandUI/ClimbButton"));
+        if (b.button) o.events.push_back(click(0.8, "/HUD/PlayerUI/LandUI/ClimbButton"));
         ScenarioRun r(o);
         ASSERT_EQ(r.exitCode(), 0) << r.errors();
-        EXPECT_EQ(r.at(0.7, "/HUD/LandUI/ClimbButton.active"), b.button);
+        EXPECT_EQ(r.at(0.7, "/HUD/PlayerUI/LandUI/ClimbButton.active"), b.button);
         EXPECT_EQ(r.at(0.7, "/Player:checkclimb.index"), b.index);
         if (!b.button) continue;
         // the button's click lands on the frame after the press (frame 49); the body rises from

@@ -20,7 +20,7 @@ json set(double at, const std::string& path, json value) { return {{"at", at}, {
 json press(double at, const std::string& path) { return {{"at", at}, {"pointer", "down"}, {"id", 1}, {"on", path}}; }
 json release(double at, const std::string& path) { return {{"at", at}, {"pointer", "up"}, {"id", 1}, {"on", path}}; }
 json click(double at, const std::string& path) { return {{"at", at}, {"click", path}}; }
-json stickDown(double at) { return {{"at", at}, {"pointer", "down"}, {"id", 0}, {"on", "/HUD/Joystick"}}; }
+json stickDown(double at) { return {{"at", at}, {"pointer", "down"}, {"id", 0}, {"on", "/HUD/PlayerUI/Joystick"}}; }
 json stickTo(double at, float h, float v) {
     return {{"at", at}, {"pointer", "move"}, {"id", 0}, {"pos", {kStickX + h * kStickRange, kStickY + v * kStickRange}}};
 }
@@ -28,8 +28,8 @@ json stickUp(double at, float h, float v) {
     return {{"at", at}, {"pointer", "up"}, {"id", 0}, {"pos", {kStickX + h * kStickRange, kStickY + v * kStickRange}}};
 }
 
-const char* kUp = "/HUD/Water_UI/SwimUpButton";
-const char* kDown = "/HUD/Water_UI/SwimDownButton";
+const char* kUp = "/HUD/PlayerUI/Water_UI/SwimUpButton";
+const char* kDown = "/HUD/PlayerUI/Water_UI/SwimDownButton";
 
 // Deep water in the middle of the lake, feet at height y.
 json intoLake(double at, float y) { return set(at, "/Player.position", json::array({134, y, 0})); }
@@ -48,8 +48,8 @@ const std::vector<std::string> kWatches = {"/Player.position",
                                            "/Player:Animator.parameters.Swim",
                                            "/Player:Animator.parameters.Dive",
                                            "/Player:Animator.parameters.Upswim",
-                                           "/HUD/LandUI.active",
-                                           "/HUD/Water_UI.active"};
+                                           "/HUD/PlayerUI/LandUI.active",
+                                           "/HUD/PlayerUI/Water_UI.active"};
 
 TEST(Swim, OffThePierIntoDeepWaterAndOutOverTheShore) {
     ScenarioRun::Options o;
@@ -62,8 +62,8 @@ TEST(Swim, OffThePierIntoDeepWaterAndOutOverTheShore) {
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     EXPECT_EQ(r.at(0.5, "/Player:Myplayer.swimming"), false);
-    EXPECT_EQ(r.at(0.5, "/HUD/LandUI.active"), true);
-    EXPECT_EQ(r.at(0.5, "/HUD/Water_UI.active"), false);
+    EXPECT_EQ(r.at(0.5, "/HUD/PlayerUI/LandUI.active"), true);
+    EXPECT_EQ(r.at(0.5, "/HUD/PlayerUI/Water_UI.active"), false);
     // In the water: gravity is off and the fall stops where the feet met the volume.
     double in = -1;
     for (const json& f : r.frames())
@@ -74,14 +74,14 @@ TEST(Swim, OffThePierIntoDeepWaterAndOutOverTheShore) {
     ASSERT_GT(in, 0.5);
     EXPECT_NEAR(height(r, in + 0.5), -3.0f, 0.35f);
     EXPECT_NEAR(height(r, in + 0.9), height(r, in + 0.5), 0.01f);
-    EXPECT_EQ(r.at(in, "/HUD/LandUI.active"), false);
-    EXPECT_EQ(r.at(in, "/HUD/Water_UI.active"), true);
+    EXPECT_EQ(r.at(in, "/HUD/PlayerUI/LandUI.active"), false);
+    EXPECT_EQ(r.at(in, "/HUD/PlayerUI/Water_UI.active"), true);
     EXPECT_EQ(r.at(in + 0.1, "/Player:Animator.parameters.Swim"), true);
     EXPECT_EQ(r.at(in + 0.1, "/Player:Actionanim.underwater"), false);
     // Ashore: the shore lifts the body out of the volume, gravity and the land controls return.
     EXPECT_EQ(r.last("/Player:Myplayer.swimming"), false);
-    EXPECT_EQ(r.last("/HUD/LandUI.active"), true);
-    EXPECT_EQ(r.last("/HUD/Water_UI.active"), false);
+    EXPECT_EQ(r.last("/HUD/PlayerUI/LandUI.active"), true);
+    EXPECT_EQ(r.last("/HUD/PlayerUI/Water_UI.active"), false);
     EXPECT_EQ(r.last("/Player:Animator.parameters.Swim"), false);
     EXPECT_GT(height(r, 8.0), -0.5f);
     const json end = r.last("/Player.position");
@@ -152,7 +152,7 @@ TEST(Swim, EnteringWaterCrouchedStandsTheAnimationUpButKeepsTheCrouchedCollider)
     o.seconds = 1.5;
     o.watches = {"/Player:Myplayer.crouch", "/Player:Myplayer.swimming", "/Player:Animator.parameters.Crouch",
                  "/Player:CapsuleCollider.height", "/Player/TpsCam:CameraOffset.offset"};
-    o.events = {click(0.3, "/HUD/LandUI/CrouchButton"), intoLake(0.8, -3.2)};
+    o.events = {click(0.3, "/HUD/PlayerUI/LandUI/CrouchButton"), intoLake(0.8, -3.2)};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     EXPECT_EQ(r.at(0.7, "/Player:Myplayer.crouch"), true);

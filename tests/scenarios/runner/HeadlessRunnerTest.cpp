@@ -416,8 +416,8 @@ TEST(HeadlessRunnerSandbox, HealPlaysOnTheUpperBodyLayerAndSoundsAreLogged) {
     // plays its one-shot sound.
     const auto script = std::filesystem::temp_directory_path() / ("sl_runner_heal_" + std::to_string(::getpid()) + ".json");
     std::ofstream(script) << R"({"events":[
-        {"at":0.05,"set":"/HUD/HealButton:HealButton.numberofkit","value":1},
-        {"at":0.1,"call":"/HUD/HealButton:HealButton.Heal"},
+        {"at":0.05,"set":"/HUD/PlayerUI/HealButton:HealButton.numberofkit","value":1},
+        {"at":0.1,"call":"/HUD/PlayerUI/HealButton:HealButton.Heal"},
         {"until":"/Player:Animator.layers.Upper.state","equals":"Heal","timeout":0.5},
         {"at":0.5,"key":"J","down":true},{"at":0.6,"key":"J","down":false}]})";
     std::ostringstream out, err;

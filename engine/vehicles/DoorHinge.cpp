@@ -1,0 +1,29 @@
+#include "engine/vehicles/DoorHinge.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+
+void DoorHinge::describe(Describer& d) {
+    d.field("parameter", parameter);
+    d.field("openAngle", openAngle);
+    d.field("speed", speed);
+    d.field("angle", angle);
+}
+
+void DoorHinge::awake() { mShut = transform().localRotation(); }
+
+void DoorHinge::lateUpdate() {
+    const Animator* a = object().getComponentInParent<Animator>();
+    const bool open = a && a->hasParameter(parameter) && a->getBool(parameter);
+    const float goal = open && std::isfinite(openAngle) ? openAngle : 0.0f;
+    const float step = (std::isfinite(speed) ? std::max(0.0f, speed) : 0.0f) * Time::deltaTime();
+    angle += std::clamp(goal - angle, -step, step);
+    transform().setLocalRotation(mShut * glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0)));
+}
+
+} // namespace sl

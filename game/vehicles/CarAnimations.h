@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
+
+namespace sl {
+class Animator;
+class OrbitCamera;
+} // namespace sl
+
+namespace game {
+
+class FixedTouchField;
+
+// A car's door animation and the look drag of its orbit camera. The door animation events of
+// the player reach only Instance, the car whose behaviour started last.
+class CarAnimations : public sl::Behaviour {
+    SL_COMPONENT(CarAnimations)
+public:
+    static inline CarAnimations* Instance = nullptr;
+
+    sl::Handle<sl::OrbitCamera> vcam;
+    sl::Handle<FixedTouchField> touchField;
+    float CameraAnglespeed = 0.2f;
+    sl::Handle<sl::Animator> anim;
+
+    void describe(sl::Describer& d) override;
+    void Open();
+    void Close();
+
+protected:
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+};
+
+} // namespace game
