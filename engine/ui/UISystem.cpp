@@ -7,6 +7,7 @@
 #include "engine/ui/ActionButton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -312,10 +313,12 @@ void UISystem::navigate() {
     }
     glm::vec2 dir(0.0f);
     if (Input::getKeyDown(Key::UpArrow) || Input::getPadButtonDown(PadButton::DpadUp)) dir = {0, 1};
-    if (Input::getKeyDown(Key::DownArrow) || Input::getPadButtonDown(PadButton::DpadDown)) dir = {0, -1};
+    if (Input::getKeyDown(Key::DownArrow) || Input::getKeyDown(Key::Tab) || Input::getPadButtonDown(PadButton::DpadDown))
+        dir = {0, -1};
     if (Input::getKeyDown(Key::LeftArrow) || Input::getPadButtonDown(PadButton::DpadLeft)) dir = {-1, 0};
     if (Input::getKeyDown(Key::RightArrow) || Input::getPadButtonDown(PadButton::DpadRight)) dir = {1, 0};
-    const bool submit = Input::getKeyDown(Key::Return) || Input::getPadButtonDown(PadButton::A);
+    const bool submit =
+        Input::getKeyDown(Key::Return) || Input::getKeyDown(Key::Space) || Input::getPadButtonDown(PadButton::A);
     SceneObject* focus = mFocus.get();
     if (focus && !focus->activeInHierarchy()) focus = nullptr;
     if (dir == glm::vec2(0.0f) && !(submit && focus)) {
@@ -334,11 +337,17 @@ void UISystem::navigate() {
         deliver(focus, [&](Behaviour& b) { b.onPointerClick(e); });
         return;
     }
-    if (focus && dir.y == 0)
+    if (focus && dir.y == 0) {
         if (Slider* s = focus->getComponent<Slider>()) {
             s->setValue(s->value() + dir.x * (s->maxValue - s->minValue) * 0.1f);
             return;
         }
+        // A list steps through its choices without opening.
+        if (Dropdown* d = focus->getComponent<Dropdown>()) {
+            d->setValue(d->value() + int(dir.x));
+            return;
+        }
+    }
     const std::vector<SceneObject*> all = focusable();
     if (all.empty()) {
         mFocus = nullptr;

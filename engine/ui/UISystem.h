@@ -62,6 +62,8 @@ public:
     // centre would, and left/right step a focused slider by a tenth of its range. Moving or
     // clicking the mouse hides the frame. The window enables it while it is not capturing the
     // mouse for play (menus, pause, panels); off by default (tests, the headless runner).
+    // Tab walks down as the down arrow does, Space presses as Return does, and left/right step a
+    // focused list through its choices.
     static void setKeyboardNavigation(bool enabled);
     static bool keyboardNavigation();
     // The focused control, or nullptr.

@@ -109,11 +109,12 @@ void DesktopSettings::build() {
         sl::SceneObject& title = element(scene(), panel, "Title", 40, 24, 600, 50);
         label(scene(), title, "KEYS & DISPLAY", 34, 0).color = colour(1.0f, 0.82f, 0.3f);
     }
-    button(panel, "ControlsTab", "CONTROLS", 700, 28, 170, 46, [this] { ShowControls(); });
-    button(panel, "DisplayTab", "DISPLAY", 880, 28, 170, 46, [this] { ShowDisplay(); });
+    // Tabs below the title row, clear of a banner at the top centre of the screen.
+    button(panel, "ControlsTab", "CONTROLS", 40, 92, 170, 46, [this] { ShowControls(); });
+    button(panel, "DisplayTab", "DISPLAY", 220, 92, 170, 46, [this] { ShowDisplay(); });
     button(panel, "Back", "BACK", 1090, 28, 150, 46, [this] { Close(); });
     {
-        sl::SceneObject& s = element(scene(), panel, "Status", 40, 660, 1200, 40);
+        sl::SceneObject& s = element(scene(), panel, "Status", 40, 672, 1200, 40);
         mStatus = &label(scene(), s, "", 20, 0);
         mStatus->color = colour(1.0f, 0.75f, 0.45f);
     }
@@ -126,7 +127,7 @@ void DesktopSettings::build() {
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const std::string name = actions[i].name;
         const float x = 40.0f + float(int(i) / perColumn) * 610.0f;
-        const float y = 100.0f + float(int(i) % perColumn) * 52.0f;
+        const float y = 160.0f + float(int(i) % perColumn) * 50.0f;
         sl::SceneObject& l = element(scene(), controls, name, x, y, 250, 46);
         label(scene(), l, actions[i].label, 20, 0);
         for (int slot = 0; slot < 2; ++slot) {
@@ -146,7 +147,7 @@ void DesktopSettings::build() {
                                }});
         }
     }
-    button(controls, "Reset", "RESET KEYS", 40, 600, 220, 46, [this] { ResetControls(); });
+    button(controls, "Reset", "RESET KEYS", 40, 620, 220, 46, [this] { ResetControls(); });
 
     // Display: a row per setting, stepped with < and >.
     sl::SceneObject& display = fill(scene(), panel, "Display");
@@ -176,7 +177,7 @@ void DesktopSettings::build() {
          }},
     };
     for (std::size_t i = 0; i < mRows.size(); ++i) {
-        const float y = 110.0f + float(i) * 62.0f;
+        const float y = 170.0f + float(i) * 62.0f;
         sl::SceneObject& l = element(scene(), display, "Row" + std::to_string(i), 240, y, 330, 50);
         label(scene(), l, mRows[i].label, 22, 0);
         button(display, "Less" + std::to_string(i), "<", 580, y, 60, 50, [this, i] {
