@@ -129,7 +129,8 @@ TEST(EnemyDeath, CountsOnceUnderManyHitsDropsTwiceLeavesItsGunAndIsGoneFiveSecon
     o.every = 1;
     o.watches = {"/Goal:CheckWin.Deadenemy", "/Victim:AiAgent.currentState", "/Victim/Hips:RigidBody.isKinematic",
                  "/Victim/Hips.position", "/Untouched/Hips.position", "/Drop.active", "/Drop[1].active",
-                 "/Gun:RaycastWeapon.ammoCount", "/Gun:RigidBody.isKinematic", "/Victim.active"};
+                 "/Gun:RaycastWeapon.ammoCount", "/Gun:RigidBody.isKinematic", "/Victim.active",
+                 "/Victim:AiAgent.Died", "/Victim:AiAgent.stop"};
     o.events = {{{"at", 0.5}, {"call", "/Victim:AiHealth.TakeDamage"}, {"args", {150}}},
                 {{"at", 0.6}, {"call", "/Victim:AiHealth.TakeDamage"}, {"args", {10}}},
                 {{"at", 0.7}, {"call", "/Victim:AiHealth.TakeDamage"}, {"args", {10}}},
@@ -142,6 +143,9 @@ TEST(EnemyDeath, CountsOnceUnderManyHitsDropsTwiceLeavesItsGunAndIsGoneFiveSecon
     EXPECT_EQ(r.at(0.95, "/Goal:CheckWin.Deadenemy"), 1); // three more hits, still one
     EXPECT_EQ(r.at(1.02, "/Goal:CheckWin.Deadenemy"), 2);
     EXPECT_EQ(r.at(0.52, "/Victim:AiAgent.currentState"), 1);
+    EXPECT_EQ(r.at(0.45, "/Victim:AiAgent.Died"), false);
+    EXPECT_EQ(r.at(0.52, "/Victim:AiAgent.Died"), true); // a car's recovery leaves a dead body down
+    EXPECT_EQ(r.at(0.52, "/Victim:AiAgent.stop"), true);
     EXPECT_EQ(r.at(0.52, "/Victim/Hips:RigidBody.isKinematic"), false);
     EXPECT_EQ(r.at(0.52, "/Drop.active"), true);
     EXPECT_EQ(r.at(0.52, "/Drop[1].active"), true);
