@@ -28,14 +28,14 @@ TEST(EnemyPatrol, AttacksOnAShotWithinTenMetresOnceSeenAndStopsForGoodWhenTakenD
     o.watches = {"/Near:AiAgent.currentState", "/Far:AiAgent.currentState", "/Glimpse:AiAgent.currentState",
                  "/Glimpse/Eyes:FieldOfView.player", "/Walker:AiAgent.currentState", "/Walker:AiAgent.roamPosition",
                  "/Walker:NavMeshAgent.speed", "/Walker:WeaponIK.weight", "/Walker:AiAgent.stealthattacked",
-                 "/HUD/FireButton:MyButton.buttonPressed", gunOf("Walker") + ":RaycastWeapon.isFiring"};
-    o.events = {{{"at", 1.0}, {"set", "/HUD/FireButton:MyButton.buttonPressed"}, {"value", true}},
+                 "/HUD/PlayerUI/FireButton:MyButton.buttonPressed", gunOf("Walker") + ":RaycastWeapon.isFiring"};
+    o.events = {{{"at", 1.0}, {"set", "/HUD/PlayerUI/FireButton:MyButton.buttonPressed"}, {"value", true}},
                 {{"at", 1.0}, {"call", "/Walker/StealthZone:AIStealthAttacked.Attacked"}, {"args", json::array()}}};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     const auto& f = r.frames();
     // the shot: 9.9 m away attacks in the frame the button is held, 10 m away does not
-    const int pressed = firstFrame(r, "/HUD/FireButton:MyButton.buttonPressed", true);
+    const int pressed = firstFrame(r, "/HUD/PlayerUI/FireButton:MyButton.buttonPressed", true);
     ASSERT_GT(pressed, 0);
     EXPECT_EQ(f[pressed - 1]["watch"]["/Near:AiAgent.currentState"], 5);
     EXPECT_EQ(f[pressed]["watch"]["/Near:AiAgent.currentState"], 4);
