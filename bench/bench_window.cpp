@@ -122,10 +122,13 @@ long shadowFragments() {
     setShadows(true);
     w.renderer.setCountShadowFragments(true);
     long most = -1;
+    int redrawn = 0;
     for (int i = 0; i < 120; ++i) {
         frame(w);
         most = std::max(most, w.renderer.stats().shadowFragments);
+        redrawn += w.renderer.stats().shadowMapRedrawn ? 1 : 0;
     }
+    std::printf("shadow map redrawn in %d of 120 frames\n", redrawn);
     w.renderer.setCountShadowFragments(false);
     return most;
 }

@@ -109,9 +109,11 @@ bool ShadowPass::draw(GLuint depthProgram, const std::vector<Caster>& casters) {
     const float half = 1.0f / mViewProj[0][0];
     const float far = 2.0f / mViewProj[2][2];
     mDrawList.clear();
-    Hash sig;
-    sig.add(mViewProj);
-    sig.add(mSize);
+    const float texel = 2.0f * half / float(mSize);
+    Hash frustum;
+    frustum.add(mViewProj);
+    frustum.add(mSize);
+    Hash sig = frustum;
     for (const Caster& c : casters) {
         if (!c.mesh || !c.mesh->count) continue;
         const glm::vec4 p = mViewProj * glm::vec4(c.centre, 1.0f); // x,y in -1..1, z in -1..1
@@ -119,13 +121,28 @@ bool ShadowPass::draw(GLuint depthProgram, const std::vector<Caster>& casters) {
         if (std::abs(p.x) > 1.0f + rx || std::abs(p.y) > 1.0f + rx || p.z > 1.0f + rz) continue;
         mDrawList.push_back(&c);
         sig.add(c.mesh->vao);
-        sig.add(c.model);
+        // Moves far below a texel (a standing character breathing) do not count as moves:
+        // positions to half a texel, the rotation and scale part to 1/256.
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 3; ++row) {
+                const float step = col == 3 ? texel * 0.5f : 1.0f / 256.0f;
+                sig.add(std::int64_t(std::llround(double(c.model[col][row]) / double(step))));
+            }
     }
     mCastersDrawn = int(mDrawList.size());
-    if (mHasContents && sig.h == mDrawnSignature) {
+    // Kept when nothing moved. When only casters moved (the light's box is where it was) and
+    // the map was drawn in the frame before, it is kept for this frame too: moving shadows are
+    // then redrawn at half the frame rate, a lag nobody sees at 60 frames a second, which
+    // halves the cost of the pass on software renderers, where each redraw costs a fixed
+    // synchronisation of the rasteriser.
+    const bool sameFrustum = mHasContents && frustum.h == mDrawnFrustum;
+    if (mHasContents && (sig.h == mDrawnSignature || (sameFrustum && mRedrawnBefore))) {
+        mRedrawnBefore = false;
         mFragments = 0;
         return true;
     }
+    mRedrawnBefore = true;
+    mDrawnFrustum = frustum.h;
     glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
     glViewport(0, 0, mSize, mSize);
     glDepthMask(GL_TRUE);

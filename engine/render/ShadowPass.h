@@ -16,8 +16,9 @@ struct RenderingData;
 // the part of the camera's view within `distance` metres (a sphere round that slice, so its size
 // does not change as the camera turns, and its centre snapped to a grid of 8 texels, so small
 // camera moves keep it still). draw() culls the casters to that frustum and draws their depth
-// with the depth-only program; when neither the frustum nor any drawn caster changed since the
-// map was last drawn, the map is kept as it is.
+// with the depth-only program; when neither the frustum nor any drawn caster moved since the
+// map was last drawn (by half a texel or more, or turned by more than 1/256), the map is kept;
+// casters moving under a still light box are redrawn every other frame.
 class ShadowPass {
 public:
     struct Caster {
@@ -59,6 +60,8 @@ private:
     glm::mat4 mViewProj{1.0f};
     glm::vec3 mLightDir{0, -1, 0};
     std::uint64_t mDrawnSignature = 0;
+    std::uint64_t mDrawnFrustum = 0;
+    bool mRedrawnBefore = false; // the map was redrawn in the previous draw()
     bool mHasContents = false;
     bool mCount = false;
     bool mRedrawn = false;

@@ -51,7 +51,7 @@ public:
     sl::Handle<AiSensor> sensor;
     sl::Handle<FieldOfView> sense;
     sl::Handle<WeaponIK> weaponIK;
-    bool Died = false;
+    bool Died = false; // set at death, so that a car's knock-down does not stand the body up again
     bool stop = false;
     bool stealthattacked = false;
     sl::Handle<AiRadgoll> radgoll;

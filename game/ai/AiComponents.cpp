@@ -10,8 +10,6 @@
 #include "game/ai/AiWeaponAnimationEvent.h"
 #include "game/ai/AiWeapons.h"
 #include "game/ai/FieldOfView.h"
-#include "game/ai/MeshSocket.h"
-#include "game/ai/MeshSockets.h"
 #include "game/ai/WeaponIK.h"
 
 #include "engine/scene/ComponentRegistry.h"
@@ -30,8 +28,6 @@ void AiComponents::registerAll() {
     sl::ComponentRegistry::add<AiHealth>();
     sl::ComponentRegistry::add<AiRadgoll>();
     sl::ComponentRegistry::add<AIStealthAttacked>();
-    sl::ComponentRegistry::add<MeshSocket>();
-    sl::ComponentRegistry::add<MeshSockets>();
 }
 
 } // namespace game

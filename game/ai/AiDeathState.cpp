@@ -26,6 +26,8 @@ void AiDeathState::Enter(AiAgent& agent) {
         if (CheckWin* win = agent.deadcount.get()) ++win->Deadenemy;
         agent.DestroyObject();
         agent.stop = true;
+        // A car's knock-down would stand the body up again 5 s after the hit; a dead enemy stays down.
+        agent.Died = true;
     }
     if (sl::SceneObject* gps = agent.MapGps.get()) agent.scene().destroy(*gps);
     if (nav) nav->setEnabled(false);

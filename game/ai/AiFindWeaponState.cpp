@@ -2,6 +2,9 @@
 
 #include "game/ai/AiAgent.h"
 #include "game/ai/AiWeapons.h"
+#include "game/weapons/WeaponPickup.h"
+
+#include "engine/scene/Scene.h"
 
 namespace game {
 
@@ -18,8 +21,20 @@ void AiFindWeaponState::Update(AiAgent& agent) {
 
 void AiFindWeaponState::Exit(AiAgent&) {}
 
-sl::Behaviour* AiFindWeaponState::FindClosestWeapon(AiAgent&) {
-    return nullptr; // weapon pickups come with the pickups
+sl::Behaviour* AiFindWeaponState::FindClosestWeapon(AiAgent& agent) {
+    const glm::vec3 here = agent.transform().position();
+    WeaponPickup* best = nullptr;
+    float bestDistance = 0;
+    for (sl::Behaviour* b : agent.scene().behaviours()) {
+        auto* p = dynamic_cast<WeaponPickup*>(b);
+        if (!p || p->destroyed() || !p->object().activeInHierarchy()) continue;
+        const float d = glm::distance(here, p->transform().position());
+        if (!best || d < bestDistance) { // on a tie the first found stays
+            best = p;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 } // namespace game

@@ -6,13 +6,40 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+
+#include <set>
+#include <vector>
 
 namespace game {
 
+namespace {
+// Cover points are found by the sensor, which sees only colliders: one without any can never be
+// chosen. Said once per cover point.
+void reportBlindCover(sl::Scene& scene) {
+    static std::set<std::pair<std::uint32_t, std::uint32_t>> told;
+    const int layer = sl::Layers::nameToLayer("Hide");
+    if (layer < 0) return;
+    std::vector<sl::SceneObject*> stack(scene.roots().begin(), scene.roots().end());
+    while (!stack.empty()) {
+        sl::SceneObject* o = stack.back();
+        stack.pop_back();
+        for (sl::Transform* c : o->transform().children()) stack.push_back(&c->object());
+        if (o->layer() != layer || o->getComponentInChildren<sl::Collider>(true)) continue;
+        const auto id = o->handleId();
+        if (told.insert({id.index, id.generation}).second)
+            sl::Log::write("cover point " + o->path() + " has no collider; enemies cannot see it and skip it");
+    }
+}
+} // namespace
+
 void AiHideState::Enter(AiAgent& agent) {
     sl::Log::write("enteredhide");
+    reportBlindCover(agent.scene());
     player = nullptr;
     reload = false;
     reached = false;

@@ -1,7 +1,9 @@
 #include "game/ai/AiRadgoll.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Log.h"
 
 namespace game {
 
@@ -15,8 +17,18 @@ void AiRadgoll::describe(sl::Describer& d) {
 void AiRadgoll::start() {
     std::vector<sl::RigidBody*> bodies;
     object().getComponentsInChildren(bodies);
-    rigidbodies.assign(bodies.begin(), bodies.end());
     animator = object().getComponent<sl::Animator>();
+    sl::Transform* hips = animator ? animator->getBoneTransform(sl::HumanBone::Hips) : nullptr;
+    rigidbodies.clear();
+    for (sl::RigidBody* b : bodies) {
+        // Below the hips every bone hangs on a joint; a loose one would fall off the body.
+        if (hips && &b->transform() != hips && b->transform().isChildOf(*hips) && !b->object().getComponent<sl::Joint>()) {
+            sl::Log::write("AiRadgoll " + object().path() + ": bone " + b->object().path() +
+                           " has no joint; it stays out of the ragdoll");
+            continue;
+        }
+        rigidbodies.emplace_back(b);
+    }
     DeactivateRadgoll();
 }
 

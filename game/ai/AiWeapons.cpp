@@ -1,6 +1,6 @@
 #include "game/ai/AiWeapons.h"
 
-#include "game/ai/MeshSockets.h"
+#include "game/weapons/MeshSockets.h"
 #include "game/ai/WeaponIK.h"
 #include "game/weapons/RaycastWeapon.h"
 

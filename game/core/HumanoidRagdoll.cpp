@@ -40,6 +40,7 @@ const Part kParts[] = {
 void HumanoidRagdoll::describe(sl::Describer& d) {
     d.field("totalMass", totalMass);
     d.field("boneLayer", boneLayer);
+    d.field("boneTag", boneTag);
 }
 
 void HumanoidRagdoll::awake() { build(); }
@@ -56,6 +57,7 @@ void HumanoidRagdoll::build() {
         sl::SceneObject& o = bone->object();
         if (o.getComponent<sl::RigidBody>()) continue; // a skeleton from level data keeps its bodies
         if (layer >= 0) o.setLayer(layer);
+        if (!boneTag.empty()) o.tag = boneTag;
         const sl::BoneShape* shape = o.getComponent<sl::BoneShape>();
         const glm::vec3 size = shape ? glm::max(shape->size, glm::vec3(0.02f)) : glm::vec3(0.2f);
         const glm::vec3 center = shape ? shape->center : glm::vec3(0.0f);

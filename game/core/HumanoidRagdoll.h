@@ -14,6 +14,9 @@ public:
     float totalMass = 60; // kg, shared out over the bones
     // Layer of the bone bodies ("" keeps the character's layer).
     std::string boneLayer;
+    // Tag of the bone objects ("" leaves them untagged); an enemy's bones carry "Enemy" so that
+    // hits on them read as hits on an enemy and its get-up blend moves them.
+    std::string boneTag;
 
     void describe(sl::Describer& d) override;
     bool built() const { return mBuilt; }

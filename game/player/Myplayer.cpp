@@ -22,9 +22,11 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
@@ -386,7 +388,50 @@ void Myplayer::underWater() { playOnce(diveSound); }
 
 void Myplayer::onCollisionExit(const sl::Collision&) { jumpHeight = transform().position().y; }
 
-void Myplayer::onCollisionEnter(const sl::Collision&) {
+// The floor a falling body will reach within this physics step: the body is slowed so that it
+// touches down on it instead of sinking into it before the contact is found.
+void Myplayer::physicsStep() {
+    sl::RigidBody* body = rb.get();
+    auto* capsule = object().getComponent<sl::CapsuleCollider>();
+    if (!body || body->isKinematic || !capsule || capsule->direction != 1 || capsule->isTrigger) return;
+    const glm::vec3 v = body->velocity();
+    const float dt = sl::Time::fixedDeltaTime();
+    const float drop = -v.y * dt;
+    if (drop < 0.05f) return; // only real falls
+    const glm::vec3 p = transform().position();
+    const float bottom = capsule->center.y - capsule->height / 2;
+    const sl::LayerMask floors{sl::PhysicsWorld::defaultRaycastLayers().bits & ~sl::Layers::getMask({"Player", "AiHitbox"}).bits};
+    sl::RaycastHit hit;
+    const glm::vec3 from = p + glm::vec3(0, 0.5f, 0);
+    if (!sl::Physics::raycast(from, glm::vec3(0, -1, 0), 0.5f - bottom + drop + 0.1f, hit, floors)) return;
+    const float gap = (p.y + bottom) - hit.point.y; // metres from the capsule's bottom down to the floor
+    if (gap >= 0 && gap < drop) body->setVelocity({v.x, -gap / dt, v.z});
+}
+
+void Myplayer::onCollisionEnter(const sl::Collision& c) {
+    // A fast fall reaches several centimetres into the ground within one physics step before the
+    // contact is found, and the solver would push the body out only over the next frames: the
+    // ground sensor, starting inside the floor, then re-arms the fall and the landing height
+    // reads low. Lift the body out of the floor it has landed on at once.
+    bool onFloor = false;
+    for (int i = 0; i < c.contactCount && i < sl::Collision::kMaxContacts; ++i) onFloor = onFloor || c.contacts[i].normal.y > 0.7f;
+    if (auto* capsule = object().getComponent<sl::CapsuleCollider>(); onFloor && capsule && capsule->direction == 1) {
+        sl::Transform& t = transform();
+        const glm::vec3 p = t.position();
+        const float bottom = capsule->center.y - capsule->height / 2; // below the pivot when negative
+        const sl::LayerMask floors = sl::LayerMask{sl::PhysicsWorld::defaultRaycastLayers().bits & ~sl::Layers::getMask({"Player", "AiHitbox"}).bits};
+        sl::RaycastHit hit;
+        if (sl::Physics::raycast(p + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), 1.5f, hit, floors)) {
+            const float rest = hit.point.y - bottom;
+            if (p.y < rest - 0.002f) {
+                t.setPosition({p.x, rest, p.z});
+                if (sl::RigidBody* body = rb.get()) {
+                    const glm::vec3 v = body->velocity();
+                    if (v.y < 0) body->setVelocity({v.x, 0, v.z});
+                }
+            }
+        }
+    }
     if (!falldamagge) return;
     landingHeight = transform().position().y;
     landSound();

@@ -130,6 +130,7 @@ protected:
     void onDestroy() override;
     void start() override;
     void update() override;
+    void physicsStep() override;
     void onCollisionEnter(const sl::Collision& c) override;
     void onCollisionExit(const sl::Collision& c) override;
 

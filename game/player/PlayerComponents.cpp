@@ -21,6 +21,10 @@
 #include "game/player/PlayerHealth.h"
 #include "game/player/PlayerSwim.h"
 #include "game/player/Radgoll.h"
+#include "game/player/RagdollHelper.h"
+#include "game/player/RagdollPartScript.h"
+#include "game/player/RagdollScript.h"
+#include "game/player/StairDismount.h"
 #include "game/player/SurfaceType.h"
 #include "game/player/SwimDown.h"
 #include "game/player/SwimUp.h"
@@ -56,6 +60,10 @@ void PlayerComponents::registerAll() {
     sl::ComponentRegistry::add<HealthBar>();
     sl::ComponentRegistry::add<HealButton>();
     sl::ComponentRegistry::add<Radgoll>();
+    sl::ComponentRegistry::add<RagdollHelper>();
+    sl::ComponentRegistry::add<StairDismount>();
+    sl::ComponentRegistry::add<RagdollPartScript>();
+    sl::ComponentRegistry::add<RagdollScript>();
     // cameras and small behaviours
     sl::ComponentRegistry::add<CameraTarget>();
     sl::ComponentRegistry::add<MyCamera>();

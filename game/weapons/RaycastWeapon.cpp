@@ -100,6 +100,7 @@ bool RaycastWeapon::checkData(std::string& field, std::string& why) const {
 
 void RaycastWeapon::awake() {
     Instance = this;
+    mWorld = &scene().system<sl::PhysicsWorld>();
     // Player bullets hit the enemies' body parts, enemy bullets the player's.
     const int opponents = sl::Layers::nameToLayer(Aiweap ? "AiHitbox" : "Hitbox");
     if (opponents >= 0) layerMask = layerMask | sl::LayerMask::of(opponents);
@@ -221,7 +222,7 @@ void RaycastWeapon::RaycastSegment(glm::vec3 start, glm::vec3 end, Bullet& bulle
     // A bullet standing still (aimed at its own muzzle, no drop) covers nothing and hits nothing.
     const bool cast = len > 0 && finite(len);
     const glm::vec3 unit = cast ? d / len : glm::vec3(0.0f);
-    sl::PhysicsWorld* world = scene().findSystem<sl::PhysicsWorld>();
+    sl::PhysicsWorld* world = mWorld ? mWorld : scene().findSystem<sl::PhysicsWorld>();
     if (!cast || !world || !world->raycast(start, unit, len, hit, layerMask, sl::QueryTriggers::Ignore)) {
         if (!Aiweap)
             if (sl::SceneObject* t = bullet.tracer.get()) t->transform().setPosition(end);

@@ -14,6 +14,7 @@ namespace sl {
 class Animator;
 class Camera;
 class ParticleSystem;
+class PhysicsWorld;
 } // namespace sl
 
 namespace game {
@@ -103,6 +104,7 @@ protected:
 private:
     bool triggerHeld() const;
     bool mWarnedRate = false;
+    sl::PhysicsWorld* mWorld = nullptr; // the scene's world, looked up once; lives as long as the scene
 };
 
 } // namespace game

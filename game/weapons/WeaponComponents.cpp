@@ -10,14 +10,20 @@
 #include "game/weapons/ReloadWeapon.h"
 #include "game/weapons/CrossHairTarget.h"
 #include "game/weapons/AmmoWidget.h"
+#include "game/weapons/ExplodeObj.h"
 #include "game/weapons/FireButton.h"
+#include "game/weapons/HitDetect.h"
 #include "game/weapons/HitMarker.h"
+#include "game/weapons/MeshSocket.h"
+#include "game/weapons/MeshSockets.h"
 #include "game/weapons/MyButton.h"
 #include "game/weapons/RangeTarget.h"
 #include "game/weapons/RaycastWeapon.h"
 #include "game/weapons/TracerFade.h"
 #include "game/weapons/WeaponRecoil.h"
+#include "game/weapons/WeaponPickup.h"
 #include "game/weapons/WeaponSound.h"
+#include "game/weapons/mParent.h"
 
 #include "engine/scene/ComponentRegistry.h"
 
@@ -42,6 +48,12 @@ void WeaponComponents::registerAll() {
     sl::ComponentRegistry::add<TracerFade>();
     sl::ComponentRegistry::add<WeaponRecoil>();
     sl::ComponentRegistry::add<WeaponSound>();
+    sl::ComponentRegistry::add<HitDetect>();
+    sl::ComponentRegistry::add<ExplodeObj>();
+    sl::ComponentRegistry::add<WeaponPickup>();
+    sl::ComponentRegistry::add<MeshSocket>();
+    sl::ComponentRegistry::add<MeshSockets>();
+    sl::ComponentRegistry::add<mParent>();
 }
 
 } // namespace game

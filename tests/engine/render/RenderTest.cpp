@@ -333,6 +333,13 @@ TEST_F(RenderTest, ShadowMapAndRenderTexturesAreKeptWhileNothingInThemMoves) {
     frame(s);
     EXPECT_TRUE(renderer.stats().shadowMapRedrawn);
     EXPECT_EQ(renderer.stats().camerasKept, 0);
+    // A caster that keeps moving under a still light is redrawn every other frame.
+    box.transform().setPosition({1.0f, 0.5f, 2});
+    frame(s);
+    EXPECT_FALSE(renderer.stats().shadowMapRedrawn);
+    box.transform().setPosition({1.5f, 0.5f, 2});
+    frame(s);
+    EXPECT_TRUE(renderer.stats().shadowMapRedrawn);
 }
 
 namespace {

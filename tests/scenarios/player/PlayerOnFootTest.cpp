@@ -210,10 +210,15 @@ TEST(PlayerOnFoot, FallOfEightWithFiveAllowedCostsThirty) {
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     EXPECT_NEAR(coord(r, 4.5, 1), 4.0f, 0.1f);
-    // measured from the last contact (the tower's edge) to the first contact of the landing;
-    // the landing frame's small penetration of the landing adds a little
-    EXPECT_NEAR(r.num(4.5, "/Player:Myplayer.fallDistance"), 8.0f, 0.25f);
-    EXPECT_NEAR(r.num(4.5, "/Player:PlayerHealth.currentHealth"), 70.0f, 2.5f);
+    // measured from the last contact (the tower's edge) to the first contact of the landing
+    EXPECT_NEAR(r.num(4.5, "/Player:Myplayer.fallDistance"), 8.0f, 0.05f);
+    EXPECT_NEAR(r.num(4.5, "/Player:PlayerHealth.currentHealth"), 70.0f, 0.5f);
+    // a hard landing does not sink into the landing: never more than 2 cm below where it comes to rest
+    const float rest = coord(r, 4.5, 1);
+    for (const json& f : r.frames())
+        if (f["time"].get<double>() > 1.0) {
+            EXPECT_GT(f["watch"]["/Player.position"][1].get<float>(), rest - 0.02f) << f["time"];
+        }
     EXPECT_NEAR(r.num(4.5, "/HUD/HealthBar:HealthBar.healthAmount"), r.num(4.5, "/Player:PlayerHealth.currentHealth"), 1e-4);
 }
 

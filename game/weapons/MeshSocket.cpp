@@ -1,6 +1,6 @@
-#include "game/ai/MeshSocket.h"
+#include "game/weapons/MeshSocket.h"
 
-#include "game/ai/MeshSockets.h"
+#include "game/weapons/MeshSockets.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/Log.h"

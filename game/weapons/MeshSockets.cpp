@@ -1,6 +1,6 @@
-#include "game/ai/MeshSockets.h"
+#include "game/weapons/MeshSockets.h"
 
-#include "game/ai/MeshSocket.h"
+#include "game/weapons/MeshSocket.h"
 
 namespace game {
 
