@@ -176,10 +176,12 @@ void UISystem::collect(std::vector<UiDrawItem>* draw, std::vector<Hit>* hits) {
 const std::vector<UiDrawItem>& UISystem::buildDrawList() {
     mDraw.clear();
     collect(&mDraw, nullptr);
-    // The focus frame: four thin bars round the focused control.
+    // The focus frame: four thin bars round the focused control, while a tap could still reach
+    // it (a panel opened over it hides the frame until the next key moves the focus).
     if (SceneObject* f = mFocus.get(); f && f->activeInHierarchy())
         if (RectTransform* rt = f->getComponent<RectTransform>()) {
             const glm::vec4 r = rt->screenRect();
+            if (receiverAt(glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f)) != f) return mDraw;
             const float t = std::max(3.0f, r.w * 0.06f);
             const glm::vec4 gold(1.0f, 0.8f, 0.25f, 1.0f);
             for (const glm::vec4& bar : {glm::vec4(r.x - t, r.y - t, r.z + 2 * t, t), glm::vec4(r.x - t, r.y + r.w, r.z + 2 * t, t),

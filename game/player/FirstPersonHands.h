@@ -25,8 +25,8 @@ public:
     sl::Handle<Myplayer> player;             // level data: the player whose camera mode is followed
     sl::Handle<sl::SceneObject> fpsCamera;    // level data: the first-person camera's object
     // Hand targets in the camera's axes (x right, y up, z forward), metres.
-    glm::vec3 rightHand{0.2f, -0.34f, 0.85f};
-    glm::vec3 leftHand{-0.1f, -0.4f, 1.0f};
+    glm::vec3 rightHand{0.24f, -0.36f, 0.66f};
+    glm::vec3 leftHand{0.04f, -0.33f, 1.05f};
 
     void describe(sl::Describer& d) override;
     // True once the rig exists (the player has a humanoid skeleton).

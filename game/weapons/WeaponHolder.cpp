@@ -1,5 +1,6 @@
 #include "game/weapons/WeaponHolder.h"
 
+#include "game/player/Myplayer.h"
 #include "game/weapons/ActiveWeapon.h"
 #include "game/weapons/RaycastWeapon.h"
 
@@ -14,6 +15,7 @@ void WeaponHolder::describe(sl::Describer& d) {
     d.field("scopedHand", scopedHand);
     d.field("back", back);
     d.field("backEuler", backEuler);
+    d.field("fpsHand", fpsHand);
 }
 
 void WeaponHolder::lateUpdate() {
@@ -23,7 +25,12 @@ void WeaponHolder::lateUpdate() {
         transform().setLocalPose(back, sl::Transform::fromEuler(backEuler));
         return;
     }
-    transform().setLocalPosition(w->scoped ? scopedHand : hand);
+    const Myplayer* player = Myplayer::Instance;
+    const sl::Camera* view = sl::Camera::main();
+    if (player && player->Fps && !w->scoped && view)
+        transform().setPosition(view->transform().transformPoint(fpsHand));
+    else
+        transform().setLocalPosition(w->scoped ? scopedHand : hand);
     // Through the scope the gun looks where the eye looks, so its scope camera's aim ray (and so
     // the aim point) runs along the centre of the view.
     if (const sl::Camera* eye = sl::Camera::main(); w->scoped && eye) {

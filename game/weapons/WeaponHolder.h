@@ -17,6 +17,9 @@ public:
     glm::vec3 scopedHand{0, 2.9f, 0.6f}; // while aiming through the scope: the sight before the eye
     glm::vec3 back{0.3f, 2.4f, -0.45f}; // local position while holstered
     glm::vec3 backEuler{-60, 0, 90};    // local rotation while holstered, degrees
+    // In first person (not scoped): the gun in the view, in the main camera's axes (x right,
+    // y up, z forward), where the first-person hands hold it.
+    glm::vec3 fpsHand{0.26f, -0.32f, 0.7f};
 
     void describe(sl::Describer& d) override;
 

@@ -286,8 +286,10 @@ TEST_F(UiFixture, ArrowKeysMoveTheFocusAndReturnPressesTheFocusedControl) {
     RectTransform& panel = element("Panel", {0, 0, 1280, 720});
     RectTransform& ok = element("Ok", {500, 300, 200, 60}, &panel.object());
     ok.object().addComponent<sl::Button>();
+    const std::size_t covered = ui().buildDrawList().size(); // no frame on the covered control
     press(Key::UpArrow);
     EXPECT_EQ(ui().focused(), &ok.object());
+    EXPECT_EQ(ui().buildDrawList().size(), covered + 4);
     Input::pointerMove(-1, {10, 10});
     frame();
     EXPECT_EQ(ui().focused(), nullptr);

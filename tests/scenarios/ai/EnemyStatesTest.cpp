@@ -192,3 +192,29 @@ TEST(EnemyFindWeapon, RunsToTheNearestPickupAndAttacksOnceArmed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WeaponPickupScenario, WalkingInTwiceEquipsTwoNewGunsInTheTwoSlots) {
+    ScenarioRun::Options o;
+    o.level = "test_ai_death";
+    o.seconds = 2.2;
+    o.every = 6;
+    o.watches = {"/Player:ActiveWeapon.equipped_weapon", "/RiflePickup:WeaponPickup.handedOut"};
+    o.events = {{{"at", 0.5}, {"set", "/Player.position"}, {"value", {12, 0.02, -20}}},
+                {{"at", 1.0}, {"set", "/Player.position"}, {"value", {0, 0.02, -20}}},
+                {{"at", 1.5}, {"set", "/Player.position"}, {"value", {12, 0.02, -20}}}};
+    ScenarioRun r(o);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(0.4, "/Player:ActiveWeapon.equipped_weapon"), json({nullptr, nullptr, nullptr}));
+    const json one = r.at(1.2, "/Player:ActiveWeapon.equipped_weapon");
+    EXPECT_TRUE(one[0].is_string());
+    EXPECT_TRUE(one[2].is_null());
+    const json two = r.last("/Player:ActiveWeapon.equipped_weapon");
+    EXPECT_TRUE(two[0].is_string());
+    EXPECT_TRUE(two[2].is_string()); // the second gun goes to the other slot
+    EXPECT_NE(two[0], two[2]);
+    EXPECT_EQ(r.last("/RiflePickup:WeaponPickup.handedOut"), 2);
+}
+
+} // namespace
