@@ -1,5 +1,7 @@
 #include "engine/assets/EngineComponents.h"
 
+#include "engine/scene/FrameCostReport.h"
+
 #include "engine/scene/ComponentRegistry.h"
 
 // Each module's registration, where the module provides one.
@@ -48,6 +50,7 @@
 namespace sl {
 
 void EngineComponents::registerAll() {
+    ComponentRegistry::add<FrameCostReport>();
 #ifdef SL_HAS_PHYSICS
     PhysicsComponents::registerAll();
 #endif

@@ -448,15 +448,15 @@ bool LevelLoader::build(Scene& scene, const Document& doc, LoadError& err) {
     }
     if (!ok) b.undo();
     scene.endBatch();
+    // The level's static geometry becomes one mesh per layer for rays and contacts.
+    if (ok)
+        if (PhysicsWorld* w = scene.findSystem<PhysicsWorld>()) w->mergeStaticGeometry();
     return ok;
 }
 
 bool LevelLoader::loadLevel(Scene& scene, const std::string& file, LoadError& err) {
     Document doc;
-    if (!prepare(file, doc, err) || !build(scene, doc, err)) return false;
-    // The level's static geometry becomes one mesh per layer for rays and contacts.
-    if (PhysicsWorld* w = scene.findSystem<PhysicsWorld>()) w->mergeStaticGeometry();
-    return true;
+    return prepare(file, doc, err) && build(scene, doc, err);
 }
 
 SceneObject* LevelLoader::loadPrefab(Scene& scene, const std::string& file, Transform* parent, LoadError& err) {

@@ -10,6 +10,8 @@
 #include "engine/scene/Time.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cxxabi.h>
 #include <cstdlib>
 #include <type_traits>
 #include <unordered_map>
@@ -218,10 +220,70 @@ void Scene::runStarts() {
     mStartQueue.clear();
 }
 
+namespace {
+
+// Laps of the frame's parts while the scene profiles.
+struct Laps {
+    bool on;
+    std::chrono::steady_clock::time_point last;
+    explicit Laps(bool enabled) : on(enabled) {
+        if (on) last = std::chrono::steady_clock::now();
+    }
+    void to(double& sum) {
+        if (!on) return;
+        const auto now = std::chrono::steady_clock::now();
+        sum += double(std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count());
+        last = now;
+    }
+};
+
+} // namespace
+
+void Scene::setProfiling(bool on) {
+    mProfiling = on;
+    resetCosts();
+}
+
+void Scene::resetCosts() {
+    for (double& d : mPartNs) d = 0;
+    for (SceneSystem* s : mSystemOrder) s->profileNs = 0;
+    mProfiledFrames = 0;
+}
+
+void Scene::costs(std::vector<Cost>& out) const {
+    static const char* const kNames[kParts] = {"start hooks", "physics-step hooks", "update hooks", "routines and delayed calls",
+                                                "after-animation hooks", "end-of-frame routines", "destruction"};
+    out.resize(std::size_t(kParts) + mSystemOrder.size());
+    const double frames = mProfiledFrames > 0 ? double(mProfiledFrames) : 1.0;
+    for (int i = 0; i < kParts; ++i) {
+        out[std::size_t(i)].name = kNames[i];
+        out[std::size_t(i)].ms = mPartNs[i] / frames / 1e6;
+    }
+    for (std::size_t k = 0; k < mSystemOrder.size(); ++k) {
+        Cost& c = out[std::size_t(kParts) + k];
+        c.name.clear();
+        for (auto& [type, sys] : mSystems)
+            if (sys.get() == mSystemOrder[k]) {
+                // The class name without its namespace ("N2sl11PhysicsWorldE" -> "PhysicsWorld").
+                int status = 0;
+                char* d = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+                c.name = status == 0 && d ? d : type.name();
+                std::free(d);
+                if (const auto colon = c.name.rfind("::"); colon != std::string::npos) c.name.erase(0, colon + 2);
+            }
+        c.ms = mSystemOrder[k]->profileNs / frames / 1e6;
+    }
+}
+
 void Scene::tick(float realDt) {
+    Laps lap(mProfiling);
     Time::beginFrame(realDt);
-    for (SceneSystem* s : mSystemOrder) s->beginFrame();
+    for (SceneSystem* s : mSystemOrder) {
+        s->beginFrame();
+        lap.to(s->profileNs);
+    }
     runStarts();
+    lap.to(mPartNs[kStartHooks]);
 
     const float fixed = Time::fixedDeltaTime();
     mFixedAccumulator += Time::deltaTime();
@@ -233,7 +295,11 @@ void Scene::tick(float realDt) {
             Behaviour* b = mBehaviours[i];
             if (b->mActiveAndEnabled && b->mStarted) HookGuard::run(*b, "physics step", [b] { b->physicsStep(); });
         }
-        for (SceneSystem* s : mSystemOrder) s->physicsStep(fixed);
+        lap.to(mPartNs[kPhysicsHooks]);
+        for (SceneSystem* s : mSystemOrder) {
+            s->physicsStep(fixed);
+            lap.to(s->profileNs);
+        }
         Time::endFixedStep();
     }
     if (mFixedAccumulator < 0) mFixedAccumulator = 0;
@@ -245,11 +311,16 @@ void Scene::tick(float realDt) {
             if (b->mActiveAndEnabled && b->mStarted) HookGuard::run(*b, "update", [b] { b->update(); });
         }
     }
+    lap.to(mPartNs[kUpdateHooks]);
     mRoutines.runFrameStep();
     processDelayedDestroy();
+    lap.to(mPartNs[kRoutines]);
 
     const float dt = Time::deltaTime();
-    for (SceneSystem* s : mSystemOrder) s->animate(dt);
+    for (SceneSystem* s : mSystemOrder) {
+        s->animate(dt);
+        lap.to(s->profileNs);
+    }
     {
         const std::size_t n = mBehaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -257,10 +328,20 @@ void Scene::tick(float realDt) {
             if (b->mActiveAndEnabled && b->mStarted) HookGuard::run(*b, "after animation", [b] { b->lateUpdate(); });
         }
     }
-    for (SceneSystem* s : mSystemOrder) s->afterLateUpdate();
-    for (SceneSystem* s : mSystemOrder) s->render();
+    lap.to(mPartNs[kLateHooks]);
+    for (SceneSystem* s : mSystemOrder) {
+        s->afterLateUpdate();
+        lap.to(s->profileNs);
+    }
+    for (SceneSystem* s : mSystemOrder) {
+        s->render();
+        lap.to(s->profileNs);
+    }
     mRoutines.runEndOfFrame();
+    lap.to(mPartNs[kEndOfFrame]);
     processDestroy();
+    lap.to(mPartNs[kDestruction]);
+    if (mProfiling) ++mProfiledFrames;
 }
 
 // ---- lookup ----

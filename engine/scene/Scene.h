@@ -66,6 +66,22 @@ public:
 
     RoutineScheduler& routines() { return mRoutines; }
 
+    // Frame profiling: while on, tick() adds the time of each of its parts (hook kinds,
+    // routines, destruction, and each system's steps) to the costs below. Off by default; off,
+    // it costs one test per part.
+    struct Cost {
+        std::string name;  // "update hooks", "PhysicsWorld", ...
+        double ms = 0;     // milliseconds per profiled frame
+    };
+    void setProfiling(bool on);
+    bool profiling() const { return mProfiling; }
+    // Clears the sums.
+    void resetCosts();
+    long profiledFrames() const { return mProfiledFrames; }
+    // Every part with its average cost per profiled frame, in frame order, systems after the
+    // hooks (writes into `out`, which keeps its storage).
+    void costs(std::vector<Cost>& out) const;
+
     template <class T>
     T& system() {
         for (auto& [type, s] : mSystems)
@@ -117,6 +133,10 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> mSystems;
     std::vector<SceneSystem*> mSystemOrder;
     RoutineScheduler mRoutines;
+    enum Part { kStartHooks, kPhysicsHooks, kUpdateHooks, kRoutines, kLateHooks, kEndOfFrame, kDestruction, kParts };
+    double mPartNs[kParts] = {};
+    long mProfiledFrames = 0;
+    bool mProfiling = false;
     SceneObject* mTemplateRoot = nullptr;
     double mFixedAccumulator = 0;
     int mBatchDepth = 0;

@@ -20,6 +20,9 @@ public:
     virtual void afterLateUpdate() {}
     // Step 8 (windowed only).
     virtual void render() {}
+
+    // Engine use: nanoseconds spent in this system's steps while its scene profiles.
+    double profileNs = 0;
 };
 
 } // namespace sl

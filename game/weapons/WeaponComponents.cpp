@@ -10,6 +10,7 @@
 #include "game/weapons/ReloadWeapon.h"
 #include "game/weapons/CrossHairTarget.h"
 #include "game/weapons/AmmoWidget.h"
+#include "game/weapons/BulletSpawner.h"
 #include "game/weapons/ExplodeObj.h"
 #include "game/weapons/FireButton.h"
 #include "game/weapons/HitDetect.h"
@@ -33,6 +34,7 @@ void WeaponComponents::registerAll() {
     sl::ComponentRegistry::add<ActiveWeapon>();
     sl::ComponentRegistry::add<WeaponHolder>();
     sl::ComponentRegistry::add<StartingWeapons>();
+    sl::ComponentRegistry::add<BulletSpawner>();
     sl::ComponentRegistry::add<scopeOverlay>();
     sl::ComponentRegistry::add<WeaponAnimationEvents>();
     sl::ComponentRegistry::add<ScopeSwitch>();

@@ -1,0 +1,225 @@
+// The stress level (data/levels/stress.json) played headless: a town merged into one mesh, 100
+// soldiers attacking and chasing the player with their guns, and 500 bullets kept in the air.
+// Run it on one core (taskset -c N); every figure is the best of several rounds.
+//   stress_frame_ms: T ms (target <= 2.0)            one whole frame (no rendering), with the
+//                                                    split by part and system printed after it
+//   stress_scaling: R ratio (target <= 0.15)         frame cost at 25/125, 50/250, 100/500 and
+//                                                    200/1000 soldiers/bullets against a straight
+//                                                    line fitted through them: the largest
+//                                                    residual as a share of the fitted cost
+//   scene_frame_allocations: N count (target <= 0)   heap allocations in the worst steady frame
+//   stress_memory_per_soldier_kib: M KiB (target <= 64)  live heap per soldier beyond the level
+//                                                    without soldiers (shared assets excluded)
+// The baselines are the level itself: the scaling line is fitted to the level's own costs and
+// the memory is the difference to the same level with its soldiers taken out.
+#include "game/GameComponents.h"
+
+#include "engine/assets/EngineComponents.h"
+#include "engine/assets/LevelLoader.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/scene/FrameCostReport.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+// ---- allocation counting: every global operator new of the process passes here ----
+
+namespace {
+std::size_t gAllocations = 0;
+long long gLiveBytes = 0;
+} // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t n) {
+    ++gAllocations;
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    gLiveBytes += (long long)malloc_usable_size(p);
+    return p;
+}
+[[gnu::noinline]] void* operator new(std::size_t n, std::align_val_t a) {
+    ++gAllocations;
+    const std::size_t align = std::max(std::size_t(a), sizeof(void*));
+    const std::size_t size = (n + align - 1) / align * align;
+    void* p = std::aligned_alloc(align, size ? size : align);
+    if (!p) throw std::bad_alloc();
+    gLiveBytes += (long long)malloc_usable_size(p);
+    return p;
+}
+namespace {
+void release(void* p) noexcept {
+    if (!p) return;
+    gLiveBytes -= (long long)malloc_usable_size(p);
+    std::free(p);
+}
+} // namespace
+[[gnu::noinline]] void operator delete(void* p) noexcept { release(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { release(p); }
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept { release(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string nameOf(const nlohmann::json& o) {
+    const auto it = o.find("name");
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+constexpr int kWarmup = 300; // 5 s: the navigation mesh is baked, the soldiers see, draw and fire
+
+// The stress level with `soldiers` soldiers (its own 100, fewer, or copies of them further out)
+// and `bullets` bullets.
+struct Stress {
+    std::unique_ptr<sl::Scene> scene;
+    bool ok = false;
+    Stress(int soldiers, int bullets) {
+        sl::Time::reset();
+        scene = std::make_unique<sl::Scene>();
+        scene->system<sl::NavigationSystem>().setCacheDirectory("");
+        sl::LevelLoader::Document doc;
+        sl::LoadError err;
+        if (!sl::LevelLoader::prepare("levels/stress.json", doc, err)) {
+            std::fprintf(stderr, "%s\n", err.text().c_str());
+            return;
+        }
+        nlohmann::json& objects = doc.root["objects"];
+        nlohmann::json all = nlohmann::json::array(), kept = nlohmann::json::array();
+        for (const nlohmann::json& o : objects) {
+            const std::string name = nameOf(o);
+            if (name.rfind("Soldier", 0) == 0) {
+                all.push_back(o);
+                continue;
+            }
+            if (name == "FrameCost") continue; // measured here instead
+            nlohmann::json copy = o;
+            if (name == "BulletSpawner")
+                for (nlohmann::json& c : copy["components"])
+                    if (c["type"] == "BulletSpawner") c["fields"]["bullets"] = bullets;
+            kept.push_back(std::move(copy));
+        }
+        for (int i = 0; i < soldiers && !all.empty(); ++i) {
+            nlohmann::json s = all[std::size_t(i) % all.size()];
+            if (i >= int(all.size())) { // a further ring of copies, 6 m out
+                auto& p = s["position"];
+                const float x = p[0], z = p[2], r = std::hypot(x, z);
+                const float k = (r + 6.0f * float(i / int(all.size()))) / std::max(r, 0.1f);
+                p[0] = x * k;
+                p[2] = z * k;
+                s["name"] = std::string("Soldier") + std::to_string(i);
+            }
+            kept.push_back(s);
+        }
+        objects = kept;
+        if (!sl::LevelLoader::build(*scene, doc, err)) {
+            std::fprintf(stderr, "%s\n", err.text().c_str());
+            return;
+        }
+        for (int i = 0; i < kWarmup; ++i) scene->tick(kFrame);
+        ok = true;
+    }
+    // Milliseconds per frame: the best of `rounds` runs of `frames` frames.
+    double frameMs(int rounds, int frames) {
+        double best = 1e30;
+        for (int r = 0; r < rounds; ++r) {
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < frames; ++i) scene->tick(kFrame);
+            best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames);
+        }
+        return best;
+    }
+};
+
+} // namespace
+
+int main() {
+    sl::EngineComponents::registerAll();
+    game::GameComponents::registerAll();
+    int status = 0;
+
+    // The level as it ships: cost, split, allocations.
+    double frameMs = 0;
+    {
+        Stress s(100, 500);
+        if (!s.ok) return 1;
+        frameMs = s.frameMs(5, 120);
+        std::printf("stress_frame_ms: %.3f ms (target <= 2.0)\n", frameMs);
+        s.scene->setProfiling(true);
+        for (int i = 0; i < 120; ++i) s.scene->tick(kFrame);
+        std::vector<sl::Scene::Cost> costs;
+        s.scene->costs(costs);
+        s.scene->setProfiling(false);
+        std::sort(costs.begin(), costs.end(), [](auto& a, auto& b) { return a.ms > b.ms; });
+        std::printf("stress_frame_split:");
+        for (auto& c : costs)
+            if (c.ms >= 0.001) std::printf(" %s %.3f;", c.name.c_str(), c.ms);
+        std::printf(" (ms per frame, profiled)\n");
+        std::size_t worst = 0, total = 0;
+        for (int i = 0; i < 240; ++i) {
+            const std::size_t before = gAllocations;
+            s.scene->tick(kFrame);
+            worst = std::max(worst, gAllocations - before);
+            total += gAllocations - before;
+        }
+        std::printf("scene_frame_allocations: %zu count (target <= 0)\n", worst);
+        std::printf("scene_frame_allocations_detail: %zu allocations in 240 frames of the stress level\n", total);
+    }
+
+    // Memory per soldier: the same level without its soldiers, then with them.
+    {
+        const long long base0 = gLiveBytes;
+        long long without = 0, with = 0;
+        {
+            Stress s(0, 500);
+            without = gLiveBytes - base0;
+        }
+        const long long base1 = gLiveBytes;
+        {
+            Stress s(100, 500);
+            with = gLiveBytes - base1;
+        }
+        const double kib = double(with - without) / 100.0 / 1024.0;
+        std::printf("stress_memory_per_soldier_kib: %.1f KiB (target <= 64)\n", kib);
+        std::printf("stress_memory_detail: level without soldiers %.1f MiB, with 100 %.1f MiB\n",
+                    double(without) / 1048576.0, double(with) / 1048576.0);
+    }
+
+    // Scaling: soldiers and bullets doubled together, fitted to a straight line in the scale.
+    {
+        const int soldiers[] = {25, 50, 100, 200}, bullets[] = {125, 250, 500, 1000};
+        double cost[4], scale[4];
+        for (int i = 0; i < 4; ++i) {
+            Stress s(soldiers[i], bullets[i]);
+            if (!s.ok) return 1;
+            cost[i] = s.frameMs(3, 90);
+            scale[i] = double(soldiers[i]) / 25.0;
+        }
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (int i = 0; i < 4; ++i) {
+            sx += scale[i];
+            sy += cost[i];
+            sxx += scale[i] * scale[i];
+            sxy += scale[i] * cost[i];
+        }
+        const double b = (4 * sxy - sx * sy) / (4 * sxx - sx * sx), a = (sy - b * sx) / 4;
+        double worst = 0;
+        for (int i = 0; i < 4; ++i) worst = std::max(worst, std::abs(cost[i] - (a + b * scale[i])) / (a + b * scale[i]));
+        std::printf("stress_scaling: %.3f ratio (target <= 0.15)\n", worst);
+        std::printf("stress_scaling_fit: cost = %.3f + %.3f ms per 25 soldiers and 125 bullets; measured", a, b);
+        for (int i = 0; i < 4; ++i) std::printf(" %d/%d %.3f ms;", soldiers[i], bullets[i], cost[i]);
+        std::printf(" largest residual %.1f %%\n", worst * 100);
+    }
+    std::fflush(stdout);
+    return status;
+}
