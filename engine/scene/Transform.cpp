@@ -96,6 +96,10 @@ int Transform::siblingIndex() const {
 }
 
 void Transform::markDirty() {
+    // Already moved and not brought up to date since: every descendant is marked too (a
+    // transform is only brought up to date with its ancestors), and every watched one has had
+    // its move reported (a watcher clears a report only by bringing the transform up to date).
+    if (mDirty) return;
     mDirty = true;
     if (mWatcher && !mMoveReported) {
         mMoveReported = true;

@@ -93,14 +93,20 @@ public:
 
     // Engine use: at most one watcher per transform, with data of its own. A move is reported
     // once; clearMoved() asks for the next one.
+    // (A transform whose move is not reported is kept up to date, so that setting an already
+    // moved parent need not walk its children again.)
     void setWatcher(TransformWatcher* watcher, void* data) {
         mWatcher = watcher;
         mWatchData = data;
         mMoveReported = false;
+        update();
     }
     TransformWatcher* watcher() const { return mWatcher; }
     void* watchData() const { return mWatchData; }
-    void clearMoved() { mMoveReported = false; }
+    void clearMoved() {
+        mMoveReported = false;
+        update();
+    }
 
     // The rotation that looks along `forward` with `up` as near to up as it can be.
     static glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
