@@ -63,7 +63,8 @@ CameraState VirtualCamera::computeState(float) {
 
 void VirtualCamera::updateCamera(float dt) {
     CameraState s = computeState(dt);
-    std::vector<CameraExtension*> ext;
+    std::vector<CameraExtension*>& ext = mExtensions; // keeps its storage: no allocation per frame
+    ext.clear();
     object().getComponents<CameraExtension>(ext);
     for (CameraExtension* e : ext)
         if (e->enabled()) e->postProcess(*this, s, dt);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/camera/CameraState.h"
 #include "engine/scene/Behaviour.h"
 
 #include <cstdint>
 
 namespace sl {
+
+class CameraExtension;
 
 // A camera the CameraBrain can put the main camera on. The live camera is the active, enabled
 // one with the highest priority; among equals the one activated (enabled, or given a new
@@ -46,6 +50,7 @@ private:
     friend class CameraBrain;
     void restamp();
     CameraState mState;
+    std::vector<CameraExtension*> mExtensions; // scratch for each frame's look-up
     std::uint64_t mStamp = 0;
     int mSeenPriority = 0;
 };

@@ -215,11 +215,9 @@ void PhysicsWorld::removeBody(RigidBody& b) {
         mParts->world.removeRigidBody(r->rb.get());
     }
     r->inWorld = false;
-    const std::vector<ColliderRec*> parts = [&] {
-        std::vector<ColliderRec*> v = r->solids;
-        v.insert(v.end(), r->triggers.begin(), r->triggers.end());
-        return v;
-    }();
+    std::vector<ColliderRec*>& parts = mPartsScratch;
+    parts.assign(r->solids.begin(), r->solids.end());
+    parts.insert(parts.end(), r->triggers.begin(), r->triggers.end());
     r->solids.clear();
     for (ColliderRec* c : parts) {
         c->body = nullptr; // the body is gone: no compound to update

@@ -211,7 +211,8 @@ private:
     std::vector<BodyRec*> mMoves;             // bodies with a movePosition / moveRotation pending
     std::vector<BodyRec*> mWritten;           // bodies Bullet moved in this step
     std::vector<BodyRec*> mActive;            // bodies Bullet moved in the last step
-    std::vector<std::pair<int, BodyRec*>> mWriteOrder;
+    std::vector<std::pair<std::uint64_t, BodyRec*>> mWriteOrder; // (depth, order) and body
+    std::vector<ColliderRec*> mPartsScratch;
     std::vector<ColliderRec*> mRebuildScratch;
     std::vector<Handle<Behaviour>> mTargets;
     const Transform* mWritingBack = nullptr;  // the transform the step is writing, not a move

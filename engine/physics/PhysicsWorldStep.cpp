@@ -127,11 +127,13 @@ void PhysicsWorld::postStep() {
     mWriteOrder.clear();
     for (BodyRec* r : mWritten) {
         r->written = false;
-        if (r->inWorld && !r->kinematic) mWriteOrder.emplace_back(depthOf(r->body->transform()), r);
+        if (r->inWorld && !r->kinematic)
+            mWriteOrder.emplace_back((std::uint64_t(depthOf(r->body->transform())) << 32) | mWriteOrder.size(), r);
     }
     mActive.swap(mWritten);
     mWritten.clear();
-    std::stable_sort(mWriteOrder.begin(), mWriteOrder.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    // By depth, then in Bullet's order (a plain sort on the combined key needs no buffer).
+    std::sort(mWriteOrder.begin(), mWriteOrder.end(), [](auto& x, auto& y) { return x.first < y.first; });
     for (auto& [d, r] : mWriteOrder) {
         (void)d;
         btRigidBody& rb = *r->rb;

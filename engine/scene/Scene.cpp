@@ -104,7 +104,8 @@ void Scene::destroy(SceneObject& o, float delaySeconds) {
         mDelayedDestroy.push_back({o.handleId(), double(Time::time()) + delaySeconds});
         return;
     }
-    std::vector<SceneObject*> tree;
+    std::vector<SceneObject*>& tree = mTreeScratch; // used up before any hook runs
+    tree.clear();
     collectDoomed(o, tree);
     for (SceneObject* t : tree) t->mDestroyed = true;
     o.refreshActiveInHierarchy(); // walks the whole subtree
@@ -161,7 +162,8 @@ void Scene::freeObjects(std::vector<SceneObject*>& doomed) {
 void Scene::processDelayedDestroy() {
     if (mDelayedDestroy.empty()) return;
     const double now = double(Time::time()) + 1e-5;
-    std::vector<HandleTable::Id> due;
+    std::vector<HandleTable::Id>& due = mDueScratch;
+    due.clear();
     std::erase_if(mDelayedDestroy, [&](const DelayedDestroy& d) {
         if (d.due > now) return false;
         due.push_back(d.target);
@@ -177,11 +179,15 @@ void Scene::processDelayedDestroy() {
 void Scene::processDestroy() {
     // onDestroy hooks may destroy more; loop until nothing is pending.
     for (int guard = 0; guard < 16 && (!mPendingObjects.empty() || !mPendingComponents.empty()); ++guard) {
-        std::vector<HandleTable::Id> objs;
+        // Scratch lists that keep their storage from frame to frame.
+        std::vector<HandleTable::Id>& objs = mObjectsScratch;
+        objs.clear();
         objs.swap(mPendingObjects);
-        std::vector<HandleTable::Id> comps;
+        std::vector<HandleTable::Id>& comps = mComponentsScratch;
+        comps.clear();
         comps.swap(mPendingComponents);
-        std::vector<SceneObject*> doomed;
+        std::vector<SceneObject*>& doomed = mDoomedScratch;
+        doomed.clear();
         for (auto id : objs)
             if (auto* o = static_cast<SceneObject*>(HandleTable::instance().get(id))) {
                 // A child of an object already in the list goes with it.

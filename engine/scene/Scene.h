@@ -130,6 +130,8 @@ private:
         double due;
     };
     std::vector<DelayedDestroy> mDelayedDestroy;
+    std::vector<SceneObject*> mTreeScratch, mDoomedScratch;
+    std::vector<HandleTable::Id> mObjectsScratch, mComponentsScratch, mDueScratch;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> mSystems;
     std::vector<SceneSystem*> mSystemOrder;
     RoutineScheduler mRoutines;
