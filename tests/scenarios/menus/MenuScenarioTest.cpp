@@ -204,17 +204,17 @@ TEST(LevelSelection, OnlyTheUnlockedLevelsCanBePressed) {
 
 TEST(LevelSelection, AFreshStoreOpensTheFirstLevelAndTheBackKeyWaitsForTheLoad) {
     PrefsFile f;
-    json ev = json::array({{{"at", 0.1}, {"click", "/Canvas/Levels/sandbox"}}, {{"at", 0.2}, {"click", "/Canvas/Start"}}});
+    json ev = json::array({{{"at", 0.1}, {"click", "/Canvas/Levels/level1"}}, {{"at", 0.2}, {"click", "/Canvas/Start"}}});
     for (double t : {0.22, 0.26}) addEscape(ev, t);
     ScenarioRun r = play("LevelSelection", f, 1.0,
                          {"#level", "/Canvas:LevelManager.Levelname", "/Canvas/LoadingPanel.active",
-                          "/Canvas/LoadingPanel/Bar/Fill:Image.fillAmount", "/Canvas/Levels/sandbox:Button.interactable"},
+                          "/Canvas/LoadingPanel/Bar/Fill:Image.fillAmount", "/Canvas/Levels/level1:Button.interactable"},
                          ev);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
-    EXPECT_EQ(r.at(0.05, "/Canvas/Levels/sandbox:Button.interactable"), true);
-    EXPECT_EQ(r.at(0.15, "/Canvas:LevelManager.Levelname"), "sandbox");
+    EXPECT_EQ(r.at(0.05, "/Canvas/Levels/level1:Button.interactable"), true);
+    EXPECT_EQ(r.at(0.15, "/Canvas:LevelManager.Levelname"), "level1");
     EXPECT_EQ(f.read([] { return Prefs::getInt("levelsUnlocked"); }), 1);
-    EXPECT_EQ(r.last("#level"), "sandbox"); // the back key during the load was ignored
+    EXPECT_EQ(r.last("#level"), "level1"); // the back key during the load was ignored
 }
 
 TEST(PauseMenu, BackKeyPausesClosesSettingsAndResumes) {

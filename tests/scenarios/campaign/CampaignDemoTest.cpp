@@ -1,0 +1,53 @@
+// Each campaign level played from a fresh start by its demo script: the goal is reached, the
+// coins are paid into the store and the next level is unlocked.
+#include "../ScenarioRun.h"
+
+#include "engine/prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct Demo {
+    const char* level;
+    int levelno;
+    double seconds; // game time the demo needs, with a little to spare
+};
+
+class CampaignDemo : public ::testing::TestWithParam<Demo> {};
+
+TEST_P(CampaignDemo, WinsFromAFreshStartPaysCoinsAndUnlocksTheNextLevel) {
+    const Demo d = GetParam();
+    const std::string prefs =
+        (std::filesystem::temp_directory_path() / ("strikeline-demo-" + std::string(d.level) + "-" + std::to_string(getpid()) + ".db"))
+            .string();
+    std::filesystem::remove(prefs);
+
+    ScenarioRun::Options o;
+    o.level = d.level;
+    o.seconds = d.seconds;
+    o.every = 30;
+    o.watches = {"/HUD/WinPanel.active", "/Goal:CheckWin.Points", "/Goal:CheckWin.Gcoin"};
+    o.extraArgs = {"--prefs", prefs, "--script", std::string(STRIKELINE_SOURCE_DIR) + "/data/demos/" + d.level + ".json"};
+    ScenarioRun r(o);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    ASSERT_EQ(r.last("/HUD/WinPanel.active"), true);
+    const int coins = r.last("/Goal:CheckWin.Gcoin").get<int>();
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(coins, r.last("/Goal:CheckWin.Points").get<int>() / 100);
+
+    sl::Preferences::open(prefs);
+    EXPECT_EQ(sl::Preferences::getInt("Gcoin"), coins);
+    EXPECT_EQ(sl::Preferences::getInt("levelsUnlocked"), d.levelno + 1);
+    sl::Preferences::openInMemory();
+    std::filesystem::remove(prefs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CampaignDemo, ::testing::Values(Demo{"level1", 1, 12}),
+                         [](const ::testing::TestParamInfo<Demo>& i) { return std::string(i.param.level); });
+
+} // namespace
