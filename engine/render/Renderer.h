@@ -13,12 +13,11 @@ class Scene;
 
 // The OpenGL 3.3 core renderer. It needs the window's context to be current on this thread
 // for every call after init(). It draws, per frame: each camera whose targetTexture names a
-// render texture, then the screen cameras in rising depth (into a scene target at the quality's
-// resolution scale, then composited to the screen with depth of field when active), then the
-// scene's UI draw list and debug lines. Without a camera it draws the sky and the UI.
-// A screen camera is drawn straight onto the screen unless depth of field or a resolution
-// scale below 1 needs the off-screen target; a render-texture camera's picture is kept while
-// nothing in it changed. The shaders are in engine/render/shaders/.
+// render texture (kept while nothing in its picture changed), then the screen cameras in
+// rising depth (straight onto the screen; into a scene target at the quality's resolution scale,
+// composited onto the screen, only when that scale is below 1 or depth of field is active),
+// then the scene's UI draw list and debug lines. Without a camera it draws the sky colour and
+// the UI. The shaders are in engine/render/shaders/.
 class Renderer {
 public:
     struct Stats {
