@@ -1,15 +1,18 @@
 #include "game/core/GameLayers.h"
 #include "game/GameComponents.h"
+#include "game/vehicles/CameraFollow.h"
 #include "game/vehicles/CarAnimations.h"
 #include "game/vehicles/CarComponent.h"
 #include "game/vehicles/CarHit.h"
 #include "game/vehicles/CarInputControl.h"
 #include "game/vehicles/EnterExitCar.h"
+#include "game/vehicles/InputCarSystem.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/LevelLoader.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -19,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicles/PoliceLights.h"
+#include "engine/vehicles/StandardCarController.h"
 #include "engine/vehicles/VehicleController.h"
 
 #include <gtest/gtest.h>
@@ -380,4 +384,51 @@ TEST(CarPrefabs, BrokenCarsAreRefusedNamingFileObjectAndField) {
         EXPECT_EQ(s.find("/Parked"), nullptr); // nothing of the refused load stays
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(CarControlsFixture, InputCarSystemFeedsTheStandardControllerFromKeysOrButtons) {
+    sl::Input::reset();
+    sl::SceneObject& c = scene.createObject("Car");
+    auto& car = c.addComponent<sl::StandardCarController>();
+    auto& in = c.addComponent<InputCarSystem>();
+    in.control = InputCarSystem::touch;
+    frames(1);
+    in.AccelInput(-0.6f);
+    in.SterrInput(0.4f);
+    in.BrakeInput(1);
+    frames(1);
+    // The throttle doubles as the foot brake: its negative part brakes or reverses.
+    EXPECT_EQ(car.accel, 0.0f);
+    EXPECT_FLOAT_EQ(car.footBrake, -0.6f);
+    EXPECT_FLOAT_EQ(car.steering, 0.4f);
+    EXPECT_EQ(car.handBrake, 1.0f);
+    in.control = InputCarSystem::Keyboard;
+    sl::Input::setAxisOverride("Vertical", 1.0f);
+    sl::Input::setAxisOverride("Horizontal", -1.0f);
+    for (int i = 0; i < 30; ++i) { // the axes ease in at 3 units per second
+        sl::Input::beginFrame(0.02f);
+        frames(1);
+    }
+    EXPECT_EQ(in.Accel, 1.0f);
+    EXPECT_EQ(in.steer, -1.0f);
+    EXPECT_EQ(car.accel, 1.0f);
+    EXPECT_EQ(car.footBrake, 0.0f);
+    sl::Input::reset();
+}
+
+TEST_F(CarControlsFixture, CameraFollowClosesOnItsTargetsOffsetPoint) {
+    sl::SceneObject& target = scene.createObject("Target");
+    target.transform().setPositionAndRotation({10, 0, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    auto& follow = scene.createObject("Camera").addComponent<CameraFollow>();
+    follow.target = &target;
+    follow.offset = {0, 2, -5}; // behind and above, in the target's frame: world (5, 2, 0)
+    follow.translateSpeed = 10;  // a fifth of the way per 0.02 s step
+    follow.rotationSpeed = 100;  // clamped to all the way
+    frames(1);
+    const glm::vec3 p = follow.transform().position();
+    EXPECT_NEAR(p.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 0.4f, 1e-3f);
+    EXPECT_NEAR(std::abs(glm::dot(follow.transform().rotation(), target.transform().rotation())), 1.0f, 1e-5f);
+    frames(100);
+    EXPECT_NEAR(glm::length(follow.transform().position() - glm::vec3(5, 2, 0)), 0.0f, 1e-3f);
 }
