@@ -37,7 +37,7 @@ TEST(CarScenario, EnteringAndLeavingSwitchExactlyTheOnFootPartsOffAndBackOn) {
                  "/Sedan:VehicleController.activeControl", "/Sedan:VehicleController.engineOn", "/CarHUD:CarInputControl.target",
                  "/Player.position", kSeated + ".position", "/Sedan/Seat.position"};
     for (const std::string& p : {std::string("/Player"), kSeated})
-        for (const char* b : {"Myplayer", "Actionanim", "checkclimb", "PlayerHealth", "ActiveWeapon", "Radgoll"})
+        for (const char* b : {"Myplayer", "Actionanim", "checkclimb", "ReloadWeapon", "PlayerHealth", "ActiveWeapon", "Radgoll"})
             o.watches.push_back(p + ":" + b + ".enabled");
     o.watches.push_back(kSeated + ":EnterExitCar.entered");
     o.events = {set(0.2, "/Player.position", kAtSedanLeftDoor), click(0.7, "/CarHUD/EnterButton"), click(1.6, "/CarHUD/ExitButton"),
@@ -51,7 +51,8 @@ TEST(CarScenario, EnteringAndLeavingSwitchExactlyTheOnFootPartsOffAndBackOn) {
     // Seated: the four on-foot behaviours and the on-foot controls are off, the car is on.
     const double in = 1.2;
     EXPECT_EQ(r.at(in, kSeated + ":EnterExitCar.entered"), true);
-    for (const char* b : {"Myplayer", "Actionanim", "checkclimb"}) EXPECT_EQ(r.at(in, kSeated + ":" + b + ".enabled"), false) << b;
+    for (const char* b : {"Myplayer", "Actionanim", "checkclimb", "ReloadWeapon"})
+        EXPECT_EQ(r.at(in, kSeated + ":" + b + ".enabled"), false) << b;
     for (const char* b : {"PlayerHealth", "ActiveWeapon", "Radgoll"}) EXPECT_EQ(r.at(in, kSeated + ":" + b + ".enabled"), true) << b;
     EXPECT_EQ(r.at(in, "/HUD/PlayerUI.active"), false);
     EXPECT_EQ(r.at(in, "/HUD/HealthBar.active"), true);
@@ -68,7 +69,7 @@ TEST(CarScenario, EnteringAndLeavingSwitchExactlyTheOnFootPartsOffAndBackOn) {
     EXPECT_TRUE(r.at(out, kSeated + ".position").is_null());
     EXPECT_NEAR(x(r, out, "/Player.position"), -40.7f, 0.2f);
     EXPECT_NEAR(r.at(out, "/Player.position")[1].get<float>(), 0.0f, 0.15f); // standing on the ground
-    for (const char* b : {"Myplayer", "Actionanim", "checkclimb", "PlayerHealth", "ActiveWeapon", "Radgoll"})
+    for (const char* b : {"Myplayer", "Actionanim", "checkclimb", "ReloadWeapon", "PlayerHealth", "ActiveWeapon", "Radgoll"})
         EXPECT_EQ(r.at(out, std::string("/Player:") + b + ".enabled"), true) << b;
     EXPECT_EQ(r.at(out, "/HUD/PlayerUI.active"), true);
     EXPECT_EQ(r.at(out, "/CarHUD/CarUI.active"), false);
