@@ -145,6 +145,30 @@ struct Run {
         }
     }
 
+    // Whether the tracked value is within the track's tolerance of where the recording had it;
+    // when not, the run fails with the frame where play went another way.
+    bool onTrack(const ScriptTrack& t, const WatchPath& path, const json& want) {
+        const std::string text = path.read(sl::SceneManager::currentScene(), sl::SceneManager::currentName());
+        const json v = json::parse(text, nullptr, false);
+        bool near = v.is_array() && v.size() == 3;
+        if (near) {
+            double d2 = 0;
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (!v[k].is_number()) {
+                    d2 = 1e300;
+                    break;
+                }
+                const double d = v[k].get<double>() - want[k].get<double>();
+                d2 += d * d;
+            }
+            near = d2 <= t.tolerance * t.tolerance;
+        }
+        if (!near)
+            eventFailed("script: play diverged at frame " + std::to_string(frame) + ": " + t.path + " reads " + text +
+                        " where the recording had " + want.dump() + " (tolerance " + timeText(1, t.tolerance) + " m)");
+        return near;
+    }
+
     void logLine(const std::string& line) {
         std::string s = "{\"frame\":" + std::to_string(frame) + ",\"time\":" + timeText(frame, opt.dt) + ",\"log\":";
         FieldJson::appendString(s, line);
@@ -390,6 +414,12 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
 
     std::size_t next = 0;
     long last = 0;
+    bool diverged = false; // only the first frame that strays from a recorded track is told
+    WatchPath trackPath;
+    if (script.track) {
+        std::string terr;
+        WatchPath::parse(script.track->path, trackPath, terr);
+    }
     for (long f = 1; f <= opt.frames; ++f) {
         r.frame = f;
         last = f;
@@ -406,6 +436,10 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
         sl::Input::beginFrame(float(opt.dt));
         sl::Advertisement::tick(float(opt.dt));
         sl::SceneManager::tick(float(opt.dt));
+        if (script.track && !diverged && f % script.track->every == 0) {
+            const std::size_t i = std::size_t(f / script.track->every) - 1;
+            if (i < script.track->positions.size()) diverged = !r.onTrack(*script.track, trackPath, script.track->positions[i]);
+        }
         const bool quitting = sl::Application::quitRequested();
         if (!r.watches.empty() && (f % opt.every == 0 || f == opt.frames || quitting)) r.printWatches();
         if (quitting) break;

@@ -27,8 +27,41 @@ bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string
     if (!sl::StrictJson::parse(text, doc, error)) return false;
     if (!doc.is_object()) return error = "expected {\"events\":[...]}", false;
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "events") return error = "unknown key '" + it.key() + "'", false;
+        if (it.key() != "events" && it.key() != "track") return error = "unknown key '" + it.key() + "'", false;
     if (!doc.contains("events") || !doc["events"].is_array()) return error = "expected {\"events\":[...]}", false;
+
+    std::optional<ScriptTrack> track;
+    if (doc.contains("track")) {
+        const json& t = doc["track"];
+        if (!t.is_object()) return error = "track: expected an object", false;
+        for (auto it = t.begin(); it != t.end(); ++it)
+            if (it.key() != "path" && it.key() != "every" && it.key() != "tolerance" && it.key() != "positions")
+                return error = "track: unknown key '" + it.key() + "'", false;
+        ScriptTrack tr;
+        WatchPath p;
+        std::string perr;
+        if (!t.contains("path") || !t["path"].is_string() || !WatchPath::parse(t["path"].get<std::string>(), p, perr))
+            return error = "track: \"path\": " + (perr.empty() ? std::string("expected a path") : perr), false;
+        tr.path = t["path"].get<std::string>();
+        if (t.contains("every")) {
+            if (!t["every"].is_number_integer() || t["every"].get<long long>() < 1 || t["every"].get<long long>() > 1000000)
+                return error = "track: \"every\" must be a whole number of frames >= 1", false;
+            tr.every = int(t["every"].get<long long>());
+        }
+        if (t.contains("tolerance")) {
+            if (!isFinite(t["tolerance"]) || t["tolerance"].get<double>() < 0)
+                return error = "track: \"tolerance\" must be a number of metres >= 0", false;
+            tr.tolerance = t["tolerance"].get<double>();
+        }
+        if (!t.contains("positions") || !t["positions"].is_array()) return error = "track: expected \"positions\":[[x,y,z],...]", false;
+        for (std::size_t i = 0; i < t["positions"].size(); ++i) {
+            const json& v = t["positions"][i];
+            if (!v.is_array() || v.size() != 3 || !isFinite(v[0]) || !isFinite(v[1]) || !isFinite(v[2]))
+                return error = "track: position " + std::to_string(i) + ": expected [x,y,z]", false;
+            tr.positions.push_back(v);
+        }
+        track = std::move(tr);
+    }
 
     static const std::vector<std::string> kinds = {"key", "axis", "pointer", "click", "call", "set", "load"};
     std::vector<ScriptEvent> events;
@@ -164,6 +197,7 @@ bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string
     }
     std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
     out.events = std::move(events);
+    out.track = std::move(track);
     return true;
 }
 

@@ -46,9 +46,21 @@ struct ScriptEvent {
 //   "at" defaults to 0 there; "timeout" (seconds after "at", default 10) bounds the wait, and a
 //   wait that runs out fails the run. Without a kind the event only waits (a check).
 // Events are kept in time order (ties in file order).
+// A recorded play-through may also carry where the player was, so that a replay against a
+// changed level stops at the first frame where play went elsewhere:
+//   "track":{"path":"/Player.position","every":FRAMES,"tolerance":METRES,"positions":[[x,y,z],...]}
+//   positions[i] is the value at frame (i+1)*every; tolerance defaults to 0.5 m.
+struct ScriptTrack {
+    std::string path;                 // a watch path reading a vector of three
+    int every = 60;                   // frames between stored positions, >= 1
+    double tolerance = 0.5;           // metres the replay may stray before it counts as diverged
+    std::vector<nlohmann::json> positions;
+};
+
 class RunnerScript {
 public:
     std::vector<ScriptEvent> events;
+    std::optional<ScriptTrack> track;
 
     // False with `error` naming the event and key at fault; `out` is left as it was.
     static bool parse(const std::string& text, RunnerScript& out, std::string& error);

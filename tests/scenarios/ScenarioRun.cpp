@@ -8,8 +8,9 @@
 #include <unistd.h>
 
 ScenarioRun::ScenarioRun(const Options& o) {
-    std::vector<std::string> args{"--headless", "--level", o.level, "--seconds", std::to_string(o.seconds),
-                                  "--every", std::to_string(o.every)};
+    std::vector<std::string> args{"--headless", "--seconds", std::to_string(o.seconds), "--every", std::to_string(o.every)};
+    // An empty level name leaves the level to the extra arguments (--level-file).
+    if (!o.level.empty()) args.insert(args.begin() + 1, {"--level", o.level});
     for (const std::string& w : o.watches) {
         args.push_back("--watch");
         args.push_back(w);

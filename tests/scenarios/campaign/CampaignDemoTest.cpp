@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -45,6 +46,31 @@ TEST_P(CampaignDemo, WinsFromAFreshStartPaysCoinsAndUnlocksTheNextLevel) {
     EXPECT_EQ(sl::Preferences::getInt("levelsUnlocked"), d.levelno + 1);
     sl::Preferences::openInMemory();
     std::filesystem::remove(prefs);
+}
+
+// The first level changed after its demo was recorded: the player now starts a few metres on,
+// so the replay strays from the stored track and the run fails naming the first frame.
+TEST(CampaignDemo, AReplayAgainstAChangedLevelNamesTheFrameWherePlayDiverged) {
+    const std::string src = std::string(STRIKELINE_SOURCE_DIR) + "/data/";
+    nlohmann::json level;
+    std::ifstream(src + "levels/level1.json") >> level;
+    for (nlohmann::json& o : level["objects"])
+        if (o.value("name", "") == "Player") o["position"] = {0, 0, -4};
+    const std::string changed = (std::filesystem::temp_directory_path() / ("strikeline-changed-" + std::to_string(getpid()) + ".json")).string();
+    std::ofstream(changed) << level.dump();
+
+    ScenarioRun::Options o;
+    o.level.clear();
+    o.seconds = 3;
+    o.every = 60;
+    o.extraArgs = {"--level-file", changed, "--script", src + "demos/level1.json"};
+    ScenarioRun r(o);
+    std::filesystem::remove(changed);
+    EXPECT_EQ(r.exitCode(), 1);
+    bool told = false;
+    for (const std::string& l : r.logs())
+        if (l.rfind("script: play diverged at frame 60: /Player.position reads", 0) == 0) told = true;
+    EXPECT_TRUE(told) << r.errors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CampaignDemo, ::testing::Values(Demo{"level1", 1, 12}),
