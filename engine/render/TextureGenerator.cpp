@@ -43,12 +43,37 @@ bool inGun(const std::string& name, float x, float y) {
     return false;
 }
 
+// Item pictures for the inventory and pickup lists: boxes of the silhouette, like the guns.
+bool inItem(const std::string& name, float x, float y) {
+    static const std::vector<Rect> ammo{{0.14f, 0.30f, 0.26f, 0.78f}, {0.16f, 0.20f, 0.24f, 0.30f}, {0.34f, 0.30f, 0.46f, 0.78f},
+                                        {0.36f, 0.20f, 0.44f, 0.30f}, {0.54f, 0.30f, 0.66f, 0.78f}, {0.56f, 0.20f, 0.64f, 0.30f},
+                                        {0.74f, 0.30f, 0.86f, 0.78f}, {0.76f, 0.20f, 0.84f, 0.30f}};
+    static const std::vector<Rect> medikit{{0.10f, 0.26f, 0.90f, 0.84f}, {0.36f, 0.16f, 0.64f, 0.26f}};
+    static const std::vector<Rect> scope{{0.10f, 0.40f, 0.90f, 0.56f}, {0.04f, 0.34f, 0.20f, 0.62f}, {0.80f, 0.36f, 0.96f, 0.60f},
+                                         {0.40f, 0.56f, 0.48f, 0.70f}, {0.56f, 0.56f, 0.64f, 0.70f}};
+    static const std::vector<Rect> drink{{0.32f, 0.30f, 0.68f, 0.88f}, {0.42f, 0.14f, 0.58f, 0.30f}, {0.40f, 0.08f, 0.60f, 0.14f}};
+    static const std::vector<Rect> key{{0.10f, 0.34f, 0.38f, 0.62f}, {0.38f, 0.44f, 0.92f, 0.52f}, {0.72f, 0.52f, 0.78f, 0.66f},
+                                       {0.84f, 0.52f, 0.90f, 0.70f}};
+    const std::vector<Rect>& r = name == "item_ammo"      ? ammo
+                                 : name == "item_medikit" ? medikit
+                                 : name == "item_scope"   ? scope
+                                 : name == "item_drink"   ? drink
+                                                          : key;
+    // The medikit's white cross is cut out of the box.
+    if (name == "item_medikit" && ((x > 0.44f && x < 0.56f && y > 0.38f && y < 0.72f) || (y > 0.49f && y < 0.61f && x > 0.32f && x < 0.68f)))
+        return false;
+    for (const Rect& b : r)
+        if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
+    return false;
+}
+
 } // namespace
 
 const std::vector<std::string>& TextureGenerator::names() {
     static const std::vector<std::string> n{"checker",   "grid",      "noise",      "stripes",    "bricks",
                                             "dots",      "white",     "circle",     "ring",       "rounded",
-                                            "gun_rifle", "gun_smg",   "gun_pistol", "gun_sniper", "scope"};
+                                            "gun_rifle", "gun_smg",   "gun_pistol", "gun_sniper", "scope",
+                                            "item_ammo", "item_medikit", "item_scope", "item_drink", "item_key"};
     return n;
 }
 
@@ -85,6 +110,8 @@ bool TextureGenerator::make(const std::string& name, int size, std::vector<std::
                 if (name == "ring") alpha *= std::clamp((d - 0.75f) / edge, 0.0f, 1.0f);
             } else if (name.rfind("gun_", 0) == 0) {
                 alpha = inGun(name, u, 1.0f - v) ? 1.0f : 0.0f;
+            } else if (name.rfind("item_", 0) == 0) {
+                alpha = inItem(name, u, 1.0f - v) ? 1.0f : 0.0f;
             } else if (name == "scope") {
                 // Dark all round a clear disc whose rim softens inwards.
                 const float d = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;

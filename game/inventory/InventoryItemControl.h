@@ -2,21 +2,39 @@
 
 #include "engine/scene/Behaviour.h"
 
+#include <string>
+
+namespace sl {
+class Button;
+}
+
 namespace game {
 
-// One entry of the inventory. For now it counts the medikits the heal button uses up.
+struct Item;
+
+// One entry of the inventory list: what it stands for, and its drop button that puts the item
+// back into the world as pickups.
 class InventoryItemControl : public sl::Behaviour {
     SL_COMPONENT(InventoryItemControl)
 public:
-    int quantity = 0;
+    std::string item; // the item record's name in data/items/
+    sl::Handle<sl::SceneObject> player;
+    sl::Handle<sl::SceneObject> Uiobj;
+    int slotno = 0;
+    int Qty = 0;
+    sl::Handle<sl::Button> Equipbutton;
+    sl::Handle<sl::Button> removebutton;
 
-    void describe(sl::Describer& d) override {
-        d.field("quantity", quantity);
-        d.op("UsedMedic", [this] { UsedMedic(); });
-    }
-    void UsedMedic() {
-        if (quantity > 0) --quantity;
-    }
+    void describe(sl::Describer& d) override;
+    const Item* record() const;
+    void RemovefromInentory();
+    void UsedMedic();
+
+protected:
+    void awake() override;
+
+private:
+    bool mWired = false;
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/weapons/ActiveWeapon.h"
 
+#include "game/inventory/InventoryItemControl.h"
+
 #include "game/player/Actionanim.h"
 #include "game/player/Myplayer.h"
 #include "game/weapons/AmmoWidget.h"
@@ -60,6 +62,7 @@ void ActiveWeapon::describe(sl::Describer& d) {
     d.field("Secondwe", Secondwe);
     d.field("primray", primray);
     d.field("secprimray", secprimray);
+    d.field("item", item);
     d.field("prim", prim);
     d.field("seco", seco);
     d.field("prim2", prim2);
@@ -407,6 +410,10 @@ void ActiveWeapon::createPanel(int slot, const RaycastWeapon* gun) {
     sl::SceneObject& panel = scene().instantiate(*tpl, parent);
     panel.setActive(true);
     (slot == 0 ? Weaponone : weapontwo) = &panel;
+    if (InventoryItemControl* entry = panel.getComponent<InventoryItemControl>()) {
+        entry->item = item;
+        entry->player = player;
+    }
     // Named and pictured after the gun; the inventory gives it its item record when it has one.
     if (!gun) return;
     if (sl::Transform* t = panel.transform().find("WeaponName"))

@@ -47,6 +47,8 @@ public:
     bool melee = true;
     sl::Handle<sl::SceneObject> primaryWe, SecprimaryWe, Secondwe;
     sl::Handle<RaycastWeapon> primray, secprimray;
+    // The item record (data/items/) of the gun being equipped, handed to its inventory entry.
+    std::string item;
     bool prim = false, seco = false, prim2 = false; // drawn when the player got into a car
     sl::Handle<sl::Animator> rigController;
     sl::Handle<sl::Animator> RecoilUIontroller;

@@ -117,7 +117,7 @@ struct HealFixture : HealthFixture {
         fill = &scene.createObject("Fill", &hb.transform()).addComponent<sl::Image>();
         count = &scene.createObject("Count", &hb.transform()).addComponent<sl::Text>();
         kits = &scene.createObject("Medikits").addComponent<InventoryItemControl>();
-        kits->quantity = 1;
+        kits->Qty = 1;
         heal = &hb.addComponent<HealButton>();
         heal->uiFill = fill;
         heal->UItext = count;
@@ -156,7 +156,7 @@ TEST_F(HealFixture, HealTimingForFourTicksAndForNone) {
         health->currentHealth = 10;
         bar->healthAmount = 10;
         heal->numberofkit = 1;
-        kits->quantity = 1;
+        kits->Qty = 1;
         heal->Duration = c.duration;
         heal->Heal();
         EXPECT_FALSE(button->interactable);
@@ -169,7 +169,7 @@ TEST_F(HealFixture, HealTimingForFourTicksAndForNone) {
         EXPECT_EQ(health->currentHealth, 90);
         EXPECT_EQ(bar->healthAmount, 90);
         EXPECT_EQ(heal->numberofkit, 0);
-        EXPECT_EQ(kits->quantity, 0);
+        EXPECT_EQ(kits->Qty, 0);
         EXPECT_EQ(count->text, "0");
         EXPECT_TRUE(button->interactable);
         EXPECT_EQ(fill->fillAmount, 0);
