@@ -1,6 +1,7 @@
 // The stress level (data/levels/stress.json) played headless: a town merged into one mesh, 100
 // soldiers attacking and chasing the player with their guns, and 500 bullets kept in the air.
-// Run it on one core (taskset -c N); every figure is the best of several rounds.
+// Run it on one core (taskset -c N); every figure is the best of several rounds, timed in the
+// thread's own CPU time, so that other work on a shared machine does not count.
 //   stress_frame_ms: T ms (target <= 2.0)            one whole frame (no rendering), with the
 //                                                    split by part and system printed after it
 //   stress_scaling: R ratio (target <= 0.15)         frame cost at 25/125, 50/250, 100/500 and
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -129,13 +131,18 @@ struct Stress {
         for (int i = 0; i < kWarmup; ++i) scene->tick(kFrame);
         ok = true;
     }
-    // Milliseconds per frame: the best of `rounds` runs of `frames` frames.
+    // Milliseconds of CPU time per frame: the best of `rounds` runs of `frames` frames.
     double frameMs(int rounds, int frames) {
+        auto cpuMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+        };
         double best = 1e30;
         for (int r = 0; r < rounds; ++r) {
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = cpuMs();
             for (int i = 0; i < frames; ++i) scene->tick(kFrame);
-            best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames);
+            best = std::min(best, (cpuMs() - t0) / frames);
         }
         return best;
     }
