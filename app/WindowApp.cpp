@@ -21,11 +21,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/AppPaths.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameComponents.h"
+#include "game/player/FixedTouchField.h"
+#include "game/player/Myplayer.h"
 #include "game/player/FlyingCamera.h"
 
 #include <SDL.h>
@@ -40,8 +43,10 @@
 
 namespace {
 
-// The pointer a held right mouse button drags over the look area (a touch id no finger gets).
-constexpr int kLookPointer = 31;
+// The touch the desktop drags over the look area (held right button, captured mouse, right
+// stick). The look field reads a touch by its id as an index into the current touches, so the
+// desktop's one synthetic touch must be touch 0.
+constexpr int kLookPointer = 0;
 
 // F12 screenshots go to the pictures folder; with no usable folder at all, next to the game.
 std::string screenshotDirectory() {
@@ -79,6 +84,18 @@ void toggleFlyingCamera() {
     auto& cam = fly.addComponent<game::FlyingCamera>();
     cam.movementSpeed = 8;  // metres per second
     cam.lookSpeed = 600;    // the mouse axis is 0.1 per pixel, per frame
+}
+
+// Where the desktop's look pointer presses: the middle of the player's look field, so that it
+// lands there wherever the HUD layout put the field (the right side of the screen without one).
+glm::vec2 lookPressPoint(int w, int h) {
+    if (game::Myplayer* p = game::Myplayer::Instance)
+        if (game::FixedTouchField* f = p->touchField.get())
+            if (sl::RectTransform* rt = f->getComponent<sl::RectTransform>()) {
+                const glm::vec4 r = rt->screenRect();
+                if (r.z > 0 && r.w > 0) return glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+            }
+    return glm::vec2(float(w) * 0.72f, float(h) * 0.6f);
 }
 
 bool saveScreenshot(sl::Renderer& r, int w, int h, const std::string& path) {
@@ -185,6 +202,7 @@ int runWindowed(const WindowOptions& o) {
         bool running = exitCode == 0;
         bool lookHeld = false;
         bool captured = false;
+        bool skipMotion = false;
         sl::Scene* lastScene = nullptr;
         glm::vec2 lookPos(0.0f);
         Uint64 last = SDL_GetPerformanceCounter();
@@ -211,6 +229,7 @@ int runWindowed(const WindowOptions& o) {
                     sl::Input::setKey(sl::Key::Escape, false);
                 }
                 if (captured && e.type == SDL_MOUSEMOTION) {
+                    if (skipMotion) continue;
                     lookPos += glm::vec2(float(e.motion.xrel), -float(e.motion.yrel));
                     sl::Input::pointerMove(kLookPointer, lookPos);
                     continue;
@@ -220,7 +239,7 @@ int runWindowed(const WindowOptions& o) {
                 } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_RIGHT && !lookHeld) {
                     // The look area covers the right side of the screen above the fire controls.
                     lookHeld = true;
-                    lookPos = glm::vec2(float(w) * 0.72f, float(h) * 0.6f);
+                    lookPos = lookPressPoint(w, h);
                     sl::Input::pointerDown(kLookPointer, lookPos);
                 } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_RIGHT && lookHeld) {
                     lookHeld = false;
@@ -231,6 +250,7 @@ int runWindowed(const WindowOptions& o) {
                 }
                 input.handle(e);
             }
+            skipMotion = false;
             SDL_GL_GetDrawableSize(window, &w, &h);
             const bool minimised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) || w <= 0 || h <= 0;
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -266,15 +286,17 @@ int runWindowed(const WindowOptions& o) {
                 sl::InputActions::setMouseCaptured(captured);
                 if (lookHeld) sl::Input::pointerUp(kLookPointer, lookPos);
                 lookHeld = captured;
-                lookPos = glm::vec2(float(w) * 0.72f, float(h) * 0.6f);
+                lookPos = lookPressPoint(w, h);
                 if (captured) sl::Input::pointerDown(kLookPointer, lookPos);
+                // Turning relative mode on warps the pointer; that jump is not a look.
+                skipMotion = captured;
             }
             // The gamepad's right stick looks as a finger dragging over the look area would.
             if (const glm::vec2 look(sl::Input::getPadAxis(sl::PadAxis::RightX), sl::Input::getPadAxis(sl::PadAxis::RightY));
                 look != glm::vec2(0.0f) && current && sl::SceneManager::currentIndex() >= 2) {
                 if (!lookHeld) {
                     lookHeld = true;
-                    lookPos = glm::vec2(float(w) * 0.72f, float(h) * 0.6f);
+                    lookPos = lookPressPoint(w, h);
                     sl::Input::pointerDown(kLookPointer, lookPos);
                 }
                 constexpr float kStickLookSpeed = 900.0f; // pixels per second at full tilt
@@ -287,7 +309,7 @@ int runWindowed(const WindowOptions& o) {
             // A look pointer that wandered far is put back (a finger never leaves the screen).
             if (lookHeld && (std::abs(lookPos.x) > 20000.0f || std::abs(lookPos.y) > 20000.0f)) {
                 sl::Input::pointerUp(kLookPointer, lookPos);
-                lookPos = glm::vec2(float(w) * 0.72f, float(h) * 0.6f);
+                lookPos = lookPressPoint(w, h);
                 sl::Input::pointerDown(kLookPointer, lookPos);
             }
 
