@@ -10,6 +10,7 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -182,9 +183,14 @@ void InventoryManager::ListItems() {
         scene().destroy(child->object());
     sl::SceneObject* tpl = InventoryItem.get();
     if (!tpl) return;
+    int row = 0;
     for (const Item& it : items) {
         sl::SceneObject& copy = scene().instantiate(*tpl, &content->transform());
         copy.setActive(true);
+        // Entries stack downwards from the template's place.
+        if (sl::RectTransform* r = copy.getComponent<sl::RectTransform>())
+            r->anchoredPosition.y -= float(row) * (r->sizeDelta.y + 6.0f);
+        ++row;
         InventoryItemControl* ctrl = copy.getComponent<InventoryItemControl>();
         if (!ctrl) continue;
         if (it.itemType == ItemType::Ammo && counterFor(it.id)) {

@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -72,6 +73,9 @@ void ItemManager::ListItems() {
     for (std::size_t i = 0; i < items.size(); ++i) {
         sl::SceneObject& copy = scene().instantiate(*tpl, &content->transform());
         copy.setActive(true);
+        // Entries stack downwards from the template's place.
+        if (sl::RectTransform* r = copy.getComponent<sl::RectTransform>())
+            r->anchoredPosition.y -= float(i) * (r->sizeDelta.y + 6.0f);
         if (ItemUIController* c = copy.getComponent<ItemUIController>()) {
             c->item = items[i].key;
             c->qty = qty[i];
@@ -81,6 +85,8 @@ void ItemManager::ListItems() {
             if (sl::Text* text = t->object().getComponent<sl::Text>()) text->text = items[i].itemName;
         if (sl::Transform* t = copy.transform().find("itemicon"))
             if (sl::Image* img = t->object().getComponent<sl::Image>()) img->sprite = items[i].icon;
+        if (sl::Transform* t = copy.transform().find("qty"))
+            if (sl::Text* text = t->object().getComponent<sl::Text>()) text->text = "x" + std::to_string(qty[i]);
     }
 }
 
