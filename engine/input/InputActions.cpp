@@ -25,7 +25,7 @@ std::vector<InputActions::Action> defaults() {
         {"MoveLeft", "Move left", key(Key::A), key(Key::LeftArrow), -1},
         {"MoveRight", "Move right", key(Key::D), key(Key::RightArrow), -1},
         {"Fire", "Fire", kMouseLeft, 0, pad(PadButton::RightTrigger)},
-        {"Aim", "Aim (lock on and off)", kMouseRight, key(Key::L), pad(PadButton::LeftTrigger)},
+        {"Aim", "Aim (lock on and off)", kMouseRight, 0, pad(PadButton::LeftTrigger)},
         {"Jump", "Jump", key(Key::J), key(Key::Space), pad(PadButton::A)},
         {"Crouch", "Crouch", key(Key::LeftControl), 0, pad(PadButton::B)},
         {"Climb", "Climb", key(Key::C), 0, pad(PadButton::RightShoulder)},
@@ -37,7 +37,7 @@ std::vector<InputActions::Action> defaults() {
         {"Inventory", "Inventory", key(Key::I), key(Key::Tab), pad(PadButton::Back)},
         {"Car", "Enter/leave car", key(Key::F), 0, pad(PadButton::DpadDown)},
         {"CarBoost", "Car boost", key(Key::LeftShift), 0, pad(PadButton::RightShoulder)},
-        {"CarLights", "Car lights", key(Key::K), 0, pad(PadButton::DpadLeft)},
+        {"CarLights", "Car lights", key(Key::L), 0, pad(PadButton::DpadLeft)},
     };
 }
 

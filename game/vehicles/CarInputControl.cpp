@@ -2,6 +2,7 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -145,18 +146,19 @@ void CarInputControl::update() {
 void CarInputControl::driveKeys(sl::VehicleController& c) {
     using sl::Input;
     using sl::Key;
-    auto changed = [](Key a, Key b) {
-        return Input::getKeyDown(a) || Input::getKeyUp(a) || Input::getKeyDown(b) || Input::getKeyUp(b);
-    };
-    auto held = [](Key a, Key b) { return Input::getKey(a) || Input::getKey(b); };
+    using sl::InputActions;
+    // The player's bindings: the move actions drive (W A S D and the arrows unless rebound), the
+    // jump action is the hand brake (Space), boost and lights have actions of their own.
+    auto changed = [](const char* a) { return InputActions::down(a) || InputActions::up(a); };
+    auto held = [](const char* a) { return InputActions::held(a); };
     // Written only when a key changes, so that the on-screen pedals keep working beside them.
-    if (changed(Key::W, Key::UpArrow)) CarAccelForward(held(Key::W, Key::UpArrow) ? 1.0f : 0.0f);
-    if (changed(Key::S, Key::DownArrow)) CarAccelBack(held(Key::S, Key::DownArrow) ? -1.0f : 0.0f);
-    if (changed(Key::A, Key::LeftArrow) || changed(Key::D, Key::RightArrow))
-        CarSteer((held(Key::D, Key::RightArrow) ? 1.0f : 0.0f) - (held(Key::A, Key::LeftArrow) ? 1.0f : 0.0f));
-    if (Input::getKeyDown(Key::Space) || Input::getKeyUp(Key::Space)) CarHandBrake(Input::getKey(Key::Space));
-    if (Input::getKeyDown(Key::LeftShift) || Input::getKeyUp(Key::LeftShift)) CarShift(Input::getKey(Key::LeftShift));
-    if (Input::getKeyDown(Key::L)) HeadLight();
+    if (changed("MoveForward")) CarAccelForward(held("MoveForward") ? 1.0f : 0.0f);
+    if (changed("MoveBack")) CarAccelBack(held("MoveBack") ? -1.0f : 0.0f);
+    if (changed("MoveLeft") || changed("MoveRight"))
+        CarSteer((held("MoveRight") ? 1.0f : 0.0f) - (held("MoveLeft") ? 1.0f : 0.0f));
+    if (changed("Jump")) CarHandBrake(held("Jump"));
+    if (changed("CarBoost")) CarShift(held("CarBoost"));
+    if (InputActions::down("CarLights")) HeadLight();
     (void)c;
 }
 
