@@ -1,186 +1,33 @@
 #!/usr/bin/env python3
-"""Writes the campaign levels (data/levels/level1..5.json) from a few building blocks.
+"""Writes the campaign levels (data/levels/levelN.json) from the modules in scripts/levels/.
 
-The levels are data; this script is how they were composed. Edit it and run it again, or edit
-the JSON by hand: nothing reads this script at run time.
+Each module there defines build() returning the level's JSON; the building blocks live in
+scripts/levelkit.py. The levels are data; these scripts are how they were composed. Edit a module
+and run this again (all levels, or the ones named), or edit the JSON by hand: nothing reads these
+scripts at run time.
 """
-import json, os, sys
+import importlib.util, json, os, sys
 
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'data', 'levels')
-
-
-def mesh(m, color, tex=None, ts=1.0, **kw):
-    f = {"mesh": m, "color": color}
-    if tex: f["texture"] = tex; f["textureScale"] = ts
-    f.update(kw)
-    return {"type": "MeshRenderer", "fields": f}
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, '..', 'data', 'levels')
+sys.path.insert(0, HERE)
 
 
-def box(name, pos, size, color, tex=None, ts=1.0, solid=True, tag="Ground", layer="Ground", rot=None, **kw):
-    """A box standing where `pos` is its centre and `size` its full extent."""
-    o = {"name": name, "position": list(pos), "scale": list(size), "components": []}
-    if tag: o["tag"] = tag
-    if layer: o["layer"] = layer
-    if solid: o["components"].append({"type": "BoxCollider", "fields": {"size": [1, 1, 1]}})
-    o["components"].append(mesh("box", color, tex, ts, **kw))
-    if rot: o["rotation"] = list(rot)
-    return o
+def level_modules():
+    d = os.path.join(HERE, 'levels')
+    return sorted(f[:-3] for f in os.listdir(d) if f.endswith('.py') and not f.startswith('_'))
 
 
-def group(name, children, pos=None):
-    g = {"name": name, "components": [], "children": children}
-    if pos: g["position"] = list(pos)
-    return g
+def build(name):
+    spec = importlib.util.spec_from_file_location(name, os.path.join(HERE, 'levels', name + '.py'))
+    mod = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(mod)
+    return mod.build()
 
-
-def on_ground(name, x, z, w, h, d, color, tex=None, **kw):
-    return box(name, (x, h / 2, z), (w, h, d), color, tex, **kw)
-
-
-def building(name, x, z, w, d, h, wall="#b9a88a", roof="#6a3b2a", door_side="south", windows=2):
-    """Four walls on the ground with a door gap, glazed windows on the outside and a flat roof."""
-    t = 0.4
-    door_w, door_h = 1.8, 2.8
-    parts = []
-    # walls: the door side is cut in two beside the door with a lintel above
-    sides = {"south": (z - d / 2 + t / 2, True), "north": (z + d / 2 - t / 2, True)}
-    for side, (wz, horiz) in sides.items():
-        if side == door_side:
-            seg = (w - door_w) / 2
-            parts.append(box(f"{side}WallL", (x - door_w / 2 - seg / 2, h / 2, wz), (seg, h, t), wall, "bricks"))
-            parts.append(box(f"{side}WallR", (x + door_w / 2 + seg / 2, h / 2, wz), (seg, h, t), wall, "bricks"))
-            parts.append(box(f"{side}Lintel", (x, door_h + (h - door_h) / 2, wz), (door_w, h - door_h, t), wall, "bricks"))
-        else:
-            parts.append(box(f"{side}Wall", (x, h / 2, wz), (w, h, t), wall, "bricks"))
-    parts.append(box("westWall", (x - w / 2 + t / 2, h / 2, z), (t, h, d - 2 * t), wall, "bricks"))
-    parts.append(box("eastWall", (x + w / 2 - t / 2, h / 2, z), (t, h, d - 2 * t), wall, "bricks"))
-    parts.append(box("Roof", (x, h + 0.15, z), (w + 0.6, 0.3, d + 0.6), roof, "stripes"))
-    # windows: thin panes flush on the outside of the side walls, no collider
-    for i in range(windows):
-        wz = z - d / 2 + d * (i + 1) / (windows + 1)
-        for sx, nm in ((x - w / 2 - 0.03, "W"), (x + w / 2 + 0.03, "E")):
-            parts.append(box(f"Window{nm}{i}", (sx, h * 0.55, wz), (0.06, 1.2, 1.4), "#27313d", solid=False,
-                             tag=None, layer=None, castShadows=False))
-    # the door itself stands open against the inside of the wall
-    dz = sides[door_side][0] + (0.25 if door_side == "south" else -0.25)
-    parts.append(box("Door", (x - door_w / 2 - 0.05 - 0.9, door_h / 2, dz + (0.05 if door_side == "south" else -0.05)),
-                     (1.7, door_h - 0.05, 0.08), "#5a3a22", solid=False, tag=None, layer=None))
-    return group(name, parts)
-
-
-def tree(name, x, z, h=6.0, r=2.2):
-    trunk = {"name": "Trunk", "tag": "Tree", "layer": "Default", "position": [x, h * 0.3, z], "scale": [0.5, h * 0.3, 0.5],
-             "components": [{"type": "CapsuleCollider", "fields": {}}, mesh("cylinder", "#5b4130")]}
-    crown = {"name": "Crown", "position": [x, h * 0.6 + r * 0.8, z], "scale": [r * 2, r * 2, r * 2],
-             "components": [mesh("sphere", "#3f6b34", "noise")]}
-    return group(name, [trunk, crown])
-
-
-def crate(name, x, z, s=1.2, y=0.0, color="#9b7440"):
-    return box(name, (x, y + s / 2, z), (s, s, s), color, "stripes", tag="Ground", layer="Ground")
-
-
-def enemy(name, x, z, yaw=180, state=2, **ai):
-    o = {"prefab": "prefabs/enemy.json", "name": name, "position": [x, 0, z], "rotation": [0, yaw, 0]}
-    ov = {"initialState": state}
-    ov.update(ai)
-    o["overrides"] = {".:AiAgent": ov}
-    return o
-
-
-def marker(color="#40ff80"):
-    return {"name": "Marker", "position": [0, 2.5, 0], "layer": "MapMarker", "scale": [1.5, 0.2, 1.5],
-            "components": [mesh("sphere", color)]}
-
-
-def goal(x, z, total, levelno, size=(4, 2, 4), y=1.0):
-    return {"name": "Goal", "position": [x, y, z],
-            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
-                           mesh("box", "#40e08060", transparent=True, castShadows=False),
-                           {"type": "CheckWin", "fields": {"TotalEnemy": total, "levelno": levelno, "WinPanel": "/HUD/WinPanel",
-                                                           "healthbarPointSystem": "/HUD/HealthBar:HealthBar"}}],
-            "children": [marker()]}
-
-
-def hint(text, pos, size=(6, 4, 6)):
-    """A trigger that shows the level's objective on the HUD while the player stands in it."""
-    return None
-
-
-def common(name, sky, sun, ground, player_pos, player_yaw, guns, objects, templates, extra_player=None, hud_extra=None,
-           fov_far=260):
-    objs = [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -8],
-         "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "nearClip": 0.1, "farClip": fov_far, "cullingMask": 4294934527}}]},
-        {"name": "Sun", "rotation": sun["rotation"], "components": [{"type": "Light", "fields": sun["light"]}]},
-        {"name": "Sky", "components": [{"type": "Sky", "fields": sky}]},
-        ground,
-        {"name": "MinimapCamera", "position": [0, 40, 0], "rotation": [90, 0, 0],
-         "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "farClip": 200, "targetTexture": "minimap", "depth": -10,
-                                                      "clearColor": "#304030"}},
-                        {"type": "MinMapFollow", "fields": {"Player": "/Player", "offset": [0, 32, 0]}}]},
-    ]
-    objs += objects
-    player = {"prefab": "prefabs/player.json", "name": "Player", "position": list(player_pos), "rotation": [0, player_yaw, 0],
-              "overrides": {".:ReloadWeapon": {"Ammo7mm": 120, "Ammo5mm": 90, "Ammo9mm": 48, "AmmoSnip": 15}}}
-    if extra_player: player.update(extra_player)
-    objs.append(player)
-    if guns:
-        objs.append({"name": "Loadout", "components": [{"type": "StartingWeapons", "fields": {"guns": guns, "interval": 1.0}}]})
-    hud = {"prefab": "prefabs/hud.json", "name": "HUD",
-           "overrides": {"./HealthBar:HealthBar": {"pointsystem": "/Goal:CheckWin"},
-                         "./WinPanel/Card/Continue:Button": {"onClick": [{"target": "/Goal:CheckWin", "op": "GotoMain"}]},
-                         "./ScopeChooser:ScopeDropdown": {"DropOptions": ["NoScope", "2Xscope", "4Xscope"], "icon": ["", "", ""]}}}
-    if hud_extra: hud["overrides"].update(hud_extra)
-    objs.append(hud)
-    return {"format": 1, "name": name, "objects": objs, "templates": templates}
-
-
-def ground(color, tex="grid", size=300, ts=3.0):
-    return {"name": "Ground", "tag": "Ground", "layer": "Ground", "position": [0, -0.5, 0], "scale": [size, 1, size],
-            "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, mesh("box", color, tex, ts, castShadows=False)]}
-
-
-def level1():
-    objs = []
-    # the yard: a low perimeter wall with a gate in the north side
-    wall = "#9a9486"
-    objs.append(group("Perimeter", [
-        on_ground("South", 0, -30, 60, 2.4, 0.5, wall, "bricks"),
-        on_ground("West", -30.25, 0, 0.5, 2.4, 61, wall, "bricks"),
-        on_ground("East", 30.25, 0, 0.5, 2.4, 61, wall, "bricks"),
-        on_ground("NorthL", -17.5, 30, 25, 2.4, 0.5, wall, "bricks"),
-        on_ground("NorthR", 17.5, 30, 25, 2.4, 0.5, wall, "bricks"),
-    ]))
-    objs.append(building("Barracks", -18, -18, 12, 8, 4.5, door_side="north"))
-    objs.append(building("Armoury", 18, -20, 8, 6, 4, wall="#a7a39a", roof="#39414d", door_side="north", windows=1))
-    # the obstacle course beside the lane: vault wall, climb blocks
-    objs.append(group("Course", [
-        box("VaultWall", (-12, 0.8, 4), (4, 1.6, 0.4), "#b0b0c0", "stripes", tag="vault"),
-        on_ground("Climb0", -18, 10, 3, 1.2, 3, "#d98841", "bricks"),
-        on_ground("Climb1", -18, 14, 3, 2.2, 3, "#c45a3a", "bricks"),
-    ]))
-    objs.append(group("Crates", [crate("Crate0", 6, -4), crate("Crate1", 7.4, -4), crate("Crate2", 6.7, -4, y=1.2),
-                                 crate("Crate3", -6, 12), crate("Crate4", 10, 18, 1.0)]))
-    objs.append(group("Trees", [tree("Tree0", -38, 10), tree("Tree1", -40, -12, 7), tree("Tree2", 38, 4), tree("Tree3", 36, -22, 5.5),
-                                tree("Tree4", -10, 42), tree("Tree5", 14, 45, 7.5)]))
-    objs.append(on_ground("Lane", 0, 0, 4, 0.02, 56, "#b5a27a", solid=False, tag=None, layer=None, castShadows=False))
-    objs.append(enemy("Enemy0", 1.1, 8))
-    objs.append(enemy("Enemy1", 1.1, 14, yaw=180))
-    objs.append(goal(0, 34, 2, 1))
-    return common("level1",
-                  {"top": "#4d86d6", "horizon": "#c8dcef", "ground": "#6b6355", "fog": True, "fogColor": "#c8dcef",
-                   "fogDensity": 0.005, "fogStart": 90, "fogEnd": 220},
-                  {"rotation": [55, -35, 0], "light": {"intensity": 1.15, "shadows": True, "color": "#fff4e2", "ambient": 0.42, "fill": 0.5}},
-                  ground("#7d9461"), (0, 0, -8), 0, ["/#templates/Rifle:RaycastWeapon"], objs,
-                  [{"prefab": "prefabs/rifle.json", "name": "Rifle"}])
-
-
-LEVELS = {"level1": level1}
 
 if __name__ == "__main__":
-    names = sys.argv[1:] or list(LEVELS)
+    names = sys.argv[1:] or level_modules()
     for n in names:
         with open(os.path.join(DATA, n + ".json"), "w") as f:
-            json.dump(LEVELS[n](), f, indent=1)
+            json.dump(build(n), f, indent=1)
             f.write("\n")

@@ -1,0 +1,138 @@
+"""Building blocks the campaign levels are composed from: boxes, buildings, trees, crates,
+enemies, the goal, and the objects every level shares (camera, sun, sky, minimap, player, HUD).
+
+Used by scripts/make-levels.py and the level modules in scripts/levels/.
+"""
+import json, os, sys
+
+
+def mesh(m, color, tex=None, ts=1.0, **kw):
+    f = {"mesh": m, "color": color}
+    if tex: f["texture"] = tex; f["textureScale"] = ts
+    f.update(kw)
+    return {"type": "MeshRenderer", "fields": f}
+
+
+def box(name, pos, size, color, tex=None, ts=1.0, solid=True, tag="Ground", layer="Ground", rot=None, **kw):
+    """A box standing where `pos` is its centre and `size` its full extent."""
+    o = {"name": name, "position": list(pos), "scale": list(size), "components": []}
+    if tag: o["tag"] = tag
+    if layer: o["layer"] = layer
+    if solid: o["components"].append({"type": "BoxCollider", "fields": {"size": [1, 1, 1]}})
+    o["components"].append(mesh("box", color, tex, ts, **kw))
+    if rot: o["rotation"] = list(rot)
+    return o
+
+
+def group(name, children, pos=None):
+    g = {"name": name, "components": [], "children": children}
+    if pos: g["position"] = list(pos)
+    return g
+
+
+def on_ground(name, x, z, w, h, d, color, tex=None, **kw):
+    return box(name, (x, h / 2, z), (w, h, d), color, tex, **kw)
+
+
+def building(name, x, z, w, d, h, wall="#b9a88a", roof="#6a3b2a", door_side="south", windows=2):
+    """Four walls on the ground with a door gap, glazed windows on the outside and a flat roof."""
+    t = 0.4
+    door_w, door_h = 1.8, 2.8
+    parts = []
+    # walls: the door side is cut in two beside the door with a lintel above
+    sides = {"south": (z - d / 2 + t / 2, True), "north": (z + d / 2 - t / 2, True)}
+    for side, (wz, horiz) in sides.items():
+        if side == door_side:
+            seg = (w - door_w) / 2
+            parts.append(box(f"{side}WallL", (x - door_w / 2 - seg / 2, h / 2, wz), (seg, h, t), wall, "bricks"))
+            parts.append(box(f"{side}WallR", (x + door_w / 2 + seg / 2, h / 2, wz), (seg, h, t), wall, "bricks"))
+            parts.append(box(f"{side}Lintel", (x, door_h + (h - door_h) / 2, wz), (door_w, h - door_h, t), wall, "bricks"))
+        else:
+            parts.append(box(f"{side}Wall", (x, h / 2, wz), (w, h, t), wall, "bricks"))
+    parts.append(box("westWall", (x - w / 2 + t / 2, h / 2, z), (t, h, d - 2 * t), wall, "bricks"))
+    parts.append(box("eastWall", (x + w / 2 - t / 2, h / 2, z), (t, h, d - 2 * t), wall, "bricks"))
+    parts.append(box("Roof", (x, h + 0.15, z), (w + 0.6, 0.3, d + 0.6), roof, "stripes"))
+    # windows: thin panes flush on the outside of the side walls, no collider
+    for i in range(windows):
+        wz = z - d / 2 + d * (i + 1) / (windows + 1)
+        for sx, nm in ((x - w / 2 - 0.03, "W"), (x + w / 2 + 0.03, "E")):
+            parts.append(box(f"Window{nm}{i}", (sx, h * 0.55, wz), (0.06, 1.2, 1.4), "#27313d", solid=False,
+                             tag=None, layer=None, castShadows=False))
+    # the door itself stands open against the inside of the wall
+    dz = sides[door_side][0] + (0.25 if door_side == "south" else -0.25)
+    parts.append(box("Door", (x - door_w / 2 - 0.05 - 0.9, door_h / 2, dz + (0.05 if door_side == "south" else -0.05)),
+                     (1.7, door_h - 0.05, 0.08), "#5a3a22", solid=False, tag=None, layer=None))
+    return group(name, parts)
+
+
+def tree(name, x, z, h=6.0, r=2.2):
+    trunk = {"name": "Trunk", "tag": "Tree", "layer": "Default", "position": [x, h * 0.3, z], "scale": [0.5, h * 0.3, 0.5],
+             "components": [{"type": "CapsuleCollider", "fields": {}}, mesh("cylinder", "#5b4130")]}
+    crown = {"name": "Crown", "position": [x, h * 0.6 + r * 0.8, z], "scale": [r * 2, r * 2, r * 2],
+             "components": [mesh("sphere", "#3f6b34", "noise")]}
+    return group(name, [trunk, crown])
+
+
+def crate(name, x, z, s=1.2, y=0.0, color="#9b7440"):
+    return box(name, (x, y + s / 2, z), (s, s, s), color, "stripes", tag="Ground", layer="Ground")
+
+
+def enemy(name, x, z, yaw=180, state=2, **ai):
+    o = {"prefab": "prefabs/enemy.json", "name": name, "position": [x, 0, z], "rotation": [0, yaw, 0]}
+    ov = {"initialState": state}
+    ov.update(ai)
+    o["overrides"] = {".:AiAgent": ov}
+    return o
+
+
+def marker(color="#40ff80"):
+    return {"name": "Marker", "position": [0, 2.5, 0], "layer": "MapMarker", "scale": [1.5, 0.2, 1.5],
+            "components": [mesh("sphere", color)]}
+
+
+def goal(x, z, total, levelno, size=(4, 2, 4), y=1.0):
+    return {"name": "Goal", "position": [x, y, z],
+            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
+                           mesh("box", "#40e08060", transparent=True, castShadows=False),
+                           {"type": "CheckWin", "fields": {"TotalEnemy": total, "levelno": levelno, "WinPanel": "/HUD/WinPanel",
+                                                           "healthbarPointSystem": "/HUD/HealthBar:HealthBar"}}],
+            "children": [marker()]}
+
+
+def hint(text, pos, size=(6, 4, 6)):
+    """A trigger that shows the level's objective on the HUD while the player stands in it."""
+    return None
+
+
+def common(name, sky, sun, ground, player_pos, player_yaw, guns, objects, templates, extra_player=None, hud_extra=None,
+           fov_far=260):
+    objs = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -8],
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "nearClip": 0.1, "farClip": fov_far, "cullingMask": 4294934527}}]},
+        {"name": "Sun", "rotation": sun["rotation"], "components": [{"type": "Light", "fields": sun["light"]}]},
+        {"name": "Sky", "components": [{"type": "Sky", "fields": sky}]},
+        ground,
+        {"name": "MinimapCamera", "position": [0, 40, 0], "rotation": [90, 0, 0],
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "farClip": 200, "targetTexture": "minimap", "depth": -10,
+                                                      "clearColor": "#304030"}},
+                        {"type": "MinMapFollow", "fields": {"Player": "/Player", "offset": [0, 32, 0]}}]},
+    ]
+    objs += objects
+    player = {"prefab": "prefabs/player.json", "name": "Player", "position": list(player_pos), "rotation": [0, player_yaw, 0],
+              "overrides": {".:ReloadWeapon": {"Ammo7mm": 120, "Ammo5mm": 90, "Ammo9mm": 48, "AmmoSnip": 15}}}
+    if extra_player: player.update(extra_player)
+    objs.append(player)
+    if guns:
+        objs.append({"name": "Loadout", "components": [{"type": "StartingWeapons", "fields": {"guns": guns, "interval": 1.0}}]})
+    hud = {"prefab": "prefabs/hud.json", "name": "HUD",
+           "overrides": {"./HealthBar:HealthBar": {"pointsystem": "/Goal:CheckWin"},
+                         "./WinPanel/Card/Continue:Button": {"onClick": [{"target": "/Goal:CheckWin", "op": "GotoMain"}]},
+                         "./ScopeChooser:ScopeDropdown": {"DropOptions": ["NoScope", "2Xscope", "4Xscope"], "icon": ["", "", ""]}}}
+    if hud_extra: hud["overrides"].update(hud_extra)
+    objs.append(hud)
+    return {"format": 1, "name": name, "objects": objs, "templates": templates}
+
+
+def ground(color, tex="grid", size=300, ts=3.0):
+    return {"name": "Ground", "tag": "Ground", "layer": "Ground", "position": [0, -0.5, 0], "scale": [size, 1, size],
+            "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, mesh("box", color, tex, ts, castShadows=False)]}
