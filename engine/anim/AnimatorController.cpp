@@ -244,7 +244,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const std::s
                     if (!ej.contains("time")) return c.fail(ew + ".time", "missing"), nullptr;
                     if (!getNumber(c, ej, "time", e.time, ew)) return nullptr;
                     if (e.time < 0 || e.time > 1) return c.fail(ew + ".time", "must be within 0..1"), nullptr;
-                    st.events.push_back(e);
+                    // A state that repeats its clip's own event (same name, same time) means that
+                    // event, not a second one: a footstep would otherwise sound twice at once.
+                    bool repeat = false;
+                    if (st.clip)
+                        for (const AnimationEventKey& ce : st.clip->events)
+                            if (ce.name == e.name && ce.time == e.time) repeat = true;
+                    if (!repeat) st.events.push_back(e);
                 }
             }
             std::stable_sort(st.events.begin(), st.events.end(),

@@ -122,6 +122,18 @@ TEST_F(AnimFixture, EventsFireInTheFrameThatPassesTheirTime) {
     }
 }
 
+TEST_F(AnimFixture, AStateRepeatingItsClipsEventFiresItOnce) {
+    // The shipped walk clip carries WalkSound at 0.25 and 0.75; the state names the same two and
+    // one of its own. One pass of the clip fires each of the three once.
+    Animator& a = make(R"({"layers": [{"states": [{"name": "Walk", "clip": "walk", "loop": true,
+        "events": [{"time": 0.25, "name": "WalkSound"}, {"time": 0.75, "name": "WalkSound"}, {"time": 0.5, "name": "Mid"}]}]}]})");
+    const float len = a.getCurrentStateInfo(0).length;
+    run(10, len / 10.0f + 1e-4f);
+    std::vector<std::string> names;
+    for (auto& [f, n] : recorder(a).events) names.push_back(n);
+    EXPECT_EQ(names, (std::vector<std::string>{"WalkSound", "Mid", "WalkSound"}));
+}
+
 TEST_F(AnimFixture, PlayStartsAtANormalisedTimeAndOneShotTimeKeepsRising) {
     Animator& a = make(R"({"layers": [{"states": [{"name": "Idle", "clip": "idle"}, {"name": "Reload", "clip": "reload"}]}]})");
     scene.tick(0.1f);
