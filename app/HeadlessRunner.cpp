@@ -1,9 +1,9 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/PlayStart.h"
 #include "app/RunnerScript.h"
 #include "app/WatchPath.h"
 #include "engine/ads/Advertisement.h"
-#include "engine/ads/HouseAdClient.h"
 #include "engine/assets/Application.h"
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/EngineComponents.h"
@@ -18,7 +18,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Log.h"
-#include "engine/scene/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "game/GameComponents.h"
@@ -232,6 +231,18 @@ struct Run {
             if (!sl::SceneManager::loadScene(e.name))
                 eventFailed("script: load " + e.name + ": " + sl::SceneManager::lastError().text());
             return;
+        case ScriptEvent::Kind::Button:
+            sl::Input::setMouseButton(e.key, e.down);
+            return;
+        case ScriptEvent::Kind::Capture:
+            sl::InputActions::setMouseCaptured(e.down);
+            return;
+        case ScriptEvent::Kind::Pad:
+            sl::Input::setPadButton(sl::PadButton(e.key), e.down);
+            return;
+        case ScriptEvent::Kind::PadAxis:
+            sl::Input::setPadAxis(sl::PadAxis(e.key), e.value.value_or(0.0f));
+            return;
         case ScriptEvent::Kind::Wait: return;
         }
     }
@@ -241,6 +252,7 @@ struct Run {
 
 const char* HeadlessRunner::usage() {
     return "usage: strikeline run --headless (--level NAME | --level-file PATH) (--frames N | --seconds S)\n"
+           "                      (a recorded --script says its own length: then neither is needed)\n"
            "                      [--dt SECONDS] [--script FILE] [--watch PATH]... [--every K]\n"
            "                      [--seed N] [--prefs FILE | --prefs :memory:] [--screen WxH]\n"
            "                      [--trace TYPE]...\n";
@@ -307,6 +319,7 @@ bool HeadlessRunner::parseArgs(const std::vector<std::string>& args, RunOptions&
                 return error = "--screen needs WIDTHxHEIGHT in pixels (1..16384), got '" + v + "'", false;
             r.width = int(w);
             r.height = int(h);
+            r.screenGiven = true;
         } else {
             return error = "unknown argument '" + a + "'", false;
         }
@@ -314,7 +327,9 @@ bool HeadlessRunner::parseArgs(const std::vector<std::string>& args, RunOptions&
     (void)dtSet;
     if (!headless) return error = "run needs --headless (windowed runs take no \"run\")", false;
     if (r.level.empty() == r.levelFile.empty()) return error = "give exactly one of --level and --level-file", false;
-    if ((r.frames >= 0) == (r.seconds >= 0)) return error = "give exactly one of --frames and --seconds", false;
+    if (r.frames >= 0 && r.seconds >= 0) return error = "give exactly one of --frames and --seconds", false;
+    // A recorded script says how long it played; other runs need the length.
+    if (r.frames < 0 && r.seconds < 0 && r.scriptPath.empty()) return error = "give exactly one of --frames and --seconds", false;
     if (r.seconds >= 0) {
         const double n = std::ceil(r.seconds / r.dt - 1e-9);
         if (n > 100000000) return error = "--seconds / --dt is more than 100000000 frames", false;
@@ -324,7 +339,8 @@ bool HeadlessRunner::parseArgs(const std::vector<std::string>& args, RunOptions&
     return true;
 }
 
-int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& err) {
+int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream& err) {
+    RunOptions opt = asked; // the script may supply the length and the screen
     auto bad = [&](const std::string& msg) {
         err << "strikeline: " << msg << "\n";
         return 2;
@@ -358,22 +374,18 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
             if (e.kind == ScriptEvent::Kind::Load && !sl::SceneManager::buildList().fileFor(e.name, file))
                 return bad("--script " + opt.scriptPath + ": unknown level '" + e.name + "'");
         }
+        if (opt.frames < 0 && opt.seconds < 0) opt.frames = script.frames;
+        if (!opt.screenGiven && script.width > 0) opt.width = script.width, opt.height = script.height;
     }
+    if (opt.frames < 0)
+        return bad("give exactly one of --frames and --seconds (the script " + opt.scriptPath +
+                   " does not say how many frames it plays)");
     for (const std::string& t : opt.traces)
         if (!sl::ComponentRegistry::find(t)) return bad("--trace: unknown behaviour type '" + t + "'");
     sl::SceneManager::reset();
     std::string levelFile;
     if (!opt.level.empty() && !sl::SceneManager::buildList().fileFor(opt.level, levelFile))
         return bad("unknown level '" + opt.level + "'");
-
-    // The run's fixed starting state.
-    sl::Random::seed(opt.seed);
-    sl::Input::reset();
-    sl::Input::setScreenSize(opt.width, opt.height);
-    sl::Time::reset();
-    sl::Time::setTimeScale(1);
-    sl::Application::clearQuit();
-    sl::HookGuard::resetFaults();
 
     std::vector<std::string> loadLog;
     int sink = sl::Log::addSink([&](const std::string& line) { loadLog.push_back(line); });
@@ -388,16 +400,9 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
             sl::AudioSource::setOneShotListener({});
         }
     } restore;
-    // A fresh house ad client per run, its delays seeded by the run's seed.
-    {
-        sl::AdSettings ads = sl::AdSettings::build();
-        ads.seed += std::uint32_t(opt.seed);
-        sl::Advertisement::setClient(std::make_unique<sl::HouseAdClient>(std::move(ads)));
-    }
-    if (opt.prefs == ":memory:") sl::Preferences::openInMemory();
-    else sl::Preferences::open(opt.prefs);
-    sl::InputActions::load();
-    sl::DisplaySettings::load();
+    // The run's fixed starting state (a play recorded in the window starts from the same).
+    PlayStart::reset(opt.seed, opt.prefs);
+    sl::Input::setScreenSize(opt.width, opt.height);
     const bool loaded = opt.level.empty() ? sl::SceneManager::loadSceneFile(opt.levelFile) : sl::SceneManager::loadScene(opt.level);
     sl::Log::removeSink(sink);
     if (!loaded) {
@@ -456,6 +461,7 @@ int HeadlessRunner::run(const RunOptions& opt, std::ostream& out, std::ostream& 
     sl::SceneManager::reset();
     sl::Advertisement::setClient(nullptr);
     sl::Input::reset();
+    sl::InputActions::setMouseCaptured(false);
     sl::Application::clearQuit();
     int status = 0;
     for (std::size_t i = 0; i < r.watches.size(); ++i) {

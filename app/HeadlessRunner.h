@@ -11,7 +11,7 @@ namespace app {
 struct RunOptions {
     std::string level;          // --level NAME (build list name, or data/levels/NAME.json)
     std::string levelFile;      // --level-file PATH
-    long frames = -1;           // --frames N, or from --seconds
+    long frames = -1;           // --frames N, or from --seconds; -1: the script's "frames"
     double seconds = -1;        // --seconds S
     double dt = 1.0 / 60.0;     // --dt SECONDS, the fixed frame time
     std::string scriptPath;     // --script FILE
@@ -20,7 +20,8 @@ struct RunOptions {
     long every = 1;             // --every K
     std::uint64_t seed = 0;     // --seed N
     std::string prefs = ":memory:"; // --prefs FILE | :memory:
-    int width = 1280, height = 720; // --screen WxH
+    int width = 1280, height = 720; // --screen WxH, else the script's "screen", else 1280x720
+    bool screenGiven = false;       // --screen was given
 };
 
 // Plays a level without a window at a fixed frame time, feeding a script's timed input events

@@ -2,6 +2,7 @@
 
 #include "app/WatchPath.h"
 #include "engine/assets/StrictJson.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Key.h"
 
 #include <algorithm>
@@ -27,8 +28,25 @@ bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string
     if (!sl::StrictJson::parse(text, doc, error)) return false;
     if (!doc.is_object()) return error = "expected {\"events\":[...]}", false;
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "events" && it.key() != "track") return error = "unknown key '" + it.key() + "'", false;
+        if (it.key() != "events" && it.key() != "track" && it.key() != "frames" && it.key() != "screen")
+            return error = "unknown key '" + it.key() + "'", false;
     if (!doc.contains("events") || !doc["events"].is_array()) return error = "expected {\"events\":[...]}", false;
+    long frames = -1;
+    if (doc.contains("frames")) {
+        const json& f = doc["frames"];
+        if (!f.is_number_integer() || f.get<long long>() < 0 || f.get<long long>() > 100000000)
+            return error = "\"frames\" must be a whole number of frames 0..100000000", false;
+        frames = long(f.get<long long>());
+    }
+    int width = 0, height = 0;
+    if (doc.contains("screen")) {
+        const json& sc = doc["screen"];
+        auto side = [](const json& v) { return v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= 16384; };
+        if (!sc.is_array() || sc.size() != 2 || !side(sc[0]) || !side(sc[1]))
+            return error = "\"screen\" must be [WIDTH,HEIGHT] in pixels (1..16384)", false;
+        width = sc[0].get<int>();
+        height = sc[1].get<int>();
+    }
 
     std::optional<ScriptTrack> track;
     if (doc.contains("track")) {
@@ -63,7 +81,8 @@ bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string
         track = std::move(tr);
     }
 
-    static const std::vector<std::string> kinds = {"key", "axis", "pointer", "click", "call", "set", "load"};
+    static const std::vector<std::string> kinds = {"key",    "axis",    "pointer", "click", "call", "set",
+                                                   "load",   "button",  "capture", "pad",   "padAxis"};
     std::vector<ScriptEvent> events;
     const json& list = doc["events"];
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -98,7 +117,8 @@ bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string
                 if (!kind.empty()) return error = at + "has both \"" + kind + "\" and \"" + k + "\"", false;
                 kind = k;
             }
-        if (kind.empty() && !waits) return error = at + "needs one of key, axis, pointer, click, call, set, load", false;
+        if (kind.empty() && !waits)
+            return error = at + "needs one of key, axis, pointer, click, call, set, load, button, capture, pad, padAxis", false;
         std::set<std::string> allowed = {"at", "until", "equals", "timeout"};
         if (!kind.empty()) allowed.insert(kind);
         const json& v = kind.empty() ? e["until"] : e[kind];
@@ -185,6 +205,39 @@ bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string
             ev.kind = ScriptEvent::Kind::Set;
             ev.name = v.get<std::string>();
             ev.args = e["value"];
+        } else if (kind == "button") {
+            allowed.insert("down");
+            const std::string b = v.is_string() ? v.get<std::string>() : "";
+            if (b != "left" && b != "right" && b != "middle")
+                return error = at + "\"button\" must be \"left\", \"right\" or \"middle\"", false;
+            if (!e.contains("down") || !e["down"].is_boolean()) return error = at + "\"down\" must be true or false", false;
+            ev.kind = ScriptEvent::Kind::Button;
+            ev.name = b;
+            ev.key = b == "left" ? 0 : b == "right" ? 1 : 2;
+            ev.down = e["down"].get<bool>();
+        } else if (kind == "capture") {
+            if (!v.is_boolean()) return error = at + "\"capture\" must be true or false", false;
+            ev.kind = ScriptEvent::Kind::Capture;
+            ev.down = v.get<bool>();
+        } else if (kind == "pad") {
+            allowed.insert("down");
+            const sl::PadButton b = v.is_string() ? sl::padButtonFromName(v.get<std::string>().c_str()) : sl::PadButton::Count;
+            if (b == sl::PadButton::Count) return error = at + "\"pad\" must be a gamepad button name such as \"A\"", false;
+            if (!e.contains("down") || !e["down"].is_boolean()) return error = at + "\"down\" must be true or false", false;
+            ev.kind = ScriptEvent::Kind::Pad;
+            ev.name = v.get<std::string>();
+            ev.key = int(b);
+            ev.down = e["down"].get<bool>();
+        } else if (kind == "padAxis") {
+            allowed.insert("value");
+            const sl::PadAxis a = v.is_string() ? sl::padAxisFromName(v.get<std::string>().c_str()) : sl::PadAxis::Count;
+            if (a == sl::PadAxis::Count) return error = at + "\"padAxis\" must be a gamepad axis name such as \"LeftX\"", false;
+            if (!e.contains("value") || !isFinite(e["value"]) || std::fabs(e["value"].get<double>()) > 1)
+                return error = at + "\"value\" must be a number -1..1", false;
+            ev.kind = ScriptEvent::Kind::PadAxis;
+            ev.name = v.get<std::string>();
+            ev.key = int(a);
+            ev.value = e["value"].get<float>();
         } else {
             if (!v.is_string() || v.get<std::string>().empty()) return error = at + "\"load\" must be a level name", false;
             ev.kind = ScriptEvent::Kind::Load;
@@ -198,6 +251,9 @@ bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string
     std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
     out.events = std::move(events);
     out.track = std::move(track);
+    out.frames = frames;
+    out.width = width;
+    out.height = height;
     return true;
 }
 

@@ -12,7 +12,7 @@ namespace app {
 
 // One timed input event of a headless run.
 struct ScriptEvent {
-    enum class Kind { Key, Axis, Pointer, Click, Call, Set, Load, Wait };
+    enum class Kind { Key, Axis, Pointer, Click, Call, Set, Load, Wait, Button, Capture, Pad, PadAxis };
     enum class Phase { Down, Move, Up };
 
     double at = 0;           // seconds from the start of the run
@@ -22,9 +22,9 @@ struct ScriptEvent {
     double timeout = 10;     //   ...and fails the run when that has not happened `timeout` s after `at`
     Kind kind = Kind::Key;
     std::string name;        // key name, axis name, target path, or level name
-    int key = 0;             // Key::... as int (keys)
-    bool down = false;       // keys
-    std::optional<float> value; // axes; nullopt releases the override
+    int key = 0;             // Key::... as int (keys); the mouse button 0..2; PadButton or PadAxis as int
+    bool down = false;       // keys, mouse and pad buttons; capture: on or off
+    std::optional<float> value; // axes (nullopt releases the override), pad axes
     Phase phase = Phase::Down;  // pointers
     int pointerId = 0;          // touches 0.., the mouse -1
     bool hasPos = false;
@@ -41,6 +41,11 @@ struct ScriptEvent {
 //   {"call":"/Player:Myplayer.jumnb","args":[]}
 //   {"set":"/Player.position","value":[0,12,0]}
 //   {"load":"sandbox"}
+//   {"button":"left"|"right"|"middle","down":true}   a mouse button (left: the mouse pointer's press)
+//   {"capture":true}                             the window holds the mouse for looking: mouse
+//                                                buttons act through the actions bound to them
+//   {"pad":"A","down":true}                      a gamepad button (sl::padButtonName)
+//   {"padAxis":"LeftX","value":0.5}              a gamepad axis (sl::padAxisName), sticks -1..1, triggers 0..1
 // Any event may wait for a condition instead of (or after) a time:
 //   {"until":"/Player:Myplayer.Grounded","equals":true,"timeout":5, <optionally a kind above>}
 //   "at" defaults to 0 there; "timeout" (seconds after "at", default 10) bounds the wait, and a
@@ -50,6 +55,9 @@ struct ScriptEvent {
 // changed level stops at the first frame where play went elsewhere:
 //   "track":{"path":"/Player.position","every":FRAMES,"tolerance":METRES,"positions":[[x,y,z],...]}
 //   positions[i] is the value at frame (i+1)*every; tolerance defaults to 0.5 m.
+// and, written by the window's recorder, the frames it played and the screen it laid the HUD
+// out for, which a replay takes unless its command line says otherwise:
+//   "frames":N, "screen":[W,H]
 struct ScriptTrack {
     std::string path;                 // a watch path reading a vector of three
     int every = 60;                   // frames between stored positions, >= 1
@@ -61,6 +69,8 @@ class RunnerScript {
 public:
     std::vector<ScriptEvent> events;
     std::optional<ScriptTrack> track;
+    long frames = -1;              // "frames", -1 when absent
+    int width = 0, height = 0;     // "screen", 0 when absent
 
     // False with `error` naming the event and key at fault; `out` is left as it was.
     static bool parse(const std::string& text, RunnerScript& out, std::string& error);

@@ -3,6 +3,8 @@
 #include "app/CrashReport.h"
 #include "app/Inspector.h"
 #include "app/LogFile.h"
+#include "app/PlayRecorder.h"
+#include "app/PlayStart.h"
 #include "engine/ads/Advertisement.h"
 #include "engine/ads/HouseAdClient.h"
 #include "engine/assets/Application.h"
@@ -38,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,9 +180,19 @@ int runWindowed(const WindowOptions& o) {
         if (const char* v = std::getenv("STRIKELINE_INSPECTOR"); v && std::string(v) == "1") inspector.toggle();
         sl::AudioDevice::open(o.sound);
 
-        if (o.prefsPath == ":memory:") sl::Preferences::openInMemory();
-        else if (!o.prefsPath.empty()) sl::Preferences::open(o.prefsPath);
-        else sl::Preferences::openDefault();
+        const bool recording = !o.recordPath.empty();
+        // A recorded play starts as a headless run does, so that its replay starts the same:
+        // the default settings in memory, seed 0, a fresh clock, input and house ad client.
+        if (recording) {
+            app::PlayStart::reset(0, ":memory:");
+            SDL_SetWindowResizable(window, SDL_FALSE);
+        } else if (o.prefsPath == ":memory:") {
+            sl::Preferences::openInMemory();
+        } else if (!o.prefsPath.empty()) {
+            sl::Preferences::open(o.prefsPath);
+        } else {
+            sl::Preferences::openDefault();
+        }
 
         sl::SdlInputSource input;
         int w = 0, h = 0;
@@ -191,6 +204,34 @@ int runWindowed(const WindowOptions& o) {
             std::fprintf(stderr, "strikeline: cannot load level: %s\n", sl::SceneManager::lastError().text().c_str());
             exitCode = 2;
         }
+        std::unique_ptr<app::PlayRecorder> recorder;
+        const std::string recordedLevel = sl::SceneManager::currentName();
+        const int recordW = w, recordH = h;
+        bool sizeWarned = false;
+        if (recording && exitCode == 0) {
+            app::PlayRecorder::Settings rs;
+            rs.width = w;
+            rs.height = h;
+            recorder = std::make_unique<app::PlayRecorder>(rs);
+            recorder->start();
+            sl::Log::write("record: recording the play of " + recordedLevel + " into " + o.recordPath);
+        }
+        // Writes the recording once, when the game leaves the level or the window closes.
+        auto finishRecording = [&] {
+            if (!recorder || !recorder->recording()) return;
+            recorder->stop();
+            std::string error;
+            const std::string levelArg = o.level.empty() ? "--level-file " + o.levelFile : "--level " + o.level;
+            if (!recorder->write(o.recordPath, error)) {
+                std::fprintf(stderr, "strikeline: the recording was not saved: %s\n", error.c_str());
+                sl::Log::write("record: the recording was not saved: " + error);
+                exitCode = 1;
+                return;
+            }
+            sl::Log::write("record: " + std::to_string(recorder->frames()) + " frames written to " + o.recordPath);
+            std::fprintf(stderr, "strikeline: recorded %ld frames to %s; replay: strikeline run --headless %s --script %s\n",
+                         recorder->frames(), o.recordPath.c_str(), levelArg.c_str(), o.recordPath.c_str());
+        };
 
         // Gamepads are optional: without the subsystem the game plays on without them.
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -254,13 +295,16 @@ int runWindowed(const WindowOptions& o) {
             SDL_GL_GetDrawableSize(window, &w, &h);
             const bool minimised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) || w <= 0 || h <= 0;
             const Uint64 now = SDL_GetPerformanceCounter();
-            float dt = capture ? 1.0f / 60.0f : float(double(now - last) / freq);
+            float dt = capture || recording ? 1.0f / 60.0f : float(double(now - last) / freq);
             last = now;
             dt = std::clamp(dt, 0.0f, 0.25f);
 
             // The stored window settings; the command line's --fullscreen and --resolution win
             // for the first application of this run.
-            if (sl::DisplaySettings::revision() != appliedRevision) {
+            // A recording keeps the window (and so the HUD's layout) at the size it started with.
+            if (sl::DisplaySettings::revision() != appliedRevision && recording) {
+                appliedRevision = sl::DisplaySettings::revision();
+            } else if (sl::DisplaySettings::revision() != appliedRevision) {
                 const sl::DisplaySettings::Values& v = sl::DisplaySettings::values();
                 if (!capture) SDL_GL_SetSwapInterval(v.vsync ? 1 : 0);
                 if (appliedRevision >= 0 || !o.commandLineWindow) {
@@ -284,6 +328,7 @@ int runWindowed(const WindowOptions& o) {
                 SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
                 input.setMouseCaptured(captured);
                 sl::InputActions::setMouseCaptured(captured);
+                if (recorder) recorder->mouseCaptured(captured);
                 if (lookHeld) sl::Input::pointerUp(kLookPointer, lookPos);
                 lookHeld = captured;
                 lookPos = lookPressPoint(w, h);
@@ -326,6 +371,16 @@ int runWindowed(const WindowOptions& o) {
             const Uint64 workStart = SDL_GetPerformanceCounter();
             sl::Advertisement::tick(dt);
             sl::SceneManager::tick(dt);
+            if (recorder && recorder->recording()) {
+                recorder->endFrame();
+                if (sl::SceneManager::currentName() != recordedLevel) finishRecording();
+                else if ((w != recordW || h != recordH) && !sizeWarned) {
+                    sizeWarned = true;
+                    sl::Log::write("record: the window changed size to " + std::to_string(w) + "x" + std::to_string(h) +
+                                   "; the replay lays the HUD out for " + std::to_string(recordW) + "x" +
+                                   std::to_string(recordH) + " and may go another way");
+                }
+            }
             // A frame without a level (or one whose level changed inside the frame) still draws.
             if (!minimised && !(rs && sl::SceneManager::currentScene() == scene && rs->renderedThisFrame()))
                 renderer.renderScene(sl::SceneManager::currentScene(), w, h);
@@ -351,13 +406,15 @@ int runWindowed(const WindowOptions& o) {
             if (sl::Application::quitRequested()) running = false;
             const int cap = sl::DisplaySettings::values().frameCap;
             const int game = sl::Application::targetFrameRate();
-            const int fps = cap > 0 && (game <= 0 || cap < game) ? cap : game;
+            // A recording steps 1/60 s a frame, so it plays at 60 frames a second to keep real time.
+            const int fps = recording ? 60 : cap > 0 && (game <= 0 || cap < game) ? cap : game;
             if (fps > 0 && !capture) {
                 const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
                 const double wait = 1.0 / fps - spent;
                 if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
             }
         }
+        finishRecording();
         if (measured > 0)
             std::fprintf(stderr, "strikeline: %ld frames, %.2f ms of work per frame on average%s (%s, %dx%d)\n", frames,
                          workSum / double(measured), frames > kWarmup ? " after the first 10" : "",

@@ -16,16 +16,21 @@ const char* kHelp =
     "\n"
     "usage: strikeline [--level NAME] [--level-file PATH] [--windowed] [--fullscreen]\n"
     "                  [--resolution WxH] [--no-sound] [--screenshot PATH --frames N]\n"
-    "                  [--prefs FILE | --prefs :memory:]\n"
+    "                  [--prefs FILE | --prefs :memory:] [--record FILE]\n"
     "       strikeline run --headless (--level NAME | --level-file PATH) (--frames N | --seconds S)\n"
     "                  [--dt SECONDS] [--script FILE] [--watch PATH]... [--every K]\n"
     "                  [--seed N] [--prefs FILE | --prefs :memory:] [--screen WxH]\n"
     "       strikeline --help | --version\n"
     "\n"
+    "--record FILE (with --level or --level-file) records the play into a runner script, written\n"
+    "when the game leaves the level or the window closes; `strikeline run --headless --level NAME\n"
+    "--script FILE` plays it back the same way (the recording plays at a fixed 1/60 s step with the\n"
+    "default settings, as the runner does, and the replay fails naming the frame where it strays).\n"
+    "\n"
     "Levels and data come from $STRIKELINE_DATA, else the source tree's data/, else ./data.\n";
 
 struct Window {
-    std::string level, levelFile, screenshot, prefs;
+    std::string level, levelFile, screenshot, prefs, record;
     bool windowed = true, fullscreen = false, sound = true, windowGiven = false;
     int width = 1280, height = 720, frames = 0;
 };
@@ -93,12 +98,18 @@ int main(int argc, char** argv) {
             if (!value(v) || !parseInt(v, w.frames, 1, 100000000)) return usageError("--frames needs a whole number >= 1");
         } else if (a == "--prefs") {
             if (!value(w.prefs) || w.prefs.empty()) return usageError("--prefs needs a file or :memory:");
+        } else if (a == "--record") {
+            if (!value(w.record) || w.record.empty()) return usageError("--record needs a file path");
         } else {
             return usageError("unknown argument '" + a + "'");
         }
     }
     if (!w.level.empty() && !w.levelFile.empty()) return usageError("give at most one of --level and --level-file");
     if (!w.screenshot.empty() && w.frames == 0) return usageError("--screenshot needs --frames N");
+    if (!w.record.empty() && w.level.empty() && w.levelFile.empty())
+        return usageError("--record needs the level to record: --level NAME or --level-file PATH");
+    // The replay plays with the default settings, so the recording does too.
+    if (!w.record.empty() && !w.prefs.empty()) return usageError("--record plays with the default settings; leave out --prefs");
     WindowOptions o;
     o.level = w.level;
     o.levelFile = w.levelFile;
@@ -111,5 +122,6 @@ int main(int argc, char** argv) {
     o.frames = w.frames;
     o.prefsPath = w.prefs;
     o.commandLineWindow = w.windowGiven;
+    o.recordPath = w.record;
     return runWindowed(o);
 }

@@ -21,4 +21,9 @@ enum class PadAxis : int { LeftX = 0, LeftY, RightX, RightY, TriggerLeft, Trigge
 const char* padButtonName(PadButton b);
 PadButton padButtonFromName(const char* name);
 
+// "" for an out-of-range value; PadAxis::Count for an unknown name. Names: "LeftX", "LeftY",
+// "RightX", "RightY", "TriggerLeft", "TriggerRight".
+const char* padAxisName(PadAxis a);
+PadAxis padAxisFromName(const char* name);
+
 } // namespace sl

@@ -66,6 +66,24 @@ State& st() {
     return s;
 }
 
+Input::FeedListener& feedListener() {
+    static Input::FeedListener l;
+    return l;
+}
+
+void tell(const InputFeed& f) {
+    if (feedListener()) feedListener()(f);
+}
+
+void tellPointer(PointerInput::Type phase, int id, glm::vec2 pos) {
+    InputFeed f;
+    f.kind = InputFeed::Kind::Pointer;
+    f.phase = phase;
+    f.code = id;
+    f.position = pos;
+    tell(f);
+}
+
 bool finite(glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 bool keyValid(Key k) { return static_cast<int>(k) > 0 && static_cast<int>(k) < kKeys; }
@@ -250,7 +268,14 @@ void Input::setKey(Key k, bool down) {
         Log::write("Input: setKey with an invalid key");
         return;
     }
-    st().keys[static_cast<int>(k)].set(down);
+    Digital& d = st().keys[static_cast<int>(k)];
+    if (d.pendingHeld == down) return;
+    d.set(down);
+    InputFeed f;
+    f.kind = InputFeed::Kind::Key;
+    f.code = static_cast<int>(k);
+    f.down = down;
+    tell(f);
 }
 
 void Input::setAxisOverride(const std::string& name, std::optional<float> value) {
@@ -287,6 +312,7 @@ void Input::pointerDown(int id, glm::vec2 pos) {
     if (!s.pendingPressed.insert(id).second) return;
     if (id == -1) s.buttons[0].set(true);
     queue(PointerInput::Type::Down, id, pos);
+    tellPointer(PointerInput::Type::Down, id, pos);
 }
 
 void Input::pointerMove(int id, glm::vec2 pos) {
@@ -299,8 +325,12 @@ void Input::pointerMove(int id, glm::vec2 pos) {
         s.pendingMouse = pos;
         s.mousePresent = true;
     }
-    if (!s.pendingPressed.count(id)) return;
+    if (!s.pendingPressed.count(id)) {
+        if (id == -1) tellPointer(PointerInput::Type::Move, id, pos);
+        return;
+    }
     queue(PointerInput::Type::Move, id, pos);
+    tellPointer(PointerInput::Type::Move, id, pos);
 }
 
 void Input::pointerUp(int id, glm::vec2 pos) {
@@ -316,6 +346,7 @@ void Input::pointerUp(int id, glm::vec2 pos) {
     if (!s.pendingPressed.erase(id)) return;
     if (id == -1) s.buttons[0].set(false);
     queue(PointerInput::Type::Up, id, pos);
+    tellPointer(PointerInput::Type::Up, id, pos);
 }
 
 void Input::setMouseButton(int button, bool down) {
@@ -330,7 +361,13 @@ void Input::setMouseButton(int button, bool down) {
         else pointerUp(-1, s.pendingMouse);
         return;
     }
+    if (s.buttons[button].pendingHeld == down) return;
     s.buttons[button].set(down);
+    InputFeed f;
+    f.kind = InputFeed::Kind::MouseButton;
+    f.code = button;
+    f.down = down;
+    tell(f);
 }
 
 void Input::setScreenSize(int w, int h) {
@@ -373,24 +410,39 @@ int Input::padCount() { return st().padCount; }
 void Input::setPadButton(PadButton b, bool down) {
     const int i = static_cast<int>(b);
     if (i < 0 || i >= kPadButtons || b == PadButton::LeftTrigger || b == PadButton::RightTrigger) return;
+    if (st().pad[i].pendingHeld == down) return;
     st().pad[i].set(down);
+    InputFeed f;
+    f.kind = InputFeed::Kind::PadButton;
+    f.code = i;
+    f.down = down;
+    tell(f);
 }
 
 void Input::setPadAxis(PadAxis a, float value) {
     const int i = static_cast<int>(a);
     if (i < 0 || i >= kPadAxes || !std::isfinite(value)) return;
     const bool trigger = a == PadAxis::TriggerLeft || a == PadAxis::TriggerRight;
-    st().padAxes[i] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+    const float v = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+    if (st().padAxes[i] == v) return;
+    st().padAxes[i] = v;
+    InputFeed f;
+    f.kind = InputFeed::Kind::PadAxis;
+    f.code = i;
+    f.value = v;
+    tell(f);
 }
 
 void Input::setPadCount(int count) {
     State& s = st();
     s.padCount = std::max(0, count);
     if (s.padCount == 0) { // the last pad left: release everything it held
-        for (Digital& b : s.pad) b.set(false);
-        s.padAxes.fill(0.0f);
+        for (int b = 0; b < kPadButtons; ++b) setPadButton(static_cast<PadButton>(b), false);
+        for (int a = 0; a < kPadAxes; ++a) setPadAxis(static_cast<PadAxis>(a), 0.0f);
     }
 }
+
+void Input::setFeedListener(FeedListener listener) { feedListener() = std::move(listener); }
 
 void Input::rumble(float strength, float seconds) {
     if (!std::isfinite(strength) || !std::isfinite(seconds) || seconds <= 0) return;

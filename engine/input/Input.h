@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,17 @@ struct PointerInput {
     Type type = Type::Down;
     int id = 0;                // touches 0.., the mouse -1
     glm::vec2 position{0.0f};  // screen pixels, origin bottom left
+};
+
+// One change that a feeding call made to the input state, as a recorder of play sees it.
+struct InputFeed {
+    enum class Kind { Key, Pointer, MouseButton, PadButton, PadAxis };
+    Kind kind = Kind::Key;
+    int code = 0;              // Key, pointer id (-1 the mouse), mouse button 1..2, PadButton or PadAxis as int
+    bool down = false;         // keys, mouse and pad buttons
+    PointerInput::Type phase = PointerInput::Type::Down; // pointers
+    glm::vec2 position{0.0f};  // pointers: screen pixels, origin bottom left
+    float value = 0.0f;        // pad axes, clamped as stored
 };
 
 // The frame's input: static state fed once per frame, before Scene::tick, by exactly one
@@ -100,6 +112,14 @@ public:
     static void setScreenSize(int w, int h);
     // Forgets every state and queued change (level start in tests, focus loss).
     static void reset();
+
+    // Called, during the feeding call, for every change a feeding call makes: a key, mouse
+    // button or pad button that goes down or up, a pad axis that takes a new value, and each
+    // pointer down, move or up that is not ignored (a mouse move always counts; a press of
+    // mouse button 0 is the mouse pointer's down). Calls that change nothing are not told.
+    // An empty function removes the listener. Not called by reset().
+    using FeedListener = std::function<void(const InputFeed&)>;
+    static void setFeedListener(FeedListener listener);
 };
 
 } // namespace sl

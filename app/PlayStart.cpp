@@ -1,0 +1,35 @@
+#include "app/PlayStart.h"
+
+#include "engine/ads/Advertisement.h"
+#include "engine/ads/HouseAdClient.h"
+#include "engine/assets/Application.h"
+#include "engine/assets/DisplaySettings.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/HookGuard.h"
+#include "engine/scene/Random.h"
+#include "engine/scene/Time.h"
+
+#include <memory>
+
+namespace app {
+
+void PlayStart::reset(std::uint64_t seed, const std::string& prefs) {
+    sl::Random::seed(seed);
+    sl::Input::reset();
+    sl::InputActions::setMouseCaptured(false);
+    sl::Time::reset();
+    sl::Time::setTimeScale(1);
+    sl::Application::clearQuit();
+    sl::HookGuard::resetFaults();
+    sl::AdSettings ads = sl::AdSettings::build();
+    ads.seed += std::uint32_t(seed);
+    sl::Advertisement::setClient(std::make_unique<sl::HouseAdClient>(std::move(ads)));
+    if (prefs == ":memory:") sl::Preferences::openInMemory();
+    else sl::Preferences::open(prefs);
+    sl::InputActions::load();
+    sl::DisplaySettings::load();
+}
+
+} // namespace app
