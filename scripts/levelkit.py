@@ -136,3 +136,12 @@ def common(name, sky, sun, ground, player_pos, player_yaw, guns, objects, templa
 def ground(color, tex="grid", size=300, ts=3.0):
     return {"name": "Ground", "tag": "Ground", "layer": "Ground", "position": [0, -0.5, 0], "scale": [size, 1, size],
             "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, mesh("box", color, tex, ts, castShadows=False)]}
+
+
+def finish(x, z, size=(10, 3, 10), y=None):
+    """The goal of a driving level: a car that reaches it wins (GameComplete)."""
+    return {"name": "Goal", "position": [x, size[1] / 2 if y is None else y, z],
+            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
+                           mesh("box", "#40e08060", transparent=True, castShadows=False),
+                           {"type": "GameComplete", "fields": {"WinPanel": "/HUD/WinPanel"}}],
+            "children": [marker()]}

@@ -1,5 +1,6 @@
-// Each campaign level played from a fresh start by its demo script: the goal is reached, the
-// coins are paid into the store and the next level is unlocked.
+// Each campaign level played by its demo script. A combat level, from a fresh start: the goal is
+// reached, the coins are paid into the store and the next level is unlocked. The last level is
+// won by driving a car into its goal, which ends the campaign without touching the store.
 #include "../ScenarioRun.h"
 
 #include "engine/prefs/Preferences.h"
@@ -17,16 +18,42 @@ struct Demo {
     const char* level;
     int levelno;
     double seconds; // game time the demo needs, with a little to spare
+    bool drives = false; // the goal is a driving goal: no score, no coins, no unlocking
 };
 
 class CampaignDemo : public ::testing::TestWithParam<Demo> {};
 
-TEST_P(CampaignDemo, WinsFromAFreshStartPaysCoinsAndUnlocksTheNextLevel) {
+TEST_P(CampaignDemo, WinsAndSettlesTheStore) {
     const Demo d = GetParam();
     const std::string prefs =
         (std::filesystem::temp_directory_path() / ("strikeline-demo-" + std::string(d.level) + "-" + std::to_string(getpid()) + ".db"))
             .string();
     std::filesystem::remove(prefs);
+    if (d.drives) {
+        // As a player arrives here: the earlier levels won, their coins banked.
+        sl::Preferences::open(prefs);
+        sl::Preferences::setInt("Gcoin", 120);
+        sl::Preferences::setInt("levelsUnlocked", d.levelno);
+        sl::Preferences::openInMemory();
+
+        ScenarioRun::Options o;
+        o.level = d.level;
+        o.seconds = d.seconds;
+        o.every = 30;
+        o.watches = {"/HUD/WinPanel.active", "/Sedan/Seat/Player:EnterExitCar.entered"};
+        o.extraArgs = {"--prefs", prefs, "--script", std::string(STRIKELINE_SOURCE_DIR) + "/data/demos/" + d.level + ".json"};
+        ScenarioRun r(o);
+        ASSERT_EQ(r.exitCode(), 0) << r.errors();
+        ASSERT_EQ(r.last("/HUD/WinPanel.active"), true);
+        EXPECT_EQ(r.last("/Sedan/Seat/Player:EnterExitCar.entered"), true); // won from the driver's seat
+
+        sl::Preferences::open(prefs);
+        EXPECT_EQ(sl::Preferences::getInt("Gcoin"), 120);
+        EXPECT_EQ(sl::Preferences::getInt("levelsUnlocked"), d.levelno);
+        sl::Preferences::openInMemory();
+        std::filesystem::remove(prefs);
+        return;
+    }
 
     ScenarioRun::Options o;
     o.level = d.level;
@@ -73,7 +100,7 @@ TEST(CampaignDemo, AReplayAgainstAChangedLevelNamesTheFrameWherePlayDiverged) {
     EXPECT_TRUE(told) << r.errors();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CampaignDemo, ::testing::Values(Demo{"level1", 1, 12}),
+INSTANTIATE_TEST_SUITE_P(Levels, CampaignDemo, ::testing::Values(Demo{"level1", 1, 12}, Demo{"level5", 5, 15, true}),
                          [](const ::testing::TestParamInfo<Demo>& i) { return std::string(i.param.level); });
 
 } // namespace
