@@ -355,8 +355,11 @@ void Input::setMouseButton(int button, bool down) {
         Log::write("Input: mouse button " + std::to_string(button) + " is not tracked");
         return;
     }
-    if (button == 0) {
-        // Button 0 is the mouse pointer's press: the same as pointerDown/Up(-1) at the mouse.
+    // Button 0 is the mouse pointer's press: the same as pointerDown/Up(-1) at the mouse. While
+    // the window holds the mouse for looking it is only a button (Fire): a press where the
+    // hidden cursor was left would otherwise land on the HUD, and on the look field it took
+    // the field over from the look touch, so looking stopped after the first shot.
+    if (button == 0 && !InputActions::mouseCaptured()) {
         if (down) pointerDown(-1, s.pendingMouse);
         else pointerUp(-1, s.pendingMouse);
         return;

@@ -102,6 +102,8 @@ public:
     // Positions in screen pixels, origin bottom left, y up. Non-finite positions are rejected
     // with a log line; a down for a pointer that is already down and a move or up for one that
     // is not are ignored (a move of -1 always moves the mouse).
+    // setMouseButton(0) is pointerDown/Up(-1) at the mouse position, except while
+    // InputActions::mouseCaptured(): then it only sets button 0 and makes no pointer event.
     static void pointerDown(int id, glm::vec2 pos);
     static void pointerMove(int id, glm::vec2 pos);
     static void pointerUp(int id, glm::vec2 pos);

@@ -106,6 +106,25 @@ TEST_F(ActionsFixture, MouseBindingsCountOnlyWhileTheMouseIsCaptured) {
     EXPECT_TRUE(InputActions::held("Fire"));
 }
 
+TEST_F(ActionsFixture, CapturedLeftButtonFiresWithoutPressingTheScreen) {
+    Input::pointerMove(-1, {900, 400}); // where the cursor was when the window took the mouse
+    InputActions::setMouseCaptured(true);
+    Input::setMouseButton(0, true);
+    frame();
+    EXPECT_TRUE(InputActions::down("Fire"));
+    EXPECT_TRUE(Input::pointerEvents().empty()); // nothing on the HUD under the hidden cursor
+    Input::setMouseButton(0, false);
+    frame();
+    EXPECT_TRUE(InputActions::up("Fire"));
+    EXPECT_TRUE(Input::pointerEvents().empty());
+    // Given back, the button is the mouse pointer's press again.
+    InputActions::setMouseCaptured(false);
+    Input::setMouseButton(0, true);
+    frame();
+    ASSERT_EQ(Input::pointerEvents().size(), 1u);
+    EXPECT_EQ(Input::pointerEvents()[0].id, -1);
+}
+
 TEST_F(ActionsFixture, PadSticksHaveADeadZoneTriggersReadAsButtonsAndTheLastPadReleases) {
     Input::setPadCount(1);
     Input::setPadAxis(PadAxis::LeftX, 0.1f);
