@@ -9,6 +9,7 @@
 #include "game/weapons/ScopeDropdown.h"
 #include "game/weapons/ReloadWeapon.h"
 #include "game/weapons/CrossHairTarget.h"
+#include "game/weapons/CrosshairKick.h"
 #include "game/weapons/AmmoWidget.h"
 #include "game/weapons/BulletSpawner.h"
 #include "game/weapons/ExplodeObj.h"
@@ -41,6 +42,7 @@ void WeaponComponents::registerAll() {
     sl::ComponentRegistry::add<ScopeDropdown>();
     sl::ComponentRegistry::add<ReloadWeapon>();
     sl::ComponentRegistry::add<CrossHairTarget>();
+    sl::ComponentRegistry::add<CrosshairKick>();
     sl::ComponentRegistry::add<AmmoWidget>();
     sl::ComponentRegistry::add<FireButton>();
     sl::ComponentRegistry::add<HitMarker>();

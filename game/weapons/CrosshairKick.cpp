@@ -1,0 +1,41 @@
+#include "game/weapons/CrosshairKick.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+namespace game {
+
+void CrosshairKick::describe(sl::Describer& d) {
+    d.field("animator", animator);
+    d.field("spread", spread);
+}
+
+void CrosshairKick::start() {
+    mArms.clear();
+    for (sl::Transform* child : transform().children()) {
+        sl::RectTransform* r = child->object().getComponent<sl::RectTransform>();
+        if (!r) continue;
+        const glm::vec2 rest = r->anchoredPosition;
+        const float len = glm::length(rest);
+        if (len < 0.5f) continue; // the centre dot stays where it is
+        mArms.push_back({r, rest, rest / len});
+    }
+}
+
+void CrosshairKick::lateUpdate() {
+    float kick = 0.0f;
+    if (const sl::Animator* a = animator.get(); a && a->hasController()) {
+        const sl::AnimatorStateInfo s = a->getCurrentStateInfo(0);
+        if (s.name.rfind("recoil_", 0) == 0) kick = 1.0f - std::clamp(s.normalizedTime, 0.0f, 1.0f);
+    }
+    mCurrent = spread * kick;
+    for (const Arm& arm : mArms)
+        if (sl::RectTransform* r = arm.rect.get()) r->anchoredPosition = arm.rest + arm.out * mCurrent;
+}
+
+} // namespace game
