@@ -138,10 +138,10 @@ def ground(color, tex="grid", size=300, ts=3.0):
             "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, mesh("box", color, tex, ts, castShadows=False)]}
 
 
-def finish(x, z, size=(10, 3, 10), y=None):
-    """The goal of a driving level: a car that reaches it wins (GameComplete)."""
+def finish(x, z, size=(10, 3, 10), y=None, panel="/HUD/WinPanel"):
+    """The goal of a driving level: a car that reaches it wins (GameComplete) and opens `panel`."""
     return {"name": "Goal", "position": [x, size[1] / 2 if y is None else y, z],
             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
                            mesh("box", "#40e08060", transparent=True, castShadows=False),
-                           {"type": "GameComplete", "fields": {"WinPanel": "/HUD/WinPanel"}}],
+                           {"type": "GameComplete", "fields": {"WinPanel": panel}}],
             "children": [marker()]}

@@ -1,6 +1,6 @@
 """Level 5, the country road: a sedan by a farmhouse, a long curving road over a stream and past
 fields and fences, cones and crates to knock over, and the finish in a little town, reached by car."""
-import math
+import copy, json, math, os
 
 from levelkit import *
 
@@ -100,6 +100,31 @@ def bridge(z, width=12.0, length=22.0):
     return group("Bridge", parts)
 
 
+def finish_panel():
+    """The win panel of the road, on a canvas of its own above the car's controls (the car's
+    canvas draws over the HUD, which would hide most of the HUD's own win panel). The HUD's
+    panel is the model: the same card without the coin row, since the road pays no coins."""
+    hud = json.load(open(os.path.join(os.path.dirname(__file__), "..", "..", "data", "prefabs", "hud.json")))["root"]
+    panel = copy.deepcopy(next(c for c in hud["children"] if c["name"] == "WinPanel"))
+    card = next(c for c in panel["children"] if c["name"] == "Card")
+    card["children"] = [c for c in card["children"] if c["name"] != "Coins"]
+    for c in card["children"]:
+        for comp in c["components"]:
+            if c["name"] == "Title" and comp["type"] == "Text":
+                comp["fields"]["text"] = "ROAD COMPLETE"
+            if c["name"] == "Score" and comp["type"] == "Text":
+                comp["fields"]["text"] = "You drove it all the way to town."
+                comp["fields"]["fontSize"] = 30
+                c["components"][0]["fields"]["anchoredPosition"] = [0, -175]
+            if c["name"] == "Continue" and comp["type"] == "Button":
+                comp["fields"]["onClick"] = [{"target": "/Goal:GameComplete", "op": "GotoMain"}]
+    return {"name": "FinishHUD", "layer": "UI",
+            "components": [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 2}},
+                           {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                                                                "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}}],
+            "children": [panel]}
+
+
 def build():
     objs = [road(PATH)]
 
@@ -177,7 +202,8 @@ def build():
         on_ground("HedgeE", 200, 0, 2, 1.8, 398, hedge, "noise", layer="Default"),
     ]))
 
-    objs.append(finish(0, 168, size=(14, 3, 10)))
+    objs.append(finish(0, 168, size=(14, 3, 10), panel="/FinishHUD/WinPanel"))
+    objs.append(finish_panel())
     objs.append({"prefab": "prefabs/sedan.json", "name": "Sedan", "position": [5, 0.4, -140]})
     objs.append({"prefab": "prefabs/carhud.json", "name": "CarHUD"})
 
@@ -187,10 +213,9 @@ def build():
                                             "feelookcam": "./TpsCam", "cam": "./FpsCam", "EnterButton": "/CarHUD/EnterButton",
                                             "ExitButton": "/CarHUD/ExitButton", "CarUI": "/CarHUD/CarUI", "PlayerUI": "/HUD/PlayerUI"}}]}
     hud_extra = {
+        # no combat goal here: the health bar keeps no damage total and the HUD's win panel stays shut
         "./HealthBar:HealthBar": {"pointsystem": None},
-        "./WinPanel/Card/Continue:Button": {"onClick": [{"target": "/Goal:GameComplete", "op": "GotoMain"}]},
-        "./WinPanel/Card/Title:Text": {"text": "ROAD COMPLETE"},
-        "./WinPanel/Card/Score:Text": {"text": "You drove it home."},
+        "./WinPanel/Card/Continue:Button": {"onClick": []},
         "./ObjectivePanel/Text:Text": {"text": "Get in the car and drive the road to the green goal in town."},
     }
     return common("level5",

@@ -40,12 +40,18 @@ TEST_P(CampaignDemo, WinsAndSettlesTheStore) {
         o.level = d.level;
         o.seconds = d.seconds;
         o.every = 30;
-        o.watches = {"/HUD/WinPanel.active", "/Sedan/Seat/Player:EnterExitCar.entered"};
+        o.watches = {"#level", "/FinishHUD/WinPanel.active", "/HUD/WinPanel.active", "/Sedan/Seat/Player:EnterExitCar.entered"};
         o.extraArgs = {"--prefs", prefs, "--script", std::string(STRIKELINE_SOURCE_DIR) + "/data/demos/" + d.level + ".json"};
         ScenarioRun r(o);
         ASSERT_EQ(r.exitCode(), 0) << r.errors();
-        ASSERT_EQ(r.last("/HUD/WinPanel.active"), true);
-        EXPECT_EQ(r.last("/Sedan/Seat/Player:EnterExitCar.entered"), true); // won from the driver's seat
+        // The demo waits for the win, looks at the panel for a moment and presses Continue.
+        double won = -1;
+        for (const nlohmann::json& f : r.frames())
+            if (won < 0 && f["watch"]["/FinishHUD/WinPanel.active"] == true) won = f["time"].get<double>();
+        ASSERT_GT(won, 0) << "the finish panel never opened";
+        EXPECT_EQ(r.at(won, "/HUD/WinPanel.active"), false); // the combat win panel stays shut
+        EXPECT_EQ(r.at(won, "/Sedan/Seat/Player:EnterExitCar.entered"), true); // won from the driver's seat
+        EXPECT_EQ(r.last("#level"), "MainMenu");
 
         sl::Preferences::open(prefs);
         EXPECT_EQ(sl::Preferences::getInt("Gcoin"), 120);
