@@ -2,6 +2,7 @@
 
 #include "engine/assets/DisplaySettings.h"
 #include "engine/input/Input.h"
+#include "engine/ui/ActionButton.h"
 
 namespace game {
 
@@ -28,6 +29,13 @@ void FixedTouchField::onPointerUp(const sl::PointerEvent&) {
 
 void FixedTouchField::update() {
     if (!Pressed) {
+        TouchDist = glm::vec2(0.0f);
+        return;
+    }
+    // A key or pad button holding the control (the fire button on the Fire action) is no
+    // finger: it does not drag. Read as the mouse, the jump from the control's centre to
+    // wherever the mouse was swung the view on every shot fired with the mouse button.
+    if (PointerId == sl::ActionButton::kPointerId) {
         TouchDist = glm::vec2(0.0f);
         return;
     }

@@ -7,6 +7,7 @@
 #include "engine/camera/OrbitCamera.h"
 #include "engine/camera/PanTilt.h"
 #include "engine/input/Input.h"
+#include "engine/ui/ActionButton.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -184,6 +185,18 @@ TEST_F(FieldFixture, APointerIdOutsideTheTouchesReadsTheMouse) {
     sl::Input::pointerMove(-1, {60, 70});
     frame();
     EXPECT_EQ(field->TouchDist, glm::vec2(2, 0));
+}
+
+TEST_F(FieldFixture, AKeyHoldingTheControlDoesNotDrag) {
+    sl::Input::pointerMove(-1, {50, 60}); // the mouse far from the control
+    frame();
+    press(sl::ActionButton::kPointerId, {1110, 200});
+    EXPECT_TRUE(field->Pressed);
+    frame();
+    EXPECT_EQ(field->TouchDist, glm::vec2(0, 0));
+    sl::Input::pointerMove(-1, {80, 60});
+    frame();
+    EXPECT_EQ(field->TouchDist, glm::vec2(0, 0));
 }
 
 } // namespace
