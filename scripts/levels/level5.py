@@ -97,6 +97,17 @@ def bridge(z, width=12.0, length=22.0):
         for k, pz in enumerate((-length / 2, 0, length / 2)):
             parts.append(box(f"Pillar{side}{k}", (36 + dx, 0.8, z + pz), (0.6, 1.6, 0.6), "#7f7a70", "bricks", tag=None,
                              layer="Default"))
+    # reeds in tufts along both banks, clear of the bridge
+    k = 0
+    for x in range(-190, 191, 9):
+        if abs(x - 36) < 12:
+            continue
+        for side, dz in (("S", -width / 2 - 0.2), ("N", width / 2 + 0.2)):
+            for j, (ox, h) in enumerate(((0.0, 1.3), (0.5, 0.9))):
+                rx, rz = x + ox + (k % 3) * 0.7, z + dz + (0.3 if j else -0.2) * (1 if side == "S" else -1)
+                parts.append({"name": f"Reed{k}_{j}", "position": [rx, h / 2, rz], "scale": [0.16, h / 2, 0.16],
+                              "components": [mesh("cylinder", "#6f8a3a" if j else "#5d7a31", castShadows=False)]})
+            k += 1
     return group("Bridge", parts)
 
 
@@ -191,6 +202,32 @@ def build():
         box("Square", (0, 0.022, 168), (30, 0.04, 18), "#8d8a80", "grid", ts=3.0, solid=False, tag=None, layer=None, castShadows=False),
         on_ground("TownWallN", 0, 182, 44, 2.4, 0.5, "#9a9486", "bricks"),
     ]
+    # street lamps down both sides of the high street
+    for i, z in enumerate((118, 132, 146)):
+        for side, x in (("W", -9.5), ("E", 9.5)):
+            town.append(group(f"Lamp{side}{i}", [
+                box("Post", (x, 2.2, z), (0.25, 4.4, 0.25), "#3a3f46", tag=None, layer="Default"),
+                {"name": "Lamp", "position": [x, 4.6, z], "scale": [0.6, 0.4, 0.6], "components": [mesh("sphere", "#fff2c0", castShadows=False)]},
+            ]))
+    # the finish line across the square: a chequered banner on two posts, chequers on the ground
+    line = [
+        box("PostW", (-8.5, 3.0, 162), (0.5, 6.0, 0.5), "#d8d8d8", tag=None, layer="Default"),
+        box("PostE", (8.5, 3.0, 162), (0.5, 6.0, 0.5), "#d8d8d8", tag=None, layer="Default"),
+        box("Banner", (0, 5.4, 162), (16.5, 1.2, 0.2), "#f4f4f4", tag=None, layer="Default"),
+        box("Line", (0, 0.046, 162), (14, 0.01, 1.0), "#f4f4f4", solid=False, tag=None, layer=None, castShadows=False),
+    ]
+    cw = 16.5 / 14
+    for i in range(14):
+        x = -8.25 + cw * (i + 0.5)
+        for j, y in enumerate((5.1, 5.7)):
+            if (i + j) % 2:
+                for face, dz in (("S", -0.11), ("N", 0.11)):
+                    line.append(box(f"Sq{face}{i}_{j}", (x, y, 162 + dz), (cw, 0.6, 0.02), "#1c1c1c", solid=False, tag=None,
+                                    layer=None, castShadows=False))
+        if i % 2 and abs(x) < 7:
+            line.append(box(f"Mark{i}", (x, 0.05, 162), (cw, 0.01, 1.0), "#1c1c1c", solid=False, tag=None, layer=None,
+                            castShadows=False))
+    town.append(group("FinishLine", line))
     objs.append(group("Town", town))
 
     # hedges round the edge of the country, so nobody drives off the end of the world
