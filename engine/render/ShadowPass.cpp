@@ -101,6 +101,23 @@ bool ShadowPass::makeMap(int size) {
     return true;
 }
 
+bool ShadowPass::castersMoved(float texel) const {
+    if (mDrawList.size() != mDrawnModels.size()) return true;
+    for (std::size_t i = 0; i < mDrawList.size(); ++i) {
+        const Caster& c = *mDrawList[i];
+        if (c.mesh->vao != mDrawnMeshes[i]) return true;
+        const glm::mat4& was = mDrawnModels[i];
+        // Moves below half a texel (a standing character breathing) do not count: the
+        // position to half a texel, the rotation and scale part by what it moves the mesh's
+        // farthest point.
+        float turned = 0.0f;
+        for (int col = 0; col < 3; ++col) turned += glm::length(glm::vec3(c.model[col]) - glm::vec3(was[col]));
+        const float moved = glm::length(glm::vec3(c.model[3]) - glm::vec3(was[3])) + turned * c.mesh->radius;
+        if (moved >= 0.5f * texel) return true;
+    }
+    return false;
+}
+
 bool ShadowPass::draw(GLuint depthProgram, const std::vector<Caster>& casters) {
     mRedrawn = false;
     mFragments = -1;
@@ -113,36 +130,33 @@ bool ShadowPass::draw(GLuint depthProgram, const std::vector<Caster>& casters) {
     Hash frustum;
     frustum.add(mViewProj);
     frustum.add(mSize);
-    Hash sig = frustum;
     for (const Caster& c : casters) {
         if (!c.mesh || !c.mesh->count) continue;
         const glm::vec4 p = mViewProj * glm::vec4(c.centre, 1.0f); // x,y in -1..1, z in -1..1
         const float rx = c.radius / half, rz = 2.0f * c.radius / far;
         if (std::abs(p.x) > 1.0f + rx || std::abs(p.y) > 1.0f + rx || p.z > 1.0f + rz) continue;
         mDrawList.push_back(&c);
-        sig.add(c.mesh->vao);
-        // Moves far below a texel (a standing character breathing) do not count as moves:
-        // positions to half a texel, the rotation and scale part to 1/256.
-        for (int col = 0; col < 4; ++col)
-            for (int row = 0; row < 3; ++row) {
-                const float step = col == 3 ? texel * 0.5f : 1.0f / 256.0f;
-                sig.add(std::int64_t(std::llround(double(c.model[col][row]) / double(step))));
-            }
     }
     mCastersDrawn = int(mDrawList.size());
+    const bool sameFrustum = mHasContents && frustum.h == mDrawnFrustum;
     // Kept when nothing moved. When only casters moved (the light's box is where it was) and
     // the map was drawn in the frame before, it is kept for this frame too: moving shadows are
     // then redrawn at half the frame rate, a lag nobody sees at 60 frames a second, which
     // halves the cost of the pass on software renderers, where each redraw costs a fixed
     // synchronisation of the rasteriser.
-    const bool sameFrustum = mHasContents && frustum.h == mDrawnFrustum;
-    if (mHasContents && (sig.h == mDrawnSignature || (sameFrustum && mRedrawnBefore))) {
+    if (sameFrustum && (!castersMoved(texel) || mRedrawnBefore)) {
         mRedrawnBefore = false;
         mFragments = 0;
         return true;
     }
     mRedrawnBefore = true;
     mDrawnFrustum = frustum.h;
+    mDrawnMeshes.clear();
+    mDrawnModels.clear();
+    for (const Caster* c : mDrawList) {
+        mDrawnMeshes.push_back(c->mesh->vao);
+        mDrawnModels.push_back(c->model);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
     glViewport(0, 0, mSize, mSize);
     glDepthMask(GL_TRUE);
@@ -190,7 +204,6 @@ bool ShadowPass::draw(GLuint depthProgram, const std::vector<Caster>& casters) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_DEPTH_CLAMP);
     glDepthFunc(GL_LEQUAL);
-    mDrawnSignature = sig.h;
     mHasContents = true;
     mRedrawn = true;
     return true;

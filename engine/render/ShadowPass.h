@@ -17,8 +17,8 @@ struct RenderingData;
 // does not change as the camera turns, and its centre snapped to a grid of 8 texels, so small
 // camera moves keep it still). draw() culls the casters to that frustum and draws their depth
 // with the depth-only program; when neither the frustum nor any drawn caster moved since the
-// map was last drawn (by half a texel or more, or turned by more than 1/256), the map is kept;
-// casters moving under a still light box are redrawn every other frame.
+// map was last drawn (no point of a caster by half a texel or more), the map is kept; casters
+// moving under a still light box are redrawn every other frame.
 class ShadowPass {
 public:
     struct Caster {
@@ -52,6 +52,8 @@ public:
 
 private:
     bool makeMap(int size);
+    // Whether a caster of the culled list moved by half a texel or more since the map was drawn.
+    bool castersMoved(float texel) const;
 
     GLuint mFbo = 0, mDepth = 0, mQuery = 0;
     int mSize = 0;
@@ -59,7 +61,6 @@ private:
     float mDistance = 30.0f;
     glm::mat4 mViewProj{1.0f};
     glm::vec3 mLightDir{0, -1, 0};
-    std::uint64_t mDrawnSignature = 0;
     std::uint64_t mDrawnFrustum = 0;
     bool mRedrawnBefore = false; // the map was redrawn in the previous draw()
     bool mHasContents = false;
@@ -68,6 +69,8 @@ private:
     long mFragments = -1;
     int mCastersDrawn = 0;
     std::vector<const Caster*> mDrawList;
+    std::vector<GLuint> mDrawnMeshes;     // the drawn casters' meshes and poses, in culled order
+    std::vector<glm::mat4> mDrawnModels;
 };
 
 } // namespace sl

@@ -1,5 +1,8 @@
 #include "GlTestContext.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Humanoid.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Terrain.h"
 #include "engine/render/Camera.h"
@@ -340,6 +343,39 @@ TEST_F(RenderTest, ShadowMapAndRenderTexturesAreKeptWhileNothingInThemMoves) {
     box.transform().setPosition({1.5f, 0.5f, 2});
     frame(s);
     EXPECT_TRUE(renderer.stats().shadowMapRedrawn);
+}
+
+TEST_F(RenderTest, ACharacterStandingInTheLightKeepsTheShadowMapAndAWalkingOneRedrawsIt) {
+    Scene s;
+    s.createObject("Sun").addComponent<Light>();
+    s.find("/Sun")->transform().setEulerAngles({50, 30, 0});
+    addCamera(s).transform().setPosition({0, 1.5f, -4});
+    addMesh(s, "box", {0, -0.5f, 0}, {0.4f, 0.6f, 0.3f, 1}).transform().setLocalScale({40, 1, 40});
+    SceneObject& body = s.createObject("Soldier");
+    body.transform().setPosition({0, 0, 3});
+    body.addComponent<Humanoid>();
+    Animator& anim = body.addComponent<Animator>();
+    std::string error;
+    anim.setController(AnimatorController::parse(
+        R"({"layers":[{"name":"Base","defaultState":"Idle","states":[{"name":"Idle","clip":"idle"},{"name":"Walk","clip":"walk"}]}]})",
+        "test.json", error));
+    ASSERT_TRUE(anim.hasController()) << error;
+    auto redraws = [&](int frames) {
+        int n = 0;
+        for (int i = 0; i < frames; ++i) {
+            frame(s);
+            n += renderer.stats().shadowMapRedrawn ? 1 : 0;
+        }
+        return n;
+    };
+    redraws(10);
+    ASSERT_GT(renderer.stats().shadowCasters, 10) << "the body's parts cast shadows";
+    // Breathing moves the body by far less than a texel of the map.
+    EXPECT_LE(redraws(120), 4);
+    anim.play("Walk");
+    const int walking = redraws(60);
+    EXPECT_GE(walking, 25);
+    EXPECT_LE(walking, 30) << "moving casters under a still light are redrawn every other frame";
 }
 
 namespace {
