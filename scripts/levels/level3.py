@@ -176,11 +176,15 @@ def build():
     objs.append(building("WarehouseSW", -21, -24, 14, 10, 6.0, wall="#9c8f7a", roof="#4a5560", door_side="north", windows=2))
     objs.append(building("WarehouseSE", 21, -25, 12, 10, 6.0, wall="#8f9a8c", roof="#5b3a30", door_side="north", windows=2))
     objs.append(gantry_crane("CraneSouth", 20, -6, 12))
-    # the perch: a single container to climb first, then a stack of two with the rifle on top
+    # the perch: a single container to climb first (from the south, along its length, since a
+    # climb carries the player a good 3 m on), then a stack two high and two wide west of it, climbed the same
+    # way, with the sniper rifle and its scope on top
     objs.append(group("Perch", [
-        container("Step", -9.6, -6.0, along_x=True, colour=2),
-        container("StackLow", -16.2, -6.0, along_x=True, colour=1),
-        container("StackHigh", -16.2, -6.0, y=2.6, along_x=True, colour=0),
+        container("Step", -9.6, -6.0, along_x=False, colour=2),
+        container("StackLowS", -14.4, -6.0, along_x=True, colour=1),
+        container("StackLowN", -14.4, -3.6, along_x=True, colour=4),
+        container("StackHighS", -14.4, -6.0, y=2.6, along_x=True, colour=0),
+        container("StackHighN", -14.4, -3.6, y=2.6, along_x=True, colour=6),
     ]))
     objs.append(group("ContainersSouth", [
         container("C0", -24, -12, colour=3), container("C1", -24, -9.4, colour=4), container("C2", -24, -9.4, y=2.6, colour=5),
@@ -231,9 +235,9 @@ def build():
     objs.append(group("Breakables", [b[0] for b in breakables]))
     templates += [b[1] for b in breakables]
     objs.append(group("Supplies", [
-        pickup("Sniper", "sniper", 5, -16.2, 5.2, -6.0, ITEM_COLOURS["sniper"]),
-        pickup("Scope4x", "scope4x", 1, -18.0, 5.2, -6.4, ITEM_COLOURS["scope4x"]),
-        pickup("SniperAmmo", "ammosnip", 10, -14.4, 5.2, -5.6, ITEM_COLOURS["ammosnip"]),
+        pickup("Sniper", "sniper", 5, -15.0, 5.2, -4.8, ITEM_COLOURS["sniper"]),
+        pickup("Scope4x", "scope4x", 1, -16.2, 5.2, -3.8, ITEM_COLOURS["scope4x"]),
+        pickup("SniperAmmo", "ammosnip", 10, -14.0, 5.2, -5.8, ITEM_COLOURS["ammosnip"]),
         pickup("Medikit", "medikit", 1, -21, 0, -22, ITEM_COLOURS["medikit"]),
         pickup("Ammo7mm", "ammo7mm", 30, 21, 0, -24, ITEM_COLOURS["ammo7mm"]),
         pickup("Scope2x", "scope2x", 1, 19, 0, 53, ITEM_COLOURS["scope2x"]),
