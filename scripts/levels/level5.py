@@ -239,6 +239,15 @@ def build():
         on_ground("HedgeE", 200, 0, 2, 1.8, 398, hedge, "noise", layer="Default"),
     ]))
 
+    # two soldiers keep watch at the edge of town; a driver can race past, a walker has the pistol
+    objs.append(group("Watch", [{"name": n, "position": [x, 0, z], "components": []} for n, x, z in
+                                (("RoamW1", -10.5, 103), ("RoamW2", -10.5, 115), ("RoamE1", 20, 100), ("RoamE2", 20, 113))]))
+    objs.append(enemy("Enemy0", -10.5, 109, yaw=0, state=5, roam1="/Watch/RoamW2", roam2="/Watch/RoamW1"))
+    objs.append(enemy("Enemy1", 20, 106, yaw=180, state=5, roam1="/Watch/RoamE1", roam2="/Watch/RoamE2"))
+
+    # open country: a coarser voxel than the default bakes the 400 m square in half the time
+    objs.append({"name": "Navigation", "components": [{"type": "NavMeshSettings", "fields": {"cellSize": 0.45}}]})
+
     objs.append(finish(0, 168, size=(14, 3, 10), panel="/FinishHUD/WinPanel"))
     objs.append(finish_panel())
     objs.append({"prefab": "prefabs/sedan.json", "name": "Sedan", "position": [5, 0.4, -140]})
@@ -253,7 +262,7 @@ def build():
         # no combat goal here: the health bar keeps no damage total and the HUD's win panel stays shut
         "./HealthBar:HealthBar": {"pointsystem": None},
         "./WinPanel/Card/Continue:Button": {"onClick": []},
-        "./ObjectivePanel/Text:Text": {"text": "Get in the car and drive the road to the green goal in town."},
+        "./ObjectivePanel/Text:Text": {"text": "Get in the car and drive the road to the green goal in town. Soldiers watch the town's edge."},
     }
     return common("level5",
                   {"top": "#5b8fd0", "horizon": "#f0d8b0", "ground": "#6b6355", "fog": True, "fogColor": "#ecd9b8",
