@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 // Behaviours with one field of each kind, references and operations, for loading tests.
 class Probe : public sl::Behaviour {
@@ -84,7 +85,7 @@ struct AssetsFixture : ::testing::Test {
         Probe::trace.clear();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root = std::filesystem::temp_directory_path() /
-               ("sl_assets_" + std::string(info->test_suite_name()) + "_" + info->name());
+               ("sl_assets_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(getpid()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "levels");
         std::filesystem::create_directories(root / "prefabs");

@@ -183,7 +183,7 @@ TEST_F(RenderTest, SceneWithHudIsDrawnAndSaved) {
         }
     EXPECT_GT(bright, 5);
 
-    const std::string path = (std::filesystem::temp_directory_path() / "strikeline-render-test.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("strikeline-render-test-" + std::to_string(getpid()) + ".png")).string();
     ASSERT_TRUE(Screenshot::savePng(path, W, H, p.rgba));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST(AppPathsTest, NoHomeAndNoVariableGivesNoFolder) {
 }
 
 TEST(AppPathsTest, PicturesFromVariableThenUserDirsFileThenDataFolder) {
-    const std::filesystem::path cfg = std::filesystem::temp_directory_path() / "sl-apppaths-config";
+    const std::filesystem::path cfg = std::filesystem::temp_directory_path() / ("sl-apppaths-config-" + std::to_string(getpid()));
     std::filesystem::create_directories(cfg);
     EnvVar home("HOME", "/home/ann");
     EnvVar config("XDG_CONFIG_HOME", cfg.c_str());

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -85,7 +86,7 @@ struct HeadlessRunnerTest : ::testing::Test {
     void SetUp() override {
         sl::ComponentRegistry::add<RunProbe>();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() / ("sl_runner_" + std::string(info->name()));
+        dir = std::filesystem::temp_directory_path() / ("sl_runner_" + std::string(info->name()) + "_" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         write("probe.json", kLevel);
