@@ -230,18 +230,21 @@ def build():
     objs.append(group("CratesNorth", [crate("Crate5", -4, 46), crate("Crate6", 4.5, 56), crate("Crate7", 5.7, 56)]))
 
     # --- supplies: breakable crates with something inside, and things lying about ---
-    breakables = [breakable_crate("BreakCrateA", -6, -22, "ammo7mm", 30), breakable_crate("BreakCrateB", 6, -20, "medikit", 1),
-                  breakable_crate("BreakCrateC", -4, 40, "ammo7mm", 30)]
+    # (the first cartridges of a kind taken set that kind's reserve rather than add to it: the
+    # crates hold medikits and a drink, no rifle rounds lie about to cut the 120 the player
+    # starts with, and the perch's sniper rounds outnumber the 15 carried)
+    breakables = [breakable_crate("BreakCrateA", -6, -22, "medikit", 1), breakable_crate("BreakCrateB", 6, -20, "energy", 1),
+                  breakable_crate("BreakCrateC", -4, 40, "medikit", 1)]
     objs.append(group("Breakables", [b[0] for b in breakables]))
     templates += [b[1] for b in breakables]
     objs.append(group("Supplies", [
         pickup("Sniper", "sniper", 5, -15.0, 5.2, -4.8, ITEM_COLOURS["sniper"]),
         pickup("Scope4x", "scope4x", 1, -16.2, 5.2, -3.8, ITEM_COLOURS["scope4x"]),
-        pickup("SniperAmmo", "ammosnip", 10, -14.0, 5.2, -5.8, ITEM_COLOURS["ammosnip"]),
+        pickup("SniperAmmo", "ammosnip", 20, -14.0, 5.2, -5.8, ITEM_COLOURS["ammosnip"]),
         pickup("Medikit", "medikit", 1, -21, 0, -22, ITEM_COLOURS["medikit"]),
-        pickup("Ammo7mm", "ammo7mm", 30, 21, 0, -24, ITEM_COLOURS["ammo7mm"]),
+        pickup("Water", "water", 1, 21, 0, -24, ITEM_COLOURS["water"]),
         pickup("Scope2x", "scope2x", 1, 19, 0, 53, ITEM_COLOURS["scope2x"]),
-        pickup("Water", "water", 1, -20, 0, 53, ITEM_COLOURS["water"]),
+        pickup("Medikit2", "medikit", 1, -20, 0, 53, ITEM_COLOURS["medikit"]),
     ]))
     names = ["pistol", "rifle", "smg", "sniper", "scope2x", "scope4x", "medikit", "ammo7mm", "ammo5mm", "ammo9mm", "ammosnip",
              "water", "energy", "key"]

@@ -1,0 +1,70 @@
+// The harbour's own pieces, played headless: the sniper perch is reached by two climbs and its
+// rifle, scope and cartridges are all within reach on top; a breakable crate leaves the
+// medikit packed in it where it stood, for the player to take.
+#include "../ScenarioRun.h"
+
+#include <gtest/gtest.h>
+
+using nlohmann::json;
+
+namespace {
+
+json at(double t, json e) {
+    e["at"] = t;
+    return e;
+}
+json key(double t, const char* k, bool down) { return at(t, {{"key", k}, {"down", down}}); }
+json set(double t, const std::string& path, json value) { return at(t, {{"set", path}, {"value", value}}); }
+json take(double t) { return at(t, {{"click", "/HUD/InventoryScreens/PickupPanel/ItemContent/PickupEntry[0]"}}); }
+
+TEST(Harbour, TwoClimbsReachThePerchWhereTheSniperRifleScopeAndCartridgesLie) {
+    ScenarioRun::Options o;
+    o.level = "level3";
+    o.seconds = 10;
+    o.every = 30;
+    o.watches = {"/Player.position", "/Inventory:ItemManager.qty", "/Inventory:InventoryManager.qtysnip",
+                 "/HUD/ScopeChooser:ScopeDropdown.DropOptions"};
+    // South of the step container, facing it; climb it along its length, then face the stack
+    // to the west and climb again.
+    o.events = {set(0.1, "/Player.position", {-9.6, 0, -12}), key(0.3, "W", true), key(0.9, "W", false), key(1.0, "C", true),
+                key(1.1, "C", false), set(4.0, "/Player/TpsCam:OrbitCamera.xAxisValue", -90), set(4.0, "/Player.euler", {0, -90, 0}),
+                key(4.6, "W", true), key(4.9, "W", false), key(5.0, "C", true), key(5.1, "C", false),
+                take(8.0), take(8.5), take(9.0)};
+    ScenarioRun r(o);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    const json onStep = r.at(3.5, "/Player.position");
+    EXPECT_NEAR(onStep[1].get<float>(), 2.6f, 0.1f);
+    const json onTop = r.at(7.9, "/Player.position");
+    EXPECT_NEAR(onTop[1].get<float>(), 5.2f, 0.1f);
+    // The three pickups on top are listed at once, and taking them empties the list.
+    EXPECT_EQ(r.at(7.9, "/Inventory:ItemManager.qty").size(), 3u);
+    EXPECT_TRUE(r.last("/Inventory:ItemManager.qty").empty());
+    EXPECT_EQ(r.last("/Player.position"), onTop);
+}
+
+TEST(Harbour, ABrokenCrateLeavesTheMedikitPackedInItWhereItStood) {
+    ScenarioRun::Options o;
+    o.level = "level3";
+    o.seconds = 2.5;
+    o.every = 30;
+    o.watches = {"/Breakables/BreakCrateA.active", "/BreakCrateAPieces/Supplies.position", "/Inventory:ItemManager.qty",
+                 "/HUD/PlayerUI/HealButton:HealButton.numberofkit"};
+    // A bullet's damage is what SpawnFracture is given; the crate holds 40.
+    o.events = {at(0.7, {{"call", "/Breakables/BreakCrateA:ObjectChang.SpawnFracture"}, {"args", {50}}}),
+                set(1.0, "/Player.position", {-6, 0, -23.5}), take(2.0)};
+    ScenarioRun r(o);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(0.5, "/Breakables/BreakCrateA.active"), true);
+    EXPECT_TRUE(r.last("/Breakables/BreakCrateA.active").is_null());
+    const json p = r.at(1.5, "/BreakCrateAPieces/Supplies.position");
+    ASSERT_TRUE(p.is_array());
+    EXPECT_NEAR(p[0].get<float>(), -6.0f, 0.01f);
+    EXPECT_NEAR(p[2].get<float>(), -22.0f, 0.01f);
+    // The crate held a medikit: taken, it is one more for the heal button.
+    EXPECT_EQ(r.at(1.9, "/Inventory:ItemManager.qty"), json::array({1}));
+    EXPECT_TRUE(r.last("/Inventory:ItemManager.qty").empty());
+    EXPECT_EQ(r.last("/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>(),
+              r.at(1.9, "/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>() + 1);
+}
+
+} // namespace
