@@ -262,7 +262,11 @@ int runWindowed(const WindowOptions& o) {
                 if (e.type == SDL_KEYDOWN && !e.key.repeat) {
                     if (e.key.keysym.sym == SDLK_F1) inspector.toggle();
                     if (e.key.keysym.sym == SDLK_F12) screenshot = true;
-                    if (e.key.keysym.sym == SDLK_F2) toggleFlyingCamera();
+                    // The free camera is an object of the level's own, which a replay of the
+                    // recording would not have: it stays off while recording.
+                    if (e.key.keysym.sym == SDLK_F2 && recorder && recorder->recording())
+                        sl::Log::write("record: the free camera (F2) is off while recording");
+                    else if (e.key.keysym.sym == SDLK_F2) toggleFlyingCamera();
                 }
                 if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && captured) {
                     // Leaving the window in the middle of play pauses, as the back key does.

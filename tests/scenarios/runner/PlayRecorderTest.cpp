@@ -168,7 +168,10 @@ TEST_F(PlayRecorderTest, RecordedPlayReplaysHeadlessToTheSamePositions) {
     EXPECT_EQ(rec->trackCount(), std::size_t(kFrames / 30));
     const fs::path script = dir / "play.json";
     std::string error;
+    EXPECT_FALSE(rec->write((dir / "no-such-folder" / "play.json").string(), error));
+    EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
     ASSERT_TRUE(rec->write(script.string(), error)) << error;
+    EXPECT_FALSE(fs::exists(dir / "play.json.part"));
 
     // The script is what the runner reads, with the length and the screen it was played on.
     std::ifstream in(script);
