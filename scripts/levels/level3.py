@@ -262,10 +262,13 @@ def build():
     ]))
     objs.append(goal(0, 60, 8, 3))
 
-    objective = "Defeat all eight guards: take the sniper rifle on the container stack, swim across the basin, then reach the green goal on the north quay."
+    objective = ("Defeat all eight guards, then reach the green goal.\n"
+                 "Climb the containers for the sniper rifle,\n"
+                 "then swim across the basin to the north quay.")
     return common("level3",
                   {"top": "#7f93a8", "horizon": "#d3d9dc", "ground": "#55605e", "fog": True, "fogColor": "#c9d0d4",
                    "fogDensity": 0.008, "fogStart": 60, "fogEnd": 200},
                   {"rotation": [28, 120, 0], "light": {"intensity": 0.85, "shadows": True, "color": "#ffe6c8", "ambient": 0.55, "fill": 0.6}},
                   quays, (0, 0, -30), 0, ["/#templates/Rifle:RaycastWeapon"], objs, templates,
-                  hud_extra={"./ObjectivePanel/Text:Text": {"text": objective}})
+                  hud_extra={"./ObjectivePanel/Text:Text": {"text": objective},
+                             "./ObjectivePanel:RectTransform": {"sizeDelta": [620, 120], "anchoredPosition": [0, -232]}})
