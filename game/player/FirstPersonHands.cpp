@@ -6,6 +6,8 @@
 #include "engine/anim/TwoBoneIKConstraint.h"
 #include "engine/scene/Scene.h"
 #include "game/player/Myplayer.h"
+#include "game/weapons/ActiveWeapon.h"
+#include "game/weapons/RaycastWeapon.h"
 
 namespace game {
 
@@ -65,9 +67,31 @@ void FirstPersonHands::update() {
     Myplayer* p = player.get();
     const bool fps = p && p->Fps && !p->dead;
     if (sl::Rig* rig = mRig.get()) rig->weight = fps ? 1.0f : 0.0f;
-    if (sl::SceneObject* t = mRightTarget.get()) t->transform().setLocalPosition(rightHand);
-    if (sl::SceneObject* t = mLeftTarget.get()) t->transform().setLocalPosition(leftHand);
+    if (!fps || !holdGun()) {
+        if (sl::SceneObject* t = mRightTarget.get()) t->transform().setLocalPosition(rightHand);
+        if (sl::SceneObject* t = mLeftTarget.get()) t->transform().setLocalPosition(leftHand);
+    }
     showHead(!fps);
+}
+
+bool FirstPersonHands::holdGun() {
+    const ActiveWeapon* w = ActiveWeapon::Instance;
+    RaycastWeapon* gun = w ? w->GetActiveweapon() : nullptr;
+    if (!gun || !gun->Active) return false;
+    sl::Transform& g = gun->transform();
+    const sl::Transform* grip = g.find("Grip");
+    const sl::Transform* front = g.find("Handguard");
+    if (!front) front = g.find("Frame");
+    // The right hand closes round the grip from the side the eye sees (the gun is held right of
+    // the eye), the left under the handguard; a left hand that cannot reach that far stretches
+    // towards it and supports the gun further back.
+    const glm::vec3 down = g.rotation() * glm::vec3(0, -1, 0);
+    const glm::vec3 thumbSide = g.rotation() * glm::vec3(-0.05f, 0, 0);
+    const glm::vec3 right = (grip ? grip->position() : g.position()) + thumbSide;
+    const glm::vec3 left = front ? front->position() + down * 0.06f : g.transformPoint({0, -0.05f, 0.45f});
+    if (sl::SceneObject* t = mRightTarget.get()) t->transform().setPosition(right);
+    if (sl::SceneObject* t = mLeftTarget.get()) t->transform().setPosition(left);
+    return true;
 }
 
 } // namespace game

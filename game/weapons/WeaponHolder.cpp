@@ -4,6 +4,7 @@
 #include "game/weapons/ActiveWeapon.h"
 #include "game/weapons/RaycastWeapon.h"
 
+#include "engine/camera/FirstPersonCamera.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 
@@ -26,9 +27,13 @@ void WeaponHolder::lateUpdate() {
         return;
     }
     const Myplayer* player = Myplayer::Instance;
-    const sl::Camera* view = sl::Camera::main();
+    // The first-person camera's own object moves with the player (the main camera follows it
+    // only after this hook), so the gun placed from it keeps still in the view while walking.
+    const sl::Transform* view = nullptr;
+    if (const sl::FirstPersonCamera* fps = w->playerFPSCamera.get()) view = &fps->transform();
+    else if (const sl::Camera* main = sl::Camera::main()) view = &main->transform();
     if (player && player->Fps && !w->scoped && view)
-        transform().setPosition(view->transform().transformPoint(fpsHand));
+        transform().setPosition(view->transformPoint(fpsHand));
     else
         transform().setLocalPosition(w->scoped ? scopedHand : hand);
     // Through the scope the gun looks where the eye looks, so its scope camera's aim ray (and so

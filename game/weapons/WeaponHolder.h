@@ -19,7 +19,7 @@ public:
     glm::vec3 backEuler{-60, 0, 90};    // local rotation while holstered, degrees
     // In first person (not scoped): the gun in the view, in the main camera's axes (x right,
     // y up, z forward), where the first-person hands hold it.
-    glm::vec3 fpsHand{0.26f, -0.32f, 0.7f};
+    glm::vec3 fpsHand{0.26f, -0.24f, 0.72f};
 
     void describe(sl::Describer& d) override;
 

@@ -1,5 +1,6 @@
-// The first-person view of the sandbox: the arms reach into the view, the head is not drawn,
-// the crosshair is on the HUD; third person gives the arms back to the animation.
+// The first-person view of the sandbox: the arms reach into the view (the right hand on the drawn
+// gun's grip), the head is not drawn, the crosshair is on the HUD; third person gives the arms
+// back to the animation.
 #include "../ScenarioRun.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@ TEST(FirstPersonView, ArmsReachIntoTheViewAndTheHeadIsHidden) {
     o.every = 6;
     o.watches = {"/Player/FirstPersonArms:Rig.weight", "/Player/Hips/Spine/Chest/Neck/Head:BoneShape.enabled",
                  "/Player:Myplayer.Fps", "/HUD/Crosshair.active", "/Player/FpsCam/RightHandView.position",
-                 "/Player/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand.position"};
+                 "/Player/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand.position",
+                 "/Player/RightSlot/Rifle:RaycastWeapon.Active", "/Player/RightSlot/Rifle/Grip.position"};
     o.events = {json{{"at", 0.5}, {"call", "/Player:Myplayer.ChangeTpsFps"}, {"args", json::array()}},
                 json{{"at", 1.5}, {"call", "/Player:Myplayer.ChangeTpsFps"}, {"args", json::array()}}};
     ScenarioRun r(o);
@@ -30,6 +32,13 @@ TEST(FirstPersonView, ArmsReachIntoTheViewAndTheHeadIsHidden) {
     float d2 = 0;
     for (int i = 0; i < 3; ++i) d2 += (hand[i].get<float>() - target[i].get<float>()) * (hand[i].get<float>() - target[i].get<float>());
     EXPECT_LT(d2, 0.15f * 0.15f);
+    // The sandbox's first gun is drawn then: the hand holds its grip.
+    ASSERT_EQ(r.at(1.0, "/Player/RightSlot/Rifle:RaycastWeapon.Active"), true);
+    const json grip = r.at(1.0, "/Player/RightSlot/Rifle/Grip.position");
+    const json held = r.at(1.0, "/Player/FpsCam/RightHandView.position");
+    float g2 = 0;
+    for (int i = 0; i < 3; ++i) g2 += (grip[i].get<float>() - held[i].get<float>()) * (grip[i].get<float>() - held[i].get<float>());
+    EXPECT_LT(g2, 0.08f * 0.08f);
     // Back in third person.
     EXPECT_EQ(r.at(1.8, "/Player/FirstPersonArms:Rig.weight"), 0.0);
     EXPECT_EQ(r.at(1.8, "/Player/Hips/Spine/Chest/Neck/Head:BoneShape.enabled"), true);
