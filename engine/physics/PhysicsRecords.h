@@ -129,6 +129,7 @@ struct JointRec {
     std::unique_ptr<btTypedConstraint> constraint;
     BodyRec* a = nullptr;
     BodyRec* b = nullptr;
+    bool inWorld = false; // the constraint is in Bullet's world (not while both ends are kinematic)
 };
 
 } // namespace sl

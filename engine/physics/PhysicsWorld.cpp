@@ -50,6 +50,7 @@ void PhysicsWorld::resetDefaultLayerCollision() { defaultMatrix().fill(0xfffffff
 PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene), mParts(std::make_unique<WorldParts>()) {
     mMatrix = defaultMatrix();
     mParts->dispatcher.world = this;
+    mParts->filter.world = this;
     mParts->world.setGravity(toBt(mGravity));
     mParts->world.setForceUpdateAllAabbs(false);
     mParts->world.getPairCache()->setOverlapFilterCallback(&mParts->filter);
@@ -63,7 +64,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     mVehicles.clear();
     for (auto& j : mJoints) {
-        if (j->constraint) w.removeConstraint(j->constraint.get());
+        if (j->constraint && j->inWorld) w.removeConstraint(j->constraint.get());
         if (j->joint) j->joint->setPhysicsRecord(nullptr);
     }
     for (auto& c : mColliders) {
@@ -106,6 +107,8 @@ void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
         mMatrix[a] |= 1u << b;
         mMatrix[b] |= 1u << a;
     }
+    mMatrixChanged = true;
+    mDirty = true;
 }
 
 bool PhysicsWorld::getIgnoreLayerCollision(int a, int b) const { return !layersCollide(a, b); }
@@ -119,9 +122,45 @@ LayerMask PhysicsWorld::defaultRaycastLayers() { return ~LayerMask::of(Layers::k
 
 // ---- registration ----
 
+// Records of colliders, bodies and links that left the world are kept for the next ones, with
+// their lists' room, so that objects that come and go (a soldier's spent magazines) allocate
+// nothing once the battle is under way.
+namespace {
+template <class T>
+std::unique_ptr<T> takeRecord(std::vector<std::unique_ptr<T>>& free) {
+    if (free.empty()) return std::make_unique<T>();
+    std::unique_ptr<T> r = std::move(free.back());
+    free.pop_back();
+    return r;
+}
+} // namespace
+
+void PhysicsWorld::keepRecord(std::unique_ptr<TransformLink> l) {
+    std::vector<ColliderRec*> colliders = std::move(l->colliders);
+    colliders.clear();
+    *l = TransformLink{};
+    l->colliders = std::move(colliders);
+    mFreeLinks.push_back(std::move(l));
+}
+
+void PhysicsWorld::keepRecord(std::unique_ptr<ColliderRec> r) {
+    *r = ColliderRec{};
+    mFreeColliders.push_back(std::move(r));
+}
+
+void PhysicsWorld::keepRecord(std::unique_ptr<BodyRec> r) {
+    std::vector<ColliderRec*> solids = std::move(r->solids), triggers = std::move(r->triggers);
+    solids.clear();
+    triggers.clear();
+    *r = BodyRec{};
+    r->solids = std::move(solids);
+    r->triggers = std::move(triggers);
+    mFreeBodies.push_back(std::move(r));
+}
+
 TransformLink& PhysicsWorld::linkOf(Transform& t) {
     if (t.watcher() == this) return *static_cast<TransformLink*>(t.watchData());
-    auto l = std::make_unique<TransformLink>();
+    std::unique_ptr<TransformLink> l = takeRecord(mFreeLinks);
     l->transform = &t;
     l->index = mLinks.size();
     t.setWatcher(this, l.get());
@@ -135,7 +174,8 @@ void PhysicsWorld::unlink(TransformLink& l) {
     const std::size_t i = l.index;
     mLinks[i].swap(mLinks.back());
     mLinks[i]->index = i;
-    mLinks.pop_back(); // frees l
+    keepRecord(std::move(mLinks.back())); // l
+    mLinks.pop_back();
 }
 
 void PhysicsWorld::linkCollider(ColliderRec& r) {
@@ -155,7 +195,7 @@ void PhysicsWorld::unlinkCollider(ColliderRec& r) {
 
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.physicsRecord()) return;
-    auto r = std::make_unique<ColliderRec>();
+    std::unique_ptr<ColliderRec> r = takeRecord(mFreeColliders);
     r->collider = &c;
     c.setPhysicsRecord(r.get());
     mColliders.push_back(std::move(r));
@@ -167,12 +207,14 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (!r) return;
     detachCollider(*r);
     c.setPhysicsRecord(nullptr);
-    std::erase_if(mColliders, [r](const std::unique_ptr<ColliderRec>& p) { return p.get() == r; });
+    const auto it = std::find_if(mColliders.begin(), mColliders.end(), [r](const auto& p) { return p.get() == r; });
+    keepRecord(std::move(*it));
+    mColliders.erase(it);
 }
 
 void PhysicsWorld::addBody(RigidBody& b) {
     if (b.physicsRecord()) return;
-    auto r = std::make_unique<BodyRec>();
+    std::unique_ptr<BodyRec> r = takeRecord(mFreeBodies);
     r->body = &b;
     r->kinematic = b.isKinematic;
     btRigidBody::btRigidBodyConstructionInfo info(b.isKinematic ? 0.0f : std::max(b.mass, 1e-4f), nullptr,
@@ -196,7 +238,8 @@ void PhysicsWorld::addBody(RigidBody& b) {
     link.body = rec;
     rec->link = &link;
     // Colliders below that belonged to static geometry or to a body further up now join this one.
-    std::vector<Collider*> below;
+    std::vector<Collider*>& below = mBelowScratch;
+    below.clear();
     b.object().getComponentsInChildren<Collider>(below);
     for (Collider* c : below)
         if (ColliderRec* cr = c->physicsRecord()) detachCollider(*cr);
@@ -233,7 +276,9 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     std::erase(mMoves, r);
     std::erase(mWritten, r);
     std::erase(mActive, r);
-    std::erase_if(mBodies, [r](const std::unique_ptr<BodyRec>& p) { return p.get() == r; });
+    const auto it = std::find_if(mBodies.begin(), mBodies.end(), [r](const auto& p) { return p.get() == r; });
+    keepRecord(std::move(*it));
+    mBodies.erase(it);
     mDirty = true;
 }
 
@@ -255,7 +300,7 @@ void PhysicsWorld::removeJoint(Joint& j) {
 }
 
 void PhysicsWorld::flush() {
-    if (SceneObject::layerChanges() != mSeenLayerChanges) mDirty = true;
+    if (SceneObject::layerChanges() != mSeenLayerChanges || mMatrixChanged) mDirty = true;
     if (!mDirty) return;
     mDirty = false;
     for (auto& c : mColliders)
@@ -266,7 +311,7 @@ void PhysicsWorld::flush() {
         if (!j->constraint) buildJoint(*j);
     for (auto& v : mVehicles)
         if (!v->bt) buildVehicle(*v);
-    if (SceneObject::layerChanges() != mSeenLayerChanges) refreshLayers();
+    if (SceneObject::layerChanges() != mSeenLayerChanges || mMatrixChanged) refreshLayers();
 }
 
 } // namespace sl

@@ -163,6 +163,11 @@ private:
     void stampColliderProxy(ColliderRec& r);
     void stampBodyProxy(BodyRec& b);
     void refreshLayers();
+    void notePairLayer(btCollisionObject& o); // before it enters the broadphase
+    void keepRecord(std::unique_ptr<TransformLink> l);
+    void keepRecord(std::unique_ptr<ColliderRec> r);
+    void keepRecord(std::unique_ptr<BodyRec> r);
+    void pairAgain(btCollisionObject& o);
     void rebuildBody(BodyRec& b);
     void syncBodySettings(BodyRec& b);
     void buildJoint(JointRec& j);
@@ -212,6 +217,10 @@ private:
     std::vector<BodyRec*> mWritten;           // bodies Bullet moved in this step
     std::vector<BodyRec*> mActive;            // bodies Bullet moved in the last step
     std::vector<std::pair<std::uint64_t, BodyRec*>> mWriteOrder; // (depth, order) and body
+    std::vector<std::unique_ptr<ColliderRec>> mFreeColliders; // records kept for reuse
+    std::vector<std::unique_ptr<BodyRec>> mFreeBodies;
+    std::vector<std::unique_ptr<TransformLink>> mFreeLinks;
+    std::vector<Collider*> mBelowScratch;
     std::vector<ColliderRec*> mPartsScratch;
     std::vector<ColliderRec*> mRebuildScratch;
     std::vector<Handle<Behaviour>> mTargets;
@@ -221,6 +230,7 @@ private:
     long mStepCount = 0;
     std::uint64_t mSeenLayerChanges = 0;
     bool mDirty = false;
+    bool mMatrixChanged = false; // every object is paired again at the next flush
     bool mDelivering = false;
 };
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace sl {
 
@@ -49,6 +50,7 @@ void PhysicsWorld::stampColliderProxy(ColliderRec& r) {
     btBroadphaseProxy* p = r.object->getBroadphaseHandle();
     p->m_collisionFilterGroup = int(1u << r.collider->object().layer());
     p->m_collisionFilterMask = r.trigger ? kProxyTrigger : 0;
+    mParts->world.objectsChanged = true; // its layer may have changed
 }
 
 void PhysicsWorld::stampBodyProxy(BodyRec& b) {
@@ -58,6 +60,7 @@ void PhysicsWorld::stampBodyProxy(BodyRec& b) {
     btBroadphaseProxy* p = b.rb->getBroadphaseHandle();
     p->m_collisionFilterGroup = int(bits);
     p->m_collisionFilterMask = kProxyBody;
+    mParts->world.objectsChanged = true;
 }
 
 void PhysicsWorld::refreshLayers() {
@@ -66,6 +69,26 @@ void PhysicsWorld::refreshLayers() {
         if (c->merged && c->collider->object().layer() != c->merged->layer) unmerge(*c, true);
     for (auto& c : mColliders) stampColliderProxy(*c);
     for (auto& b : mBodies) stampBodyProxy(*b);
+    const bool all = std::exchange(mMatrixChanged, false);
+    btCollisionObjectArray& objects = mParts->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject& o = *objects[i];
+        const int layer = layerOf(ownerOf(&o));
+        if (!all && layer == o.getUserIndex2()) continue;
+        o.setUserIndex2(layer);
+        pairAgain(o);
+    }
+}
+
+void PhysicsWorld::notePairLayer(btCollisionObject& o) { o.setUserIndex2(layerOf(ownerOf(&o))); }
+
+void PhysicsWorld::pairAgain(btCollisionObject& o) {
+    // The broadphase filters pairs when they form; an object whose layer changed drops its pairs
+    // and is paired again at once, so the step that follows sees the pairs the new layer makes.
+    btBroadphaseProxy* p = o.getBroadphaseHandle();
+    if (!p) return;
+    mParts->broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(p, &mParts->dispatcher);
+    mParts->broadphase.setAabbForceUpdate(p, p->m_aabbMin, p->m_aabbMax, &mParts->dispatcher);
 }
 
 void PhysicsWorld::wakeBodiesNear(btCollisionObject& o) {
@@ -125,6 +148,7 @@ void PhysicsWorld::assignCollider(ColliderRec& r) {
     r.object->setCollisionShape(r.shape.shape.get());
     r.object->setUserIndex(kColliderRec);
     r.object->setUserPointer(&r);
+    notePairLayer(*r.object);
     r.object->setWorldTransform(pose);
     int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -170,6 +194,7 @@ void PhysicsWorld::rebuildBody(BodyRec& b) {
     }
     b.mass = -1; // re-apply every setting
     syncBodySettings(b);
+    notePairLayer(rb);
     mParts->world.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
     stampBodyProxy(b);
@@ -243,6 +268,7 @@ void PhysicsWorld::syncBodySettings(BodyRec& b) {
         }
         rb.updateInertiaTensor();
         if (wasInWorld && rb.getBroadphaseHandle() == nullptr) {
+            notePairLayer(rb);
             mParts->world.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
             stampBodyProxy(b);
         }
@@ -328,17 +354,24 @@ void PhysicsWorld::buildJoint(JointRec& j) {
         return;
     }
     j.constraint.reset(c);
-    mParts->world.addConstraint(c, true);
+    j.inWorld = false;
     refreshJoint(j);
     joint.setBuilt(true);
 }
 
 // A joint between kinematic bodies (or a kinematic body and the world) has nothing to solve:
-// it is switched off until one of its bodies simulates again.
+// it leaves Bullet's world until one of its bodies simulates again. (Switched off in the world,
+// every island of the step would still scan past it: a cost in soldiers times bodies.)
 void PhysicsWorld::refreshJoint(JointRec& j) {
     if (!j.constraint || !j.a) return;
     const bool still = j.a->kinematic && (!j.b || j.b->kinematic);
-    j.constraint->setEnabled(!still);
+    if (still && j.inWorld) {
+        mParts->world.removeConstraint(j.constraint.get());
+        j.inWorld = false;
+    } else if (!still && !j.inWorld) {
+        mParts->world.addConstraint(j.constraint.get(), true);
+        j.inWorld = true;
+    }
 }
 
 void PhysicsWorld::refreshJointsOf(BodyRec& b) {
@@ -347,7 +380,8 @@ void PhysicsWorld::refreshJointsOf(BodyRec& b) {
 }
 
 void PhysicsWorld::dropJoint(JointRec& j) {
-    if (j.constraint) mParts->world.removeConstraint(j.constraint.get());
+    if (j.constraint && j.inWorld) mParts->world.removeConstraint(j.constraint.get());
+    j.inWorld = false;
     j.constraint.reset();
     j.a = j.b = nullptr;
     if (j.joint) j.joint->setBuilt(false);

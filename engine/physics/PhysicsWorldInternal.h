@@ -12,7 +12,9 @@
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace sl {
 
@@ -109,19 +111,25 @@ public:
     }
 };
 
-// Keeps pairs of static pieces (and of one body's own parts) out of the pair cache.
 // Keeps pairs that can never make a contact or a trigger event out of the pair cache: static
-// pieces among themselves, one body's own parts, and kinematic bodies (a character's hit boxes)
-// against each other or against static geometry. A body that changes between kinematic and
-// simulated re-enters the broadphase, so its pairs are looked at again.
+// pieces among themselves (triggers among them too), one body's own parts, kinematic bodies (a
+// character's hit boxes) against each other or against static geometry, and layers that the
+// world's matrix keeps apart (a soldier's volumes against the hit boxes of the soldiers around
+// it). A body that changes between kinematic and simulated re-enters the broadphase, and an
+// object whose layer (or whose layers' entry in the matrix) changes is paired again, so its pairs
+// are looked at again.
 struct PairFilter : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const Owner a = ownerOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-        const Owner b = ownerOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (a.body == b.body) return false;
+        const auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        const Owner a = ownerOf(o0), b = ownerOf(o1);
+        if (a.body == b.body) return false; // one body's parts, or two static pieces
         const bool liveA = (a.collider && a.collider->trigger) || (a.body && !a.collider && !a.body->kinematic);
         const bool liveB = (b.collider && b.collider->trigger) || (b.body && !b.collider && !b.body->kinematic);
-        return liveA || liveB;
+        if (!liveA && !liveB) return false;
+        // The layer each object was paired with (see PhysicsWorld::pairLayerOf).
+        return world->layersCollide(o0->getUserIndex2(), o1->getUserIndex2());
     }
 };
 
@@ -135,12 +143,42 @@ inline bool nearlySame(const btTransform& x, const btTransform& y) {
 
 
 
+// Bullet's world, noting every object that enters or leaves it (for the index by layer).
+class World : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    bool objectsChanged = true;
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        objectsChanged = true;
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        objectsChanged = true;
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    void addRigidBody(btRigidBody* b) override {
+        objectsChanged = true;
+        btDiscreteDynamicsWorld::addRigidBody(b);
+    }
+    void addRigidBody(btRigidBody* b, int group, int mask) override {
+        objectsChanged = true;
+        btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        objectsChanged = true;
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+    }
+};
+
 struct WorldParts {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
+    // The objects whose proxies carry each layer (a body once per layer of its parts), rebuilt
+    // when objects come or go or layers change.
+    std::array<std::vector<btCollisionObject*>, 32> byLayer;
     PairFilter filter;
     btEmptyShape empty;
 };

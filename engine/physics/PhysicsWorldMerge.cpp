@@ -103,6 +103,7 @@ void PhysicsWorld::rebuildMerged(MergedGeometry& m) {
     m.object->setCollisionShape(m.shape.get());
     m.object->setUserIndex(kMergedRec);
     m.object->setUserPointer(&m);
+    notePairLayer(*m.object);
     m.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     m.object->forceActivationState(ISLAND_SLEEPING);
     mParts->world.addCollisionObject(m.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);

@@ -6,6 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace sl {
@@ -236,7 +237,34 @@ void PhysicsWorld::overlapInto(const glm::vec3& centre, float radius, LayerMask 
     visitor.radius2 = radius * radius;
     visitor.test = &overlaps;
     visitor.sink = &sink;
-    mParts->broadphase.aabbTest(c - r, c + r, visitor);
+    // A query for layers that hold few objects (a sensor looking for the player among a crowd of
+    // hit boxes) looks at those objects alone; otherwise the broadphase finds the candidates.
+    auto& byLayer = mParts->byLayer;
+    if (mParts->world.objectsChanged) {
+        mParts->world.objectsChanged = false;
+        for (auto& l : byLayer) l.clear();
+        btCollisionObjectArray& objects = mParts->world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            if (const btBroadphaseProxy* p = objects[i]->getBroadphaseHandle())
+                for (std::uint32_t bits = std::uint32_t(p->m_collisionFilterGroup); bits; bits &= bits - 1)
+                    byLayer[std::size_t(std::countr_zero(bits))].push_back(objects[i]);
+    }
+    std::size_t onLayers = 0;
+    for (std::uint32_t bits = mask.bits; bits; bits &= bits - 1) onLayers += byLayer[std::size_t(std::countr_zero(bits))].size();
+    if (onLayers * 8 > std::size_t(mParts->world.getNumCollisionObjects())) {
+        mParts->broadphase.aabbTest(c - r, c + r, visitor);
+        return;
+    }
+    for (std::uint32_t bits = mask.bits; bits && visitor.open; bits &= bits - 1) {
+        const int layer = std::countr_zero(bits);
+        const std::uint32_t lower = mask.bits & ((1u << layer) - 1u);
+        for (btCollisionObject* o : byLayer[std::size_t(layer)]) {
+            const btBroadphaseProxy* p = o->getBroadphaseHandle();
+            if (std::uint32_t(p->m_collisionFilterGroup) & lower) continue; // seen under a lower layer
+            visitor.process(p);
+            if (!visitor.open) break;
+        }
+    }
 }
 
 int PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, std::span<Collider*> buffer, LayerMask mask,

@@ -167,3 +167,30 @@ TEST_F(PhysicsFixture, LayerMatrixSeparatesLayers) {
     EXPECT_FALSE(world().getIgnoreLayerCollision(8, 0));
     PhysicsWorld::resetDefaultLayerCollision();
 }
+
+// Pairs the layer matrix keeps apart never form; an object that moves to a layer that collides
+// (or a matrix entry switched on) pairs at once, and one that moves away ends its pairs.
+TEST_F(PhysicsFixture, LayerChangesPairAgain) {
+    Layers::setName(8, "Ghost");
+    world().ignoreLayerCollision(8, 0);
+    SceneObject& zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    auto& rz = zone.addComponent<Recorder>();
+    SceneObject& part = box("Part", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    part.setLayer(8);
+    auto& rb = part.addComponent<RigidBody>();
+    rb.isKinematic = true;
+    frames(5);
+    EXPECT_EQ(rz.triggerEnters, 0);
+    part.setLayer(0);
+    frames(2);
+    EXPECT_EQ(rz.triggerEnters, 1);
+    part.setLayer(8);
+    frames(2);
+    EXPECT_EQ(rz.triggerExits, 1);
+    world().ignoreLayerCollision(8, 0, false);
+    frames(2);
+    EXPECT_EQ(rz.triggerEnters, 2);
+    world().ignoreLayerCollision(8, 0);
+    frames(2);
+    EXPECT_EQ(rz.triggerExits, 2);
+}

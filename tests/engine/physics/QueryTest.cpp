@@ -272,3 +272,37 @@ TEST_F(PhysicsFixture, UnusableShapesAreLeftOutWithALogLine) {
     frames(1);
     EXPECT_TRUE(world().raycast({0, 5, 0}, {0, -1, 0}, 10));
 }
+
+// A query for a sparse layer among many other objects looks at that layer's objects alone: it
+// must follow objects that change layer, come, go and move like the broadphase path does.
+TEST_F(PhysicsFixture, OverlapOnSparseLayersFollowsChanges) {
+    Layers::setName(8, "Player");
+    Layers::setName(9, "Hitbox");
+    for (int i = 0; i < 40; ++i) box("Crowd" + std::to_string(i), {float(i % 8) - 4, 0, float(i / 8) - 2}, {0.5f, 0.5f, 0.5f});
+    SceneObject& p = ball("Target", {0.25f, 0, 0}, 0.5f);
+    p.getComponent<RigidBody>()->useGravity = false;
+    p.setLayer(8);
+    auto names = [&](const char* layer) {
+        std::vector<Collider*> found;
+        world().overlapSphere({0, 0, 0}, 1.0f, found, Layers::getMask({layer}), QueryTriggers::Collide);
+        std::vector<std::string> n;
+        for (Collider* c : found) n.push_back(c->object().name);
+        return n;
+    };
+    EXPECT_EQ(names("Player"), (std::vector<std::string>{"Target"}));
+    p.setLayer(9);
+    EXPECT_TRUE(names("Player").empty());
+    EXPECT_EQ(names("Hitbox"), (std::vector<std::string>{"Target"}));
+    p.transform().setPosition({3, 0, 3});
+    frames(1);
+    EXPECT_TRUE(names("Hitbox").empty());
+    p.transform().setPosition({0, 0, 0.5f});
+    frames(1);
+    EXPECT_EQ(names("Hitbox"), (std::vector<std::string>{"Target"}));
+    scene->destroy(p);
+    frames(1);
+    EXPECT_TRUE(names("Hitbox").empty());
+    SceneObject& late = box("Late", {0, 0, 0.5f}, {0.5f, 0.5f, 0.5f}, true);
+    late.setLayer(8);
+    EXPECT_EQ(names("Player"), (std::vector<std::string>{"Late"}));
+}
