@@ -1,13 +1,13 @@
 #include "game/ai/AiReload.h"
 
 #include "game/ai/WeaponIK.h"
-#include "game/flow/DestroyObject.h"
 #include "game/weapons/RaycastWeapon.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 
 namespace game {
 
@@ -31,11 +31,21 @@ void AiReload::start() {
 }
 
 void AiReload::update() {
+    const float now = sl::Time::time();
+    for (Spent& s : mSpent)
+        if (sl::SceneObject* o = s.object.get(); o && o->activeSelf() && now >= s.goneAt) o->setActive(false);
     RaycastWeapon* w = weapon.get();
     if (!w || w->ammoCount > 0 || relod != 0) return;
     if (WeaponIK* ik = weaponIK.get()) ik->weight = 0;
     if (sl::Animator* a = rigControlleer.get()) a->setTrigger("Reload");
     relod = 1;
+}
+
+void AiReload::onDestroy() {
+    // The copies are objects of their own: they go with the soldier.
+    if (sl::SceneObject* o = mHandCopy.get()) scene().destroy(*o);
+    for (Spent& s : mSpent)
+        if (sl::SceneObject* o = s.object.get()) scene().destroy(*o);
 }
 
 void AiReload::OnAnimationEvent(const std::string& eventName) {
@@ -50,10 +60,20 @@ void AiReload::DetachMagazine() {
     sl::SceneObject* mag = w ? w->magazine.get() : nullptr;
     if (!mag) return;
     sl::Transform& m = mag->transform();
-    sl::SceneObject& copy = scene().instantiate(*mag, m.position(), m.rotation());
-    copy.transform().setLocalScale(m.lossyScale());
-    if (sl::SceneObject* hand = leftHand.get()) copy.transform().setParent(&hand->transform(), true);
-    magazineHand = &copy;
+    sl::SceneObject* copy = mHandCopy.get();
+    if (copy && mHandSource.get() == mag) { // the copy of this magazine from an earlier reload
+        copy->transform().setParent(nullptr, false);
+        copy->transform().setPositionAndRotation(m.position(), m.rotation());
+        copy->setActive(true);
+    } else {
+        if (copy) scene().destroy(*copy);
+        copy = &scene().instantiate(*mag, m.position(), m.rotation());
+        mHandCopy = copy;
+        mHandSource = mag;
+    }
+    copy->transform().setLocalScale(m.lossyScale());
+    if (sl::SceneObject* hand = leftHand.get()) copy->transform().setParent(&hand->transform(), true);
+    magazineHand = copy;
     mag->setActive(false);
 }
 
@@ -61,11 +81,33 @@ void AiReload::DropMagazine() {
     sl::SceneObject* inHand = magazineHand.get();
     if (!inHand) return;
     sl::Transform& h = inHand->transform();
-    sl::SceneObject& spent = scene().instantiate(*inHand, h.position(), h.rotation());
-    spent.transform().setLocalScale(h.lossyScale());
-    spent.addComponent<sl::RigidBody>();
-    if (!spent.getComponent<sl::BoxCollider>()) spent.addComponent<sl::BoxCollider>();
-    spent.addComponent<DestroyObject>(); // falls and is gone 5 s later
+    // The spent copy that has lain longest, or a new one while fewer than three lie about.
+    Spent* slot = &mSpent[0];
+    for (Spent& s : mSpent) {
+        if (!s.object) {
+            slot = &s;
+            break;
+        }
+        if (s.goneAt < slot->goneAt) slot = &s;
+    }
+    sl::SceneObject* spent = slot->object.get();
+    if (spent) {
+        spent->setActive(false); // leaves the physics world, to enter it again where it is put
+        spent->transform().setPositionAndRotation(h.position(), h.rotation());
+        spent->transform().setLocalScale(h.lossyScale());
+        if (sl::RigidBody* rb = spent->getComponent<sl::RigidBody>()) {
+            rb->setVelocity(glm::vec3(0.0f));
+            rb->setAngularVelocity(glm::vec3(0.0f));
+        }
+        spent->setActive(true);
+    } else {
+        spent = &scene().instantiate(*inHand, h.position(), h.rotation());
+        spent->transform().setLocalScale(h.lossyScale());
+        spent->addComponent<sl::RigidBody>();
+        if (!spent->getComponent<sl::BoxCollider>()) spent->addComponent<sl::BoxCollider>();
+        slot->object = spent;
+    }
+    slot->goneAt = sl::Time::time() + 5.0f; // falls and is gone 5 s later
     inHand->setActive(false);
 }
 
@@ -80,7 +122,7 @@ void AiReload::AtttachMagazine() {
         w->ammoCount = w->clipSize;
         if (sl::SceneObject* mag = w->magazine.get()) mag->setActive(true);
     }
-    if (sl::SceneObject* inHand = magazineHand.get()) scene().destroy(*inHand);
+    if (sl::SceneObject* inHand = magazineHand.get()) inHand->setActive(false); // kept for the next reload
     magazineHand = nullptr;
     if (sl::Animator* a = rigControlleer.get()) a->resetTrigger("Reload");
     if (WeaponIK* ik = weaponIK.get()) ik->weight = 1;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Behaviour.h"
 
+#include <array>
 #include <string>
 
 namespace sl {
@@ -37,6 +38,18 @@ public:
 protected:
     void start() override;
     void update() override;
+    void onDestroy() override;
+
+private:
+    // Every soldier reloads every few seconds through a whole battle, so the magazine copies are
+    // made once and reused: the one for the hand (a copy of the gun magazine `mHandSource`) and
+    // the spent ones that lie on the ground until `goneAt` (scaled seconds).
+    sl::Handle<sl::SceneObject> mHandCopy, mHandSource;
+    struct Spent {
+        sl::Handle<sl::SceneObject> object;
+        float goneAt = 0;
+    };
+    std::array<Spent, 3> mSpent;
 };
 
 } // namespace game
