@@ -150,9 +150,28 @@ struct Stress {
 
 } // namespace
 
-int main() {
+// The split of one frame of the level with `soldiers` soldiers and `bullets` bullets, for
+// profiling one size on its own (bench_stress SOLDIERS BULLETS [FRAMES]).
+int profileOne(int soldiers, int bullets, int frames) {
+    Stress s(soldiers, bullets);
+    if (!s.ok) return 1;
+    s.scene->setProfiling(true);
+    const double t0 = s.frameMs(1, frames);
+    std::vector<sl::Scene::Cost> costs;
+    s.scene->costs(costs);
+    std::sort(costs.begin(), costs.end(), [](auto& a, auto& b) { return a.ms > b.ms; });
+    std::printf("%d soldiers, %d bullets: %.3f ms per frame (profiled);", soldiers, bullets, t0);
+    for (auto& c : costs)
+        if (c.ms >= 0.001) std::printf(" %s %.3f;", c.name.c_str(), c.ms);
+    std::printf("\n");
+    return 0;
+}
+
+int main(int argc, char** argv) {
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
+    if (argc >= 3 && argv[1][0] != '-')
+        return profileOne(std::atoi(argv[1]), std::atoi(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 300);
     int status = 0;
 
     // The level as it ships: cost, split, allocations.
