@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Looks for level geometry a player would trip over: solid boxes that sink into each other and
+solid boxes that float with nothing under them.
+
+    scripts/check-level.py data/levels/level2.json [...]
+
+Reads the level files only (prefab instances are skipped: their parts are checked where the
+prefab is made). A box is a BoxCollider that is not a trigger, sized by its object's scale and
+the collider's size; rotations about the vertical axis are handled, others are skipped. Boxes
+touching face to face are fine; an overlap deeper than 2 cm on every axis is reported, as is a box
+whose bottom is above the ground (y = 0) with neither a box beneath it nor one beside it that
+reaches as high and as low (the wall a lintel is set into). Exits 1 when
+it finds something.
+"""
+import json, math, sys
+
+EPS = 0.02
+
+
+def boxes(objs, path=""):
+    for o in objs:
+        if "prefab" in o:
+            continue
+        p = path + "/" + o.get("name", "?")
+        rot = o.get("rotation", [0, 0, 0])
+        for c in o.get("components", []):
+            f = c.get("fields", {})
+            if c["type"] == "BoxCollider" and not f.get("isTrigger"):
+                s = o.get("scale", [1, 1, 1])
+                size = f.get("size", [1, 1, 1])
+                ext = [abs(s[i] * size[i]) for i in range(3)]
+                tilted = abs(rot[0]) > 1e-6 or abs(rot[2]) > 1e-6
+                yield {"path": p, "pos": o.get("position", [0, 0, 0]), "ext": ext, "yaw": rot[1], "tilted": tilted}
+        yield from boxes(o.get("children", []), p)
+
+
+def corners2d(b, grow=0.0):
+    a = math.radians(b["yaw"])
+    ca, sa = math.cos(a), math.sin(a)
+    hx, hz = b["ext"][0] / 2 + grow, b["ext"][2] / 2 + grow
+    x, z = b["pos"][0], b["pos"][2]
+    # local x turns to (cos, -sin), local z to (sin, cos): a yaw clockwise seen from above
+    return [(x + lx * ca + lz * sa, z - lx * sa + lz * ca) for lx, lz in ((-hx, -hz), (hx, -hz), (hx, hz), (-hx, hz))]
+
+
+def overlap2d(a, b, grow=0.0):
+    """Depth of the overlap of two boxes seen from above (separating axis test), 0 when apart;
+    `grow` widens the first box, so that boxes touching side by side overlap."""
+    pa, pb = corners2d(a, grow), corners2d(b)
+    depth = float("inf")
+    for poly in (pa, pb):
+        for i in range(4):
+            ex, ez = poly[(i + 1) % 4][0] - poly[i][0], poly[(i + 1) % 4][1] - poly[i][1]
+            n = math.hypot(ex, ez)
+            ax = (-ez / n, ex / n)
+            ra = [ax[0] * x + ax[1] * z for x, z in pa]
+            rb = [ax[0] * x + ax[1] * z for x, z in pb]
+            d = min(max(ra), max(rb)) - max(min(ra), min(rb))
+            if d <= 0:
+                return 0.0
+            depth = min(depth, d)
+    return depth
+
+
+def yrange(b):
+    return b["pos"][1] - b["ext"][1] / 2, b["pos"][1] + b["ext"][1] / 2
+
+
+def check(file):
+    level = json.load(open(file))
+    bs = [b for b in boxes(level["objects"]) if not b["tilted"]]
+    # the ground slab lies below y = 0 and everything stands on it
+    ground = [b for b in bs if yrange(b)[1] <= EPS]
+    solid = [b for b in bs if yrange(b)[1] > EPS]
+    problems = []
+    for i, a in enumerate(solid):
+        for b in solid[i + 1:]:
+            (a0, a1), (b0, b1) = yrange(a), yrange(b)
+            dy = min(a1, b1) - max(a0, b0)
+            if dy > EPS and overlap2d(a, b) > EPS:
+                problems.append(f"{file}: {a['path']} and {b['path']} sink into each other")
+    for a in solid:
+        bottom = yrange(a)[0]
+        if bottom <= EPS:
+            continue
+        below = [b for b in solid if b is not a and abs(yrange(b)[1] - bottom) <= EPS and overlap2d(a, b) > EPS]
+        # a lintel is held by the walls beside it
+        (a0, a1) = yrange(a)
+        beside = [b for b in solid if b is not a and yrange(b)[0] <= a0 + EPS and yrange(b)[1] >= a1 - EPS
+                  and overlap2d(a, b, grow=EPS) > 0]
+        if not below and not beside:
+            problems.append(f"{file}: {a['path']} floats at y = {bottom:.2f} with nothing under it")
+    if not ground:
+        problems.append(f"{file}: no ground slab under y = 0")
+    return problems
+
+
+if __name__ == "__main__":
+    found = []
+    for f in sys.argv[1:]:
+        found += check(f)
+    for p in found:
+        print(p)
+    print(f"{len(found)} problem(s)")
+    sys.exit(1 if found else 0)
