@@ -251,6 +251,6 @@ def build():
                   {"rotation": [62, 40, 0], "light": {"intensity": 0.95, "shadows": True, "color": "#ffe3b0", "ambient": 0.3, "fill": 0.35}},
                   ground("#3c4433", "noise"), (-46, 0, -20), 0, [], objs, templates,
                   hud_extra={"./ObjectivePanel/Text:Text": {
-                      "text": "Slip through the cut in the west fence and take the sentry down from behind, "
+                      "text": "Slip through the cut in the west fence, take the sentry down from behind and his rifle from the crate, "
                               "then defeat all ten soldiers and reach the helipad."}},
                   fov_far=200)
