@@ -28,7 +28,9 @@ void PlayStart::reset(std::uint64_t seed, const std::string& prefs) {
     sl::Advertisement::setClient(std::make_unique<sl::HouseAdClient>(std::move(ads)));
     if (prefs == ":memory:") sl::Preferences::openInMemory();
     else sl::Preferences::open(prefs);
-    sl::InputActions::load();
+    // Played input must mean the same keys on every machine: the default bindings, never the
+    // player's file.
+    sl::InputActions::openInMemory();
     sl::DisplaySettings::load();
 }
 

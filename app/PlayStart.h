@@ -12,8 +12,9 @@ public:
     // Random seeded with `seed`, Input forgotten (the screen back to 1280x720, the mouse not
     // captured), a fresh clock at time scale 1, no quit asked, no disabled behaviours, a fresh
     // house ad client whose delays are seeded by `seed`, the preference store opened (":memory:"
-    // for one that is not kept) and the key bindings and display settings read from it. Call it
-    // before loading the level.
+    // for one that is not kept) and the display settings read from it, and the default key
+    // bindings in memory (the player's bindings file is never read or written). Call it before
+    // loading the level.
     static void reset(std::uint64_t seed, const std::string& prefs);
 };
 

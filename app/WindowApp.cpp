@@ -236,7 +236,9 @@ int runWindowed(const WindowOptions& o) {
         // Gamepads are optional: without the subsystem the game plays on without them.
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             sl::Log::write(std::string("input: no gamepad support: ") + SDL_GetError());
-        sl::InputActions::load();
+        // A store that is not kept (--prefs :memory:, a recording) keeps the bindings in memory too.
+        if (recording || o.prefsPath == ":memory:") sl::InputActions::openInMemory();
+        else sl::InputActions::open(sl::InputActions::defaultPath());
         sl::DisplaySettings::load();
         int appliedRevision = -1;
 

@@ -27,7 +27,9 @@ const char* kHelp =
     "--script FILE` plays it back the same way (the recording plays at a fixed 1/60 s step with the\n"
     "default settings, as the runner does, and the replay fails naming the frame where it strays).\n"
     "\n"
-    "Levels and data come from $STRIKELINE_DATA, else the source tree's data/, else ./data.\n";
+    "Levels and data come from $STRIKELINE_DATA, else the source tree's data/, else ./data.\n"
+    "The key bindings are $XDG_CONFIG_HOME/strikeline/bindings.ini (~/.config/strikeline/); with\n"
+    "--prefs :memory:, --record and in headless runs the default bindings are used instead.\n";
 
 struct Window {
     std::string level, levelFile, screenshot, prefs, record;

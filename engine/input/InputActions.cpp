@@ -1,11 +1,16 @@
 #include "engine/input/InputActions.h"
 
+#include "engine/input/BindingsFile.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/AppPaths.h"
 #include "engine/scene/Log.h"
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <set>
 
 namespace sl {
@@ -44,6 +49,7 @@ std::vector<InputActions::Action> defaults() {
 struct Table {
     std::vector<InputActions::Action> actions = defaults();
     std::set<std::string> unknownReported;
+    std::filesystem::path file; // empty: kept in memory
     bool captured = false;
 };
 
@@ -81,9 +87,114 @@ bool state(const std::string& name, const Reader& r) {
     return a->padButton >= 0 && r.pad(static_cast<PadButton>(a->padButton));
 }
 
-void store(const InputActions::Action& a) {
-    Preferences::setString(prefKey(a.name, 0), InputActions::codeName(a.primary));
-    Preferences::setString(prefKey(a.name, 1), InputActions::codeName(a.secondary));
+// A key name as the player may have typed it into the file: the exact name, else the same
+// name in other letter case ("space" for Space).
+int codeFromTypedName(const std::string& text) {
+    if (const int code = InputActions::codeFromName(text)) return code;
+    auto lower = [](std::string v) {
+        std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return v;
+    };
+    const std::string wanted = lower(text);
+    for (int code = 1; code < key(Key::Count); ++code)
+        if (lower(InputActions::codeName(code)) == wanted) return code;
+    for (int code = InputActions::kMouseBase; code <= InputActions::kMouseBase + 2; ++code)
+        if (lower(InputActions::codeName(code)) == wanted) return code;
+    return 0;
+}
+
+// The one rule every source of a table keeps: no key on two actions (or on both slots of one).
+// Returns the problem, or "".
+std::string findConflict(const std::vector<InputActions::Action>& actions) {
+    std::set<int> seen;
+    for (const InputActions::Action& a : actions)
+        for (int code : {a.primary, a.secondary})
+            if (code != 0 && !seen.insert(code).second) return InputActions::codeName(code) + " is bound to two actions";
+    return "";
+}
+
+// The file's lines over the defaults. An action the file leaves out keeps its default keys,
+// except those the file has given to another action (a newer game may add actions to an older
+// file). Returns the first problem, naming its line, or "".
+std::string fromEntries(const std::vector<BindingsFile::Entry>& entries, std::vector<InputActions::Action>& out) {
+    out = defaults();
+    std::set<std::string> listed;
+    std::map<int, std::string> used; // code -> the action that took it
+    for (const BindingsFile::Entry& e : entries) {
+        const std::string at = "line " + std::to_string(e.line) + ": ";
+        auto it = std::find_if(out.begin(), out.end(), [&](const InputActions::Action& a) { return a.name == e.action; });
+        if (it == out.end()) return at + "\"" + e.action + "\" is no action";
+        int codes[2] = {0, 0};
+        const std::string* names[2] = {&e.primary, &e.secondary};
+        for (int slot = 0; slot < 2; ++slot) {
+            if (names[slot]->empty()) continue;
+            codes[slot] = codeFromTypedName(*names[slot]);
+            if (codes[slot] == 0) return at + "\"" + *names[slot] + "\" is no key name";
+            if (const auto [other, fresh] = used.emplace(codes[slot], e.action); !fresh)
+                return at + InputActions::codeName(codes[slot]) + " is already bound to " + other->second;
+        }
+        it->primary = codes[0];
+        it->secondary = codes[1];
+        listed.insert(e.action);
+    }
+    for (InputActions::Action& a : out) {
+        if (listed.count(a.name)) continue;
+        for (int* code : {&a.primary, &a.secondary})
+            if (*code != 0 && !used.emplace(*code, a.name).second) *code = 0;
+    }
+    return "";
+}
+
+std::vector<BindingsFile::Entry> toEntries(const std::vector<InputActions::Action>& actions) {
+    std::vector<BindingsFile::Entry> entries;
+    for (const InputActions::Action& a : actions)
+        entries.push_back({a.name, InputActions::codeName(a.primary), InputActions::codeName(a.secondary), a.label, 0});
+    return entries;
+}
+
+bool save() {
+    Table& t = table();
+    if (t.file.empty()) return true;
+    std::string error;
+    if (BindingsFile(t.file).write(toEntries(t.actions), error)) return true;
+    Log::write("Input: the key bindings could not be saved (" + error + "); they last for this session");
+    return false;
+}
+
+// The bindings of the preference store's "Bind<Action>"/"Bind<Action>2" keys over the
+// defaults, with the rules those keys always had. False when there were none.
+bool fromOldKeys(std::vector<InputActions::Action>& out, std::string& problem) {
+    out = defaults();
+    bool any = false;
+    for (InputActions::Action& a : out) {
+        for (int slot = 0; slot < 2; ++slot) {
+            const std::string k = prefKey(a.name, slot);
+            if (!Preferences::hasKey(k)) continue;
+            any = true;
+            const std::string text = Preferences::getString(k);
+            const int code = InputActions::codeFromName(text);
+            if (!text.empty() && code == 0 && problem.empty()) problem = k + " holds \"" + text + "\", which is no key";
+            (slot == 0 ? a.primary : a.secondary) = code;
+        }
+    }
+    if (problem.empty()) problem = findConflict(out);
+    if (!problem.empty()) out = defaults();
+    return any;
+}
+
+void carryOver() {
+    Table& t = table();
+    std::string problem;
+    const bool any = fromOldKeys(t.actions, problem);
+    if (!save()) return; // the old keys stay until a file holds them
+    if (!any) return;
+    for (const InputActions::Action& a : t.actions)
+        for (int slot = 0; slot < 2; ++slot) Preferences::deleteKey(prefKey(a.name, slot));
+    if (problem.empty())
+        Log::write("Input: moved the key bindings from the preference store into " + t.file.string());
+    else
+        Log::write("Input: the key bindings in the preference store were damaged (" + problem + "); wrote the default bindings to " +
+                   t.file.string());
 }
 
 } // namespace
@@ -138,44 +249,66 @@ bool InputActions::rebind(const std::string& name, int slot, int code, std::stri
         }
     }
     (slot == 0 ? target->primary : target->secondary) = code;
-    store(*target);
+    save();
     return true;
 }
 
 void InputActions::resetDefaults() {
     table().actions = defaults();
-    for (const Action& a : table().actions) store(a);
+    save();
 }
 
-void InputActions::load() {
-    std::vector<Action> loaded = defaults();
-    std::set<int> seen;
-    std::string problem;
-    for (Action& a : loaded) {
-        for (int slot = 0; slot < 2 && problem.empty(); ++slot) {
-            const std::string k = prefKey(a.name, slot);
-            if (!Preferences::hasKey(k)) continue;
-            const std::string text = Preferences::getString(k);
-            const int code = codeFromName(text);
-            if (!text.empty() && code == 0) {
-                problem = k + " holds \"" + text + "\", which is no key";
-                break;
-            }
-            (slot == 0 ? a.primary : a.secondary) = code;
-        }
-        for (int code : {a.primary, a.secondary}) {
-            if (code != 0 && !seen.insert(code).second && problem.empty())
-                problem = codeName(code) + " is bound to two actions";
-        }
-        if (!problem.empty()) break;
-    }
-    if (!problem.empty()) {
-        Log::write("Input: the stored key bindings are damaged (" + problem + "); using the default bindings");
-        table().actions = defaults();
+void InputActions::openInMemory() {
+    table().file.clear();
+    table().actions = defaults();
+}
+
+void InputActions::open(const std::filesystem::path& path) {
+    Table& t = table();
+    t.file = path;
+    t.actions = defaults();
+    if (path.empty()) {
+        Log::write("Input: there is no folder for the key bindings; they last for this session");
         return;
     }
-    table().actions = std::move(loaded);
+    const BindingsFile file(path);
+    std::vector<BindingsFile::Entry> entries;
+    std::string problem;
+    switch (file.read(entries, problem)) {
+    case BindingsFile::Status::Missing: carryOver(); return;
+    case BindingsFile::Status::Read: {
+        std::vector<Action> loaded;
+        problem = fromEntries(entries, loaded);
+        if (problem.empty()) {
+            t.actions = std::move(loaded);
+            return;
+        }
+        break;
+    }
+    case BindingsFile::Status::Damaged:
+    case BindingsFile::Status::Unreadable: break;
+    }
+    std::string error;
+    const std::filesystem::path aside = file.setAside(error);
+    if (aside.empty()) {
+        // Never overwrite what the player wrote: this session plays with the defaults.
+        Log::write("Input: cannot use the key bindings in " + path.string() + " (" + problem + ") and could not move it aside (" +
+                   error + "); using the default bindings for this session");
+        t.file.clear();
+        return;
+    }
+    Log::write("Input: cannot use the key bindings in " + path.string() + " (" + problem + "); moved it to " + aside.string() +
+               " and wrote the default bindings");
+    save();
 }
+
+std::filesystem::path InputActions::defaultPath() {
+    const std::string dir = AppPaths::configDir();
+    if (dir.empty()) return {};
+    return std::filesystem::path(dir) / "bindings.ini";
+}
+
+const std::filesystem::path& InputActions::file() { return table().file; }
 
 std::string InputActions::codeName(int code) {
     if (code >= kMouseBase && code <= kMouseBase + 2) return "Mouse" + std::to_string(code - kMouseBase);

@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,17 @@ namespace sl {
 // carry an ActionButton naming the action that presses them. Each action has a primary and a
 // secondary binding (a key, or a mouse button for Fire and Aim) and a fixed gamepad button.
 //
-// Bindings live in the preference store as text, one key per action and slot ("BindJump" and
-// "BindJump2" = "J", a key name of sl::Key or "Mouse0".."Mouse2"; "" = unbound). load() reads
-// them; a table that is damaged (an unknown name, or one key on two actions) is replaced by the
-// defaults with one log line. rebind() and resetDefaults() write through at once.
+// Bindings live in a text file of their own, the player's control configuration (BindingsFile:
+// "Jump = J, Space", a key name of sl::Key or "Mouse0".."Mouse2" per slot, an empty slot
+// unbound), bindings.ini in AppPaths::configDir() for the windowed game. open() reads it; a file
+// that cannot be read, or that names an unknown action or key or gives one key to two actions,
+// is renamed aside and replaced by the defaults with one log line naming the line at fault.
+// rebind() and resetDefaults() rewrite the file at once. Without a file (openInMemory(): the
+// headless runner, recordings, tests) the table starts from the defaults and is kept in memory.
+//
+// Bindings from before the file existed were text keys of the preference store ("BindJump",
+// "BindJump2"). When open() finds no file it carries those over into a new one and then removes
+// them, so that deleting the file later gives the defaults rather than the old keys back.
 //
 // Mouse bindings count only while the window has captured the mouse for play (in menus the
 // mouse is the pointer, and a click must not fire).
@@ -46,7 +54,16 @@ public:
     // actions and codes. 0 unbinds the slot.
     static bool rebind(const std::string& name, int slot, int code, std::string& error);
     static void resetDefaults();
-    static void load();
+
+    // Reads the table from `file` (see above), or from the old preference keys into a new file
+    // when there is none. Call after Preferences is open; at start-up and between runs only.
+    static void open(const std::filesystem::path& file);
+    // The defaults, kept in memory only; the preference store and the disk are not touched.
+    static void openInMemory();
+    // bindings.ini in AppPaths::configDir(); empty when there is no home folder to put it in.
+    static std::filesystem::path defaultPath();
+    // The file the table is kept in; empty while in memory.
+    static const std::filesystem::path& file();
 
     static std::string codeName(int code);      // "J", "Mouse0", "" for 0
     static int codeFromName(const std::string& name);  // 0 for "" or unknown

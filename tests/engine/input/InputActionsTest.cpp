@@ -7,21 +7,42 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
 using namespace sl;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct ActionsFixture : ::testing::Test {
+    fs::path dir;
     void SetUp() override {
         Preferences::openInMemory();
-        InputActions::resetDefaults();
+        InputActions::openInMemory();
+        dir = fs::temp_directory_path() /
+              ("strikeline-bindings-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
         InputActions::setMouseCaptured(false);
         Input::reset();
         Log::clearRecent();
     }
     void TearDown() override {
-        InputActions::resetDefaults();
+        InputActions::openInMemory();
         Input::reset();
+        fs::remove_all(dir);
+    }
+    static void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    static std::string contents(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static void frame() { Input::beginFrame(0.02f); }
     static int code(Key k) { return static_cast<int>(k); }
@@ -52,14 +73,17 @@ TEST_F(ActionsFixture, DefaultsFollowTheGamesKeysAndReadAsActions) {
     EXPECT_NE(Log::recent().back().find("NoSuchAction"), std::string::npos);
 }
 
-TEST_F(ActionsFixture, RebindingRefusesKeysHeldByAnotherActionAndIsStored) {
+TEST_F(ActionsFixture, RebindingRefusesKeysHeldByAnotherActionAndIsStoredInTheFile) {
+    const fs::path path = dir / "bindings.ini";
+    InputActions::open(path);
     std::string error;
     EXPECT_FALSE(InputActions::rebind("Crouch", 0, code(Key::J), error));
     EXPECT_EQ(error, "J is already bound to Jump");
+    EXPECT_FALSE(InputActions::rebind("Jump", 1, code(Key::J), error)); // the action's own other slot
     EXPECT_FALSE(InputActions::rebind("Crouch", 0, 12345, error));
     EXPECT_FALSE(InputActions::rebind("Nope", 0, code(Key::Q), error));
     ASSERT_TRUE(InputActions::rebind("Jump", 0, code(Key::Q), error)) << error;
-    EXPECT_EQ(Preferences::getString("BindJump"), "Q");
+    EXPECT_NE(contents(path).find("\nJump = Q, Space "), std::string::npos) << contents(path);
     // The old key now does nothing; the new one jumps.
     Input::setKey(Key::J, true);
     frame();
@@ -67,35 +91,143 @@ TEST_F(ActionsFixture, RebindingRefusesKeysHeldByAnotherActionAndIsStored) {
     Input::setKey(Key::Q, true);
     frame();
     EXPECT_TRUE(InputActions::down("Jump"));
-    // J is free again, so another action may take it; a fresh load keeps both.
+    // J is free again, so another action may take it; the next start reads both back.
     ASSERT_TRUE(InputActions::rebind("Crouch", 1, code(Key::J), error)) << error;
-    InputActions::resetDefaults();
-    Preferences::setString("BindJump", "Q");
-    Preferences::setString("BindCrouch2", "J");
-    Preferences::deleteKey("BindJump2");
-    InputActions::load();
+    ASSERT_TRUE(InputActions::rebind("Jump", 1, 0, error)) << error;
+    InputActions::openInMemory();
+    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
+    InputActions::open(path);
     EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::Q));
+    EXPECT_EQ(InputActions::find("Jump")->secondary, 0);
     EXPECT_EQ(InputActions::find("Crouch")->secondary, code(Key::J));
     InputActions::resetDefaults();
     EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
-    EXPECT_EQ(Preferences::getString("BindJump"), "J");
+    InputActions::open(path);
+    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
+    EXPECT_EQ(InputActions::find("Crouch")->secondary, 0);
+    EXPECT_TRUE(Log::recent().empty()) << Log::recent().front();
 }
 
-TEST_F(ActionsFixture, ADamagedTableFallsBackToTheDefaultsWithALogLine) {
+// What a player may write by hand: comments, spacing, another letter case, an empty first slot,
+// and actions left out (they keep their default keys unless the file gave those away).
+TEST_F(ActionsFixture, AHandWrittenFileIsReadAsThePlayerMeantIt) {
+    const fs::path path = dir / "bindings.ini";
+    write(path, "\xEF\xBB\xBF# my keys\n\n  Jump=space  # jump on the bar\r\nCrouch = , C\nCarLights = mouse2\n");
+    InputActions::open(path);
+    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::Space));
+    EXPECT_EQ(InputActions::find("Jump")->secondary, 0);
+    EXPECT_EQ(InputActions::find("Crouch")->primary, 0);
+    EXPECT_EQ(InputActions::find("Crouch")->secondary, code(Key::C));
+    EXPECT_EQ(InputActions::find("CarLights")->primary, InputActions::kMouseBase + 2);
+    EXPECT_EQ(InputActions::find("Climb")->primary, 0); // C went to Crouch
+    EXPECT_EQ(InputActions::find("Reload")->primary, code(Key::R));
+    EXPECT_TRUE(Log::recent().empty()) << Log::recent().front();
+    // Reading alone does not rewrite the player's file.
+    EXPECT_NE(contents(path).find("# jump on the bar"), std::string::npos);
+}
+
+// Anything the game cannot use is kept beside the file under another name, the defaults take
+// its place on disk, and one log line names the file and the line at fault.
+TEST_F(ActionsFixture, ADamagedOrUnreadableFileIsSetAsideForTheDefaults) {
+    using namespace std::string_literals;
     struct Case {
-        const char* key;
-        const char* value;
-    } cases[] = {{"BindJump", "NotAKey"}, {"BindCrouch", "W"}}; // unknown name; W also moves forward
+        std::string text; // "": a folder where the file should be
+        const char* says;
+    } cases[] = {
+        {"Jump = J\nCrouch = NotAKey\n", "line 2: \"NotAKey\" is no key name"},
+        {"MoveForward = W\n# and the same key again\nCrouch = W\n", "line 3: W is already bound to MoveForward"},
+        {"Jmup = Q\n", "line 1: \"Jmup\" is no action"},
+        {"Jump = Q, Space, J\n", "line 1: an action takes at most two keys"},
+        {"Jump = Q\nJump = K\n", "line 2: Jump is bound a second time"},
+        {"jump\n", "line 1: \"jump\" is not"},
+        {" = Q\n", "line 1: the action's name is missing"},
+        {"\x89PNG\r\n\x1a\n\0\0"s, "line 1:"},
+        {"", "not a file"},
+    };
     for (const Case& c : cases) {
-        InputActions::resetDefaults();
-        Preferences::setString(c.key, c.value);
+        SCOPED_TRACE(c.says);
+        const fs::path path = dir / "bindings.ini";
+        if (!c.text.empty()) write(path, c.text);
+        else fs::create_directories(path / "inside");
         Log::clearRecent();
-        InputActions::load();
-        EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J)) << c.key;
-        EXPECT_EQ(InputActions::find("Crouch")->primary, code(Key::LeftControl)) << c.key;
-        ASSERT_EQ(Log::recent().size(), 1u) << c.key;
-        EXPECT_NE(Log::recent()[0].find("damaged"), std::string::npos);
+        InputActions::open(path);
+        EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
+        EXPECT_EQ(InputActions::find("Crouch")->primary, code(Key::LeftControl));
+        ASSERT_EQ(Log::recent().size(), 1u);
+        EXPECT_NE(Log::recent()[0].find(path.string()), std::string::npos) << Log::recent()[0];
+        EXPECT_NE(Log::recent()[0].find(c.says), std::string::npos) << Log::recent()[0];
+        // The player's file is kept whole beside the new one, which holds the defaults.
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("bindings.ini.damaged-", 0) == 0) aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        if (!c.text.empty()) EXPECT_EQ(contents(aside[0]), c.text);
+        else EXPECT_TRUE(fs::is_directory(aside[0] / "inside"));
+        EXPECT_NE(Log::recent()[0].find(aside[0].string()), std::string::npos);
+        EXPECT_NE(contents(path).find("\nJump = J, Space "), std::string::npos);
+        fs::remove_all(aside[0]);
+        fs::remove(path);
     }
+}
+
+// Bindings from the preference store's old "Bind..." keys move into the file once; after that
+// the keys are gone, so deleting the file brings the defaults back, not the old keys.
+TEST_F(ActionsFixture, OldStoredBindingsAreCarriedIntoANewFileOnce) {
+    const fs::path path = dir / "config" / "bindings.ini";
+    Preferences::setString("BindJump", "Q");
+    Preferences::setString("BindJump2", "");
+    Preferences::setString("BindCrouch2", "J");
+    Preferences::setFloat("TpsSense", 0.5f);
+    InputActions::open(path);
+    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::Q));
+    EXPECT_EQ(InputActions::find("Jump")->secondary, 0);
+    EXPECT_EQ(InputActions::find("Crouch")->secondary, code(Key::J));
+    EXPECT_EQ(InputActions::find("Reload")->primary, code(Key::R));
+    EXPECT_NE(contents(path).find("\nJump = Q "), std::string::npos) << contents(path);
+    EXPECT_FALSE(Preferences::hasKey("BindJump"));
+    EXPECT_FALSE(Preferences::hasKey("BindCrouch2"));
+    EXPECT_EQ(Preferences::getFloat("TpsSense"), 0.5f); // other settings stay where they are
+    ASSERT_EQ(Log::recent().size(), 1u);
+    EXPECT_NE(Log::recent()[0].find("moved the key bindings"), std::string::npos);
+    fs::remove(path);
+    InputActions::open(path);
+    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
+
+    // Old keys that were already damaged give the defaults, as they always did.
+    fs::remove(path);
+    Preferences::setString("BindCrouch", "W");
+    Log::clearRecent();
+    InputActions::open(path);
+    EXPECT_EQ(InputActions::find("Crouch")->primary, code(Key::LeftControl));
+    ASSERT_EQ(Log::recent().size(), 1u);
+    EXPECT_NE(Log::recent()[0].find("W is bound to two actions"), std::string::npos) << Log::recent()[0];
+    EXPECT_FALSE(Preferences::hasKey("BindCrouch"));
+}
+
+// Where the file cannot be written, nothing is lost: the old keys stay for the next start and
+// the session plays with them; a rebind still takes effect, with a log line.
+TEST_F(ActionsFixture, AnUnwritableFolderKeepsTheOldKeysAndPlaysOn) {
+    write(dir / "file", "not a folder");
+    const fs::path path = dir / "file" / "bindings.ini";
+    Preferences::setString("BindJump", "Q");
+    InputActions::open(path);
+    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::Q));
+    EXPECT_EQ(Preferences::getString("BindJump"), "Q");
+    ASSERT_EQ(Log::recent().size(), 1u);
+    EXPECT_NE(Log::recent()[0].find("could not be saved"), std::string::npos) << Log::recent()[0];
+    std::string error;
+    EXPECT_TRUE(InputActions::rebind("Jump", 0, code(Key::K), error));
+    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::K));
+    EXPECT_EQ(Log::recent().size(), 2u);
+}
+
+TEST_F(ActionsFixture, TheFileLivesInTheConfigFolder) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string keep = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", "/x/config", 1);
+    EXPECT_EQ(InputActions::defaultPath(), fs::path("/x/config/strikeline/bindings.ini"));
+    if (saved) setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(ActionsFixture, MouseBindingsCountOnlyWhileTheMouseIsCaptured) {

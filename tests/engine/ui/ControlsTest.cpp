@@ -204,7 +204,7 @@ namespace {
 // a hidden control ignores the key, and switching the action off lets go of a held control.
 TEST_F(UiFixture, ActionButtonPressesItsControlForAsLongAsTheKeyIsHeld) {
     sl::Preferences::openInMemory();
-    sl::InputActions::resetDefaults();
+    sl::InputActions::openInMemory();
     RectTransform& rt = element("Crouch", {100, 100, 50, 50});
     rt.object().addComponent<Recorder>();
     rt.object().addComponent<sl::ActionButton>().action = "Crouch";
@@ -234,7 +234,7 @@ TEST_F(UiFixture, ActionButtonPressesItsControlForAsLongAsTheKeyIsHeld) {
 
 TEST_F(UiFixture, JoystickReadsTheMoveKeysUntilAFingerTakesIt) {
     sl::Preferences::openInMemory();
-    sl::InputActions::resetDefaults();
+    sl::InputActions::openInMemory();
     RectTransform& rt = element("Stick", {0, 0, 200, 200});
     Joystick& j = rt.object().addComponent<Joystick>();
     Input::setKey(Key::A, true);

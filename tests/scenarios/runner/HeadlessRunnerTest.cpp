@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
@@ -350,6 +351,18 @@ TEST_F(HeadlessRunnerTest, TheBinaryPrintsWhatTheInProcessRunnerPrints) {
     std::string bad;
     EXPECT_EQ(shell(std::string(STRIKELINE_BINARY) + " run --headless --frames 1 2>/dev/null", bad), 2);
     EXPECT_EQ(bad, "");
+}
+
+// A headless run plays with the default key bindings and a store in memory, whatever the home
+// folder holds: it writes nothing there, not even a bindings file in the config folder.
+TEST_F(HeadlessRunnerTest, TheBinaryLeavesTheHomeFolderAlone) {
+    const std::filesystem::path home = dir / "home";
+    std::filesystem::create_directories(home);
+    const std::string level = write("plain.json", R"({"format":1,"objects":[{"name":"Box"}]})");
+    const std::string cmd = "env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME HOME='" + home.string() + "' " +
+                            STRIKELINE_BINARY + " run --headless --level-file " + level + " --frames 3 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(home));
 }
 #endif
 
