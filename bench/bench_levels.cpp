@@ -98,11 +98,12 @@ int main() {
             const fs::path cache = work / (name + "-" + std::to_string(r));
             fs::remove_all(cache);
             fs::create_directories(cache);
-            const double c = loadMs(name, cache, coldNav);
-            const double w = c < 0 ? -1 : loadMs(name, cache, warmNav);
+            std::string cn, wn;
+            const double c = loadMs(name, cache, cn);
+            const double w = c < 0 ? -1 : loadMs(name, cache, wn);
             ok = c >= 0 && w >= 0;
-            cold = std::min(cold, c);
-            warm = std::min(warm, w);
+            if (c < cold) cold = c, coldNav = cn; // the navigation figure of the load shown
+            if (w < warm) warm = w, warmNav = wn;
         }
         if (!ok) {
             std::printf("level %s: does not load: %s\n", name.c_str(), sl::SceneManager::lastError().text().c_str());
