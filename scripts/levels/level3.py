@@ -56,6 +56,21 @@ def bollards(name, z, xs, side):
                          "components": [mesh("cylinder", "#2e3238")]} for i, x in enumerate(xs)])
 
 
+def slipway(name, x, edge_z, side):
+    """A ramp rising from under the surface to a quay edge at edge_z (side +1: the quay lies
+    north of it, -1: south): a swimmer reaching it is lifted out of the water and walks up."""
+    rise, run, th = 4.0, 10.0, 0.6
+    ang = math.degrees(math.atan2(rise, run))
+    length = math.hypot(rise, run)
+    cz, cy = edge_z - side * run / 2, -rise / 2
+    # the centre of the slab sits half its thickness below the middle of its top face
+    cy -= th / 2 * math.cos(math.radians(ang))
+    cz += side * th / 2 * math.sin(math.radians(ang))
+    o = box(name, (x, cy, cz), (5, th, length), "#7d8288", "grid", 2.0, rot=(-ang, 0, 0) if side > 0 else (-ang, 180, 0))
+    o["components"].append({"type": "SurfaceType", "fields": {"footStepCollection": "/#templates/FootSteps/Concrete:FootStepCollection"}})
+    return o
+
+
 def pickup(name, item, qty, x, y, z, colour):
     return {"name": name, "position": [x, y + 0.25, z], "scale": [0.5, 0.5, 0.5],
             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [5, 4, 5]}},
@@ -202,23 +217,13 @@ def build():
             pier.append({"name": f"Post{i}{nm}", "position": [sx, BED + h / 2, z], "scale": [0.35, h / 2, 0.35],
                          "components": [mesh("cylinder", "#6b4a2c")]})
     objs.append(group("Pier", pier))
+    # a second slipway west of the pier, so a swimmer can always come back to the south quay
+    objs.append(slipway("SlipwaySouth", -22, 0, -1))
     objs.append(bollards("BollardsSouth", 0, [-26, -18, -10, 8, 16, 26], -1))
     objs.append(bollards("BollardsNorth", 30, [-26, -18, -10, 10, 18, 26], 1))
 
     # --- the north quay: a slipway out of the water, warehouses, containers, a crane, the goal ---
-    # the slipway rises from under the surface to the quay edge: a swimmer reaching it is lifted
-    # out of the water and walks up
-    rise, run = 4.0, 10.0
-    ang = math.degrees(math.atan2(rise, run))
-    length = math.hypot(rise, run)
-    th = 0.6
-    cz, cy = 30 - run / 2, -rise / 2
-    # centre of the slab sits half its thickness below the middle of its top face
-    cy -= th / 2 * math.cos(math.radians(ang))
-    cz += th / 2 * math.sin(math.radians(ang))
-    slip = box("Slipway", (0, cy, cz), (5, th, length), "#7d8288", "grid", 2.0, rot=(-ang, 0, 0))
-    slip["components"].append({"type": "SurfaceType", "fields": {"footStepCollection": "/#templates/FootSteps/Concrete:FootStepCollection"}})
-    objs.append(slip)
+    objs.append(slipway("Slipway", 0, 30, 1))
     objs.append(building("WarehouseNW", -20, 52, 14, 10, 6.5, wall="#a39a86", roof="#3d4a58", door_side="south", windows=2))
     objs.append(building("WarehouseNE", 21, 53, 12, 9, 6.0, wall="#9a8c80", roof="#4d5b45", door_side="south", windows=2))
     objs.append(gantry_crane("CraneNorth", -22, 37, -12, colour="#c9492c"))

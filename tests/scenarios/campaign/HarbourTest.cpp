@@ -1,6 +1,7 @@
 // The harbour's own pieces, played headless: the sniper perch is reached by two climbs and its
 // rifle, scope and cartridges are all within reach on top; a breakable crate leaves the
-// medikit packed in it where it stood, for the player to take.
+// medikit packed in it where it stood, for the player to take; a swimmer who turns back gets
+// out on the south quay's slipway, so missing a guard there never strands the player.
 #include "../ScenarioRun.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,26 @@ TEST(Harbour, ABrokenCrateLeavesTheMedikitPackedInItWhereItStood) {
     EXPECT_TRUE(r.last("/Inventory:ItemManager.qty").empty());
     EXPECT_EQ(r.last("/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>(),
               r.at(1.9, "/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>() + 1);
+}
+
+TEST(Harbour, ASwimmerTurningBackClimbsOutOnTheSouthSlipway) {
+    ScenarioRun::Options o;
+    o.level = "level3";
+    o.seconds = 6;
+    o.every = 30;
+    o.watches = {"/Player.position", "/Player:Myplayer.swimming"};
+    // Mid-basin in front of the south slipway, facing the south quay, swimming on.
+    o.events = {set(0.1, "/Player.position", {-22, -3.1, 16}), set(0.1, "/Player.euler", {0, 180, 0}),
+                set(0.1, "/Player/TpsCam:OrbitCamera.xAxisValue", 180),
+                at(0.5, {{"pointer", "down"}, {"id", 0}, {"on", "/HUD/PlayerUI/Joystick"}}),
+                at(0.5, {{"pointer", "move"}, {"id", 0}, {"pos", {190, 700}}})};
+    ScenarioRun r(o);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(1.0, "/Player:Myplayer.swimming"), true);
+    EXPECT_EQ(r.last("/Player:Myplayer.swimming"), false);
+    const json end = r.last("/Player.position");
+    EXPECT_NEAR(end[1].get<float>(), 0.0f, 0.1f); // up on the quay
+    EXPECT_LT(end[2].get<float>(), -1.0f);
 }
 
 } // namespace
