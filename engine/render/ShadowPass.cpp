@@ -110,9 +110,12 @@ bool ShadowPass::castersMoved(float texel) const {
         // Moves below half a texel (a standing character breathing) do not count: the
         // position to half a texel, the rotation and scale part by what it moves the mesh's
         // farthest point.
-        float turned = 0.0f;
-        for (int col = 0; col < 3; ++col) turned += glm::length(glm::vec3(c.model[col]) - glm::vec3(was[col]));
-        const float moved = glm::length(glm::vec3(c.model[3]) - glm::vec3(was[3])) + turned * c.mesh->radius;
+        float turned2 = 0.0f; // squared Frobenius norm of the change, a bound of its stretch
+        for (int col = 0; col < 3; ++col) {
+            const glm::vec3 d = glm::vec3(c.model[col]) - glm::vec3(was[col]);
+            turned2 += glm::dot(d, d);
+        }
+        const float moved = glm::length(glm::vec3(c.model[3]) - glm::vec3(was[3])) + std::sqrt(turned2) * c.mesh->radius;
         if (moved >= 0.5f * texel) return true;
     }
     return false;
