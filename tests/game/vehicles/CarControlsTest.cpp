@@ -336,6 +336,27 @@ TEST_F(CarControlsFixture, PropsFallOnlyWhenACarHitsThem) {
     EXPECT_FALSE(rb.isKinematic);
 }
 
+TEST_F(CarControlsFixture, AFastCarPushesAPropAsideInsteadOfStoppingOnIt) {
+    // 20 m/s is a third of a metre per step: the prop must be free before the car reaches it.
+    box("Road", {0, -0.5f, 0}, {200, 1, 200});
+    sl::SceneObject& cone = box("Cone", {0, 0.6f, 0}, {0.9f, 1.2f, 0.9f});
+    auto& rb = cone.addComponent<sl::RigidBody>();
+    rb.isKinematic = true;
+    rb.mass = 5;
+    cone.addComponent<CarHit>();
+    sl::SceneObject& car = box("Car", {0, 0.7f, 8}, {1.8f, 1, 4});
+    car.tag = "Car";
+    auto& body = car.addComponent<sl::RigidBody>();
+    body.useGravity = false;
+    body.mass = 1200;
+    body.setVelocity({0, 0, -20});
+    frames(30);
+    EXPECT_FALSE(rb.isKinematic);
+    EXPECT_LT(car.transform().position().z, -1.0f); // through where the cone stood
+    EXPECT_LT(body.velocity().z, -15.0f);            // at most a small loss of speed
+    EXPECT_EQ(cone.transform().find("CarSense"), nullptr);
+}
+
 TEST(CarPrefabs, BrokenCarsAreRefusedNamingFileObjectAndField) {
     sl::EngineComponents::registerAll();
     GameComponents::registerAll();
