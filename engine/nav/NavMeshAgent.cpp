@@ -162,8 +162,11 @@ void NavMeshAgent::pushParams(bool force) {
     ap.maxSpeed = p.stopped ? 0.0f : p.speed;
     ap.collisionQueryRange = p.radius * 12.0f;
     ap.pathOptimizationRange = p.radius * 30.0f;
-    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    // An agent held still (a soldier standing to shoot) has no speed to choose: avoidance would
+    // sample only the zero velocity that it gets without it, so it is left out (it is most of
+    // the crowd's cost).
+    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (ap.maxSpeed > 0) ap.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     ap.obstacleAvoidanceType = 0;
     ap.queryFilterType = 0;
     ap.separationWeight = 2.0f;
