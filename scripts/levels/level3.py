@@ -276,4 +276,6 @@ def build():
                   {"rotation": [28, 120, 0], "light": {"intensity": 0.85, "shadows": True, "color": "#ffe6c8", "ambient": 0.55, "fill": 0.6}},
                   quays, (0, 0, -30), 0, ["/#templates/Rifle:RaycastWeapon"], objs, templates,
                   hud_extra={"./ObjectivePanel/Text:Text": {"text": objective},
-                             "./ObjectivePanel:RectTransform": {"sizeDelta": [620, 120], "anchoredPosition": [0, -232]}})
+                             "./ObjectivePanel:RectTransform": {"sizeDelta": [620, 120], "anchoredPosition": [0, -232]},
+                             # no scope to begin with: the chooser lists the ones found in the level
+                             "./ScopeChooser:ScopeDropdown": {"DropOptions": ["NoScope"], "icon": [""]}})

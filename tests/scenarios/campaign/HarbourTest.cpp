@@ -41,6 +41,9 @@ TEST(Harbour, TwoClimbsReachThePerchWhereTheSniperRifleScopeAndCartridgesLie) {
     EXPECT_EQ(r.at(7.9, "/Inventory:ItemManager.qty").size(), 3u);
     EXPECT_TRUE(r.last("/Inventory:ItemManager.qty").empty());
     EXPECT_EQ(r.last("/Player.position"), onTop);
+    // The chooser starts without scopes; the one found on the perch is added.
+    EXPECT_EQ(r.at(0.5, "/HUD/ScopeChooser:ScopeDropdown.DropOptions"), json::array({"NoScope"}));
+    EXPECT_EQ(r.last("/HUD/ScopeChooser:ScopeDropdown.DropOptions"), json::array({"NoScope", "4Xscope"}));
 }
 
 TEST(Harbour, ABrokenCrateLeavesTheMedikitPackedInItWhereItStood) {
