@@ -73,7 +73,7 @@ const std::vector<std::string>& TextureGenerator::names() {
     static const std::vector<std::string> n{"checker",   "grid",      "noise",      "stripes",    "bricks",
                                             "dots",      "white",     "circle",     "ring",       "rounded",
                                             "gun_rifle", "gun_smg",   "gun_pistol", "gun_sniper", "scope",
-                                            "item_ammo", "item_medikit", "item_scope", "item_drink", "item_key"};
+                                            "item_ammo", "item_medikit", "item_scope", "item_drink", "item_key",  "clear"};
     return n;
 }
 
@@ -117,6 +117,8 @@ bool TextureGenerator::make(const std::string& name, int size, std::vector<std::
                 const float d = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
                 lum = 0.0f;
                 alpha = std::clamp((d - 0.9f) / 0.08f, 0.0f, 1.0f);
+            } else if (name == "clear") {
+                alpha = 0.0f;
             } else if (name == "rounded") {
                 const float r = 0.25f;
                 const float qx = std::max(std::abs(u - 0.5f) - (0.5f - r), 0.0f);
