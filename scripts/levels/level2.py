@@ -75,15 +75,15 @@ def point(name, x, z):
 
 def build():
     objs = []
-    # the village wall, a gate gap in the north side where the goal waits
+    # the village wall, too high to climb, with a gate gap in the north side where the goal waits
     objs.append(group("VillageWall", [
-        on_ground("South", 0, -50, 80, 2.6, 0.6, WALL, "bricks"),
-        on_ground("West", -40.3, -2, 0.6, 2.6, 96.6, WALL, "bricks"),
-        on_ground("East", 40.3, -2, 0.6, 2.6, 96.6, WALL, "bricks"),
-        on_ground("NorthL", -21.9, 46, 36.2, 2.6, 0.6, WALL, "bricks"),
-        on_ground("NorthR", 21.9, 46, 36.2, 2.6, 0.6, WALL, "bricks"),
-        on_ground("GatePostL", -3.4, 46, 0.8, 3.6, 0.8, "#7c7264", "bricks"),
-        on_ground("GatePostR", 3.4, 46, 0.8, 3.6, 0.8, "#7c7264", "bricks"),
+        on_ground("South", 0, -50, 80, 4.6, 0.6, WALL, "bricks"),
+        on_ground("West", -40.3, -2, 0.6, 4.6, 96.6, WALL, "bricks"),
+        on_ground("East", 40.3, -2, 0.6, 4.6, 96.6, WALL, "bricks"),
+        on_ground("NorthL", -21.9, 46, 36.2, 4.6, 0.6, WALL, "bricks"),
+        on_ground("NorthR", 21.9, 46, 36.2, 4.6, 0.6, WALL, "bricks"),
+        on_ground("GatePostL", -3.4, 46, 0.8, 5.4, 0.8, "#7c7264", "bricks"),
+        on_ground("GatePostR", 3.4, 46, 0.8, 5.4, 0.8, "#7c7264", "bricks"),
     ]))
     # streets: the high street north to the gate and the cross street through the square
     objs.append(group("Streets", [
