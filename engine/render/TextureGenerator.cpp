@@ -72,7 +72,7 @@ bool inItem(const std::string& name, float x, float y) {
 const std::vector<std::string>& TextureGenerator::names() {
     static const std::vector<std::string> n{"checker",   "grid",      "noise",      "stripes",    "bricks",
                                             "dots",      "white",     "circle",     "ring",       "rounded",
-                                            "gun_rifle", "gun_smg",   "gun_pistol", "gun_sniper", "scope",
+                                            "gun_rifle", "gun_smg",   "gun_pistol", "gun_sniper", "gun_empty",    "scope",
                                             "item_ammo", "item_medikit", "item_scope", "item_drink", "item_key",  "clear"};
     return n;
 }
@@ -108,6 +108,9 @@ bool TextureGenerator::make(const std::string& name, int size, std::vector<std::
                 const float edge = 2.0f / s;
                 alpha = std::clamp((1.0f - d) / edge, 0.0f, 1.0f);
                 if (name == "ring") alpha *= std::clamp((d - 0.75f) / edge, 0.0f, 1.0f);
+            } else if (name == "gun_empty") {
+                // An empty weapon slot: a faint ghost of a rifle, so the slot reads as free.
+                alpha = inGun("gun_rifle", u, 1.0f - v) ? 0.22f : 0.0f;
             } else if (name.rfind("gun_", 0) == 0) {
                 alpha = inGun(name, u, 1.0f - v) ? 1.0f : 0.0f;
             } else if (name.rfind("item_", 0) == 0) {
