@@ -75,12 +75,16 @@ void PhysicsWorld::refreshLayers() {
         btCollisionObject& o = *objects[i];
         const int layer = layerOf(ownerOf(&o));
         if (!all && layer == o.getUserIndex2()) continue;
-        o.setUserIndex2(layer);
+        notePairLayer(o);
         pairAgain(o);
     }
 }
 
-void PhysicsWorld::notePairLayer(btCollisionObject& o) { o.setUserIndex2(layerOf(ownerOf(&o))); }
+void PhysicsWorld::notePairLayer(btCollisionObject& o) {
+    const Owner w = ownerOf(&o);
+    o.setUserIndex2(layerOf(w));
+    o.setUserIndex3(pairsLive(w) ? 1 : 0);
+}
 
 void PhysicsWorld::pairAgain(btCollisionObject& o) {
     // The broadphase filters pairs when they form; an object whose layer changed drops its pairs

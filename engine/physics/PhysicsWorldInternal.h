@@ -118,18 +118,24 @@ public:
 // it). A body that changes between kinematic and simulated re-enters the broadphase, and an
 // object whose layer (or whose layers' entry in the matrix) changes is paired again, so its pairs
 // are looked at again.
+// Whether an object's pairs can make events at all: a trigger, or a body that simulates.
+inline bool pairsLive(const Owner& w) {
+    return (w.collider && w.collider->trigger) || (w.body && !w.collider && !w.body->kinematic);
+}
+
 struct PairFilter : btOverlapFilterCallback {
     const PhysicsWorld* world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        // First what each object carries (PhysicsWorld::notePairLayer): the layer it was paired
+        // with and whether its pairs are live, so that most candidates in a crowd are turned
+        // away without reaching their records.
+        if (!world->layersCollide(o0->getUserIndex2(), o1->getUserIndex2())) return false;
+        if (!((o0->getUserIndex3() | o1->getUserIndex3()) & 1)) return false;
         const Owner a = ownerOf(o0), b = ownerOf(o1);
         if (a.body == b.body) return false; // one body's parts, or two static pieces
-        const bool liveA = (a.collider && a.collider->trigger) || (a.body && !a.collider && !a.body->kinematic);
-        const bool liveB = (b.collider && b.collider->trigger) || (b.body && !b.collider && !b.body->kinematic);
-        if (!liveA && !liveB) return false;
-        // The layer each object was paired with (see PhysicsWorld::pairLayerOf).
-        return world->layersCollide(o0->getUserIndex2(), o1->getUserIndex2());
+        return pairsLive(a) || pairsLive(b);
     }
 };
 
