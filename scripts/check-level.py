@@ -2,7 +2,7 @@
 """Looks for level geometry a player would trip over: solid boxes that sink into each other and
 solid boxes that float with nothing under them.
 
-    scripts/check-level.py data/levels/level2.json [...]
+    scripts/check-level.py [--allow GLOB]... data/levels/level2.json [...]
 
 Reads the level files only (prefab instances are skipped: their parts are checked where the
 prefab is made). A box is a BoxCollider that is not a trigger, sized by its object's scale and
@@ -10,9 +10,10 @@ the collider's size; rotations about the vertical axis are handled, others are s
 touching face to face are fine; an overlap deeper than 2 cm on every axis is reported, as is a box
 whose bottom is above the ground (y = 0) with neither a box beneath it nor one beside it that
 reaches as high and as low (the wall a lintel is set into). Exits 1 when
-it finds something.
+it finds something. --allow skips the overlaps of boxes whose path matches the pattern (joints
+meant to cross, such as fence rails through their posts: --allow '*/Rail*').
 """
-import json, math, sys
+import fnmatch, json, math, sys
 
 EPS = 0.02
 
@@ -66,7 +67,7 @@ def yrange(b):
     return b["pos"][1] - b["ext"][1] / 2, b["pos"][1] + b["ext"][1] / 2
 
 
-def check(file):
+def check(file, allow=()):
     level = json.load(open(file))
     bs = [b for b in boxes(level["objects"]) if not b["tilted"]]
     # the ground slab lies below y = 0 and everything stands on it
@@ -77,7 +78,8 @@ def check(file):
         for b in solid[i + 1:]:
             (a0, a1), (b0, b1) = yrange(a), yrange(b)
             dy = min(a1, b1) - max(a0, b0)
-            if dy > EPS and overlap2d(a, b) > EPS:
+            allowed = any(fnmatch.fnmatch(a["path"], g) or fnmatch.fnmatch(b["path"], g) for g in allow)
+            if dy > EPS and not allowed and overlap2d(a, b) > EPS:
                 problems.append(f"{file}: {a['path']} and {b['path']} sink into each other")
     for a in solid:
         bottom = yrange(a)[0]
@@ -96,9 +98,13 @@ def check(file):
 
 
 if __name__ == "__main__":
+    args, allow = sys.argv[1:], []
+    while len(args) >= 2 and args[0] == "--allow":
+        allow.append(args[1])
+        args = args[2:]
     found = []
-    for f in sys.argv[1:]:
-        found += check(f)
+    for f in args:
+        found += check(f, allow)
     for p in found:
         print(p)
     print(f"{len(found)} problem(s)")
