@@ -261,11 +261,14 @@ def build():
     # --- eight guards: two on the south quay between the start and the pier, six over the water ---
     # Sentries: each patrols to its own post and stays there, so it stands its ground until it
     # sees or hears the player or is shot, and then fights (an idle soldier never would).
+    # They stand in pairs, and a guard who is shot alarms the other of its pair.
     guards = [("Guard0", 1.1, -14, 180), ("Guard1", 1.1, -8, 180), ("Guard2", 1.1, 34, 0), ("Guard3", 1.1, 40, 0),
               ("Guard4", 13.4, 31.4, 90), ("Guard5", 15.9, 36.9, 90), ("Guard6", -11.4, 32.3, 270), ("Guard7", -13.8, 37.8, 270)]
     objs.append(group("Posts", [{"name": f"{n}Post", "position": [x, 0, z], "components": []} for n, x, z, _ in guards]))
-    objs.append(group("Guards", [enemy(n, x, z, yaw=yaw, state=5, roam1=f"/Posts/{n}Post", roam2=f"/Posts/{n}Post")
-                                 for n, x, z, yaw in guards]))
+    mate = lambda i: guards[i ^ 1][0]
+    objs.append(group("Guards", [enemy(n, x, z, yaw=yaw, state=5, roam1=f"/Posts/{n}Post", roam2=f"/Posts/{n}Post",
+                                       colleage=f"/Guards/{mate(i)}:AiAgent")
+                                 for i, (n, x, z, yaw) in enumerate(guards)]))
     objs.append(goal(0, 60, 8, 3))
 
     objective = ("Defeat all eight guards, then reach the green goal.\n"
