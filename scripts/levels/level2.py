@@ -1,5 +1,5 @@
-"""Level 2, the village at dusk: a walled village on a crossroads with patrolling soldiers, one
-behind a cart in the square, the second gun and two scopes lying about, and the goal at the
+"""Level 2, the village at dusk: a walled village on a crossroads with patrolling soldiers, a
+sentry behind a cart in the square, the second gun and two scopes lying about, and the goal at the
 north gate."""
 from levelkit import *
 
@@ -61,12 +61,6 @@ def pickup(name, item, x, z, qty, color):
             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [5, 4, 5]}},
                            mesh("box", color, castShadows=False),
                            {"type": "ShowItem", "fields": {"item": item, "obj": ".", "qty": qty}}]}
-
-
-def cover(name, x, z):
-    """A place a soldier in the hide state runs to: seen by its sensor on the layer "Hide"."""
-    return {"name": name, "layer": "Hide", "position": [x, 0.5, z],
-            "components": [{"type": "SphereCollider", "fields": {"radius": 0.3, "isTrigger": True}}]}
 
 
 def point(name, x, z):
@@ -137,16 +131,18 @@ def build():
         pickup("AmmoPickup", "ammosnip", -2.6, -10, 10, "#c0a040"),
         pickup("MedikitPickup", "medikit", 1.5, 22, 1, "#d04040"),
     ]))
-    # the soldiers: two patrols across the streets, one in cover behind the square's cart, one
-    # walking the high street and one at the gate
+    # the soldiers: two patrols across the streets, a sentry behind the square's cart, one walking
+    # the high street and one at the gate
     objs.append(group("Patrols", [point("PatrolSouthA", -9, -13), point("PatrolSouthB", 9, -11),
                                   point("PatrolWestA", -24, 4), point("PatrolWestB", -7, 4),
                                   point("PatrolStreetA", 1.5, 20), point("PatrolStreetB", 1.5, 32),
                                   point("PatrolGateA", -8, 40), point("PatrolGateB", 8, 40),
-                                  cover("CoverCart", 5, 10.2)]))
+                                  point("CartPost", 5, 10.2)]))
     objs.append(enemy("SentrySouth", -9, -13, yaw=90, state=5, roam1="/Patrols/PatrolSouthB", roam2="/Patrols/PatrolSouthA"))
     objs.append(enemy("SentryWest", -24, 4, yaw=90, state=5, roam1="/Patrols/PatrolWestB", roam2="/Patrols/PatrolWestA"))
-    objs.append(enemy("CartGuard", 6, 12, yaw=180, state=6))
+    # a sentry: both patrol points are its post behind the cart, so it holds the cover until it sees,
+    # hears or is shot by the player, and fights from there
+    objs.append(enemy("CartGuard", 5, 10.2, yaw=180, state=5, roam1="/Patrols/CartPost", roam2="/Patrols/CartPost"))
     objs.append(enemy("StreetPatrol", 1.5, 32, yaw=180, state=5, roam1="/Patrols/PatrolStreetA", roam2="/Patrols/PatrolStreetB"))
     objs.append(enemy("GateGuard", 8, 40, yaw=270, state=5, roam1="/Patrols/PatrolGateA", roam2="/Patrols/PatrolGateB"))
     objs.append(goal(0, 43.5, 5, 2))
