@@ -1,6 +1,7 @@
 #include "game/inventory/InventoryManager.h"
 
 #include "game/inventory/InventoryItemControl.h"
+#include "game/inventory/ItemLibrary.h"
 #include "game/player/HealButton.h"
 #include "game/weapons/ActiveWeapon.h"
 #include "game/weapons/RaycastWeapon.h"
@@ -42,6 +43,24 @@ void InventoryManager::describe(sl::Describer& d) {
 }
 
 void InventoryManager::awake() { Instance = this; }
+
+// Cartridges the player brings into the level (reserves the level gives the reload) are listed
+// from the start. Otherwise the first box of a kind taken would set the reserve to the box's
+// count, and picking up 30 rounds would leave a player who carried 120 with 30.
+void InventoryManager::start() {
+    static const char* const keys[] = {"ammo7mm", "ammo5mm", "ammo9mm", "ammosnip"};
+    bool added = false;
+    for (int id = 9; id <= 12; ++id) {
+        const int* reserve = reserveFor(id);
+        if (!reserve || *reserve <= 0) continue;
+        const Item* rec = ItemLibrary::get(keys[id - 9]);
+        if (!rec || rec->id != id || std::find(items.begin(), items.end(), *rec) != items.end()) continue;
+        items.push_back(*rec);
+        *counterFor(id) = *reserve;
+        added = true;
+    }
+    if (added) ListItems();
+}
 
 void InventoryManager::onDestroy() {
     if (Instance == this) Instance = nullptr;

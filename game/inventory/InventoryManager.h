@@ -57,6 +57,7 @@ public:
 
 protected:
     void awake() override;
+    void start() override;
     void lateUpdate() override;
     void onDestroy() override;
 

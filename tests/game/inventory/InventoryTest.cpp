@@ -89,9 +89,12 @@ struct InventoryFixture : ::testing::Test {
             p.addComponent<ShowItem>();
             inv->pickupTemplates.push_back(&p);
         }
+        beforeStart();
         scene.endBatch();
         scene.tick(1.0f / 60);
     }
+
+    virtual void beforeStart() {}
 
     std::vector<InventoryItemControl*> entries() {
         std::vector<InventoryItemControl*> out;
@@ -173,6 +176,25 @@ TEST_F(InventoryFixture, CartridgesOfAListedKindStackWithoutRewritingTheEntry) {
     inv->AddItem(record("ammo5mm"), std::numeric_limits<int>::max());
     EXPECT_EQ(inv->qty5, std::numeric_limits<int>::max());
     EXPECT_EQ(reload->Ammo5mm, std::numeric_limits<int>::max());
+}
+
+// The level hands the player 120 rifle rounds: they are in the bag from the start, and a box
+// picked up later adds to them instead of replacing them.
+struct CarriedAmmoFixture : InventoryFixture {
+    void beforeStart() override { reload->Ammo7mm = 120; }
+};
+
+TEST_F(CarriedAmmoFixture, CartridgesCarriedIntoTheLevelAreListedAndPickupsAddToThem) {
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_EQ(label(entries()[0]), "7mm 120");
+    EXPECT_EQ(inv->qty7, 120);
+    inv->AddItem(record("ammo7mm"), 30);
+    EXPECT_EQ(reload->Ammo7mm, 150);
+    EXPECT_EQ(entries()[0]->Qty, 150);
+    // kinds the player did not carry are not listed until taken
+    inv->AddItem(record("ammo9mm"), 30);
+    EXPECT_EQ(reload->Ammo9mm, 30);
+    EXPECT_EQ(inv->items.size(), 2u);
 }
 
 TEST_F(InventoryFixture, ScopesDrinksAndKeysAreListedOnEveryTaking) {
