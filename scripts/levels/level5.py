@@ -168,7 +168,7 @@ def build():
     for k, s in enumerate((165, 169)):
         (x, z), (ux, uz) = along(PATH, s)
         props.append(prop(f"Barrel{k}", x + uz * 3.0, z - ux * 3.0 + k * 1.2, "barrel"))
-    for k, s in enumerate((240, 242)):
+    for k, s in enumerate((240, 243.5)):
         (x, z), (ux, uz) = along(PATH, s)
         props.append(prop(f"Crate{k}", x - uz * 2.5, z + ux * 2.5, "crate", yaw=15 * k))
     for k, s in enumerate((300, 304, 308, 312, 316)):
