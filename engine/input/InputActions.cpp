@@ -40,6 +40,7 @@ std::vector<InputActions::Action> defaults() {
         {"View", "First/third person", key(Key::V), 0, pad(PadButton::RightStick)},
         {"Heal", "Use medikit", key(Key::H), 0, pad(PadButton::DpadUp)},
         {"Inventory", "Inventory", key(Key::I), key(Key::Tab), pad(PadButton::Back)},
+        {"PickUp", "Pick up", key(Key::G), 0, pad(PadButton::DpadRight)},
         {"Car", "Enter/leave car", key(Key::F), 0, pad(PadButton::DpadDown)},
         {"CarBoost", "Car boost", key(Key::LeftShift), 0, pad(PadButton::RightShoulder)},
         {"CarLights", "Car lights", key(Key::L), 0, pad(PadButton::DpadLeft)},
@@ -162,22 +163,38 @@ bool save() {
 }
 
 // The bindings of the preference store's "Bind<Action>"/"Bind<Action>2" keys over the
-// defaults, with the rules those keys always had. False when there were none.
+// defaults, with the rules those keys always had. An action with no stored key keeps its
+// defaults except those stored for another action, as with the file (an action added since the
+// keys were stored must not make them read as damaged). False when there were none.
 bool fromOldKeys(std::vector<InputActions::Action>& out, std::string& problem) {
     out = defaults();
     bool any = false;
+    std::vector<InputActions::Action> stored;
     for (InputActions::Action& a : out) {
+        bool has = false;
         for (int slot = 0; slot < 2; ++slot) {
             const std::string k = prefKey(a.name, slot);
             if (!Preferences::hasKey(k)) continue;
-            any = true;
+            any = has = true;
             const std::string text = Preferences::getString(k);
             const int code = InputActions::codeFromName(text);
             if (!text.empty() && code == 0 && problem.empty()) problem = k + " holds \"" + text + "\", which is no key";
             (slot == 0 ? a.primary : a.secondary) = code;
         }
+        if (has) stored.push_back(a);
     }
-    if (problem.empty()) problem = findConflict(out);
+    if (problem.empty()) problem = findConflict(stored);
+    if (problem.empty()) {
+        std::set<int> taken;
+        for (const InputActions::Action& a : stored) taken.insert({a.primary, a.secondary});
+        for (InputActions::Action& a : out) {
+            if (std::any_of(stored.begin(), stored.end(), [&](const InputActions::Action& s) { return s.name == a.name; }))
+                continue;
+            for (int* code : {&a.primary, &a.secondary})
+                if (*code != 0 && taken.count(*code)) *code = 0;
+        }
+        problem = findConflict(out);
+    }
     if (!problem.empty()) out = defaults();
     return any;
 }

@@ -127,12 +127,15 @@ void DesktopSettings::build() {
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const std::string name = actions[i].name;
         const float x = 40.0f + float(int(i) / perColumn) * 610.0f;
-        const float y = 160.0f + float(int(i) % perColumn) * 50.0f;
-        sl::SceneObject& l = element(scene(), controls, name, x, y, 250, 46);
+        // Rows close up as actions are added, so the last stays clear of the reset button.
+        const float step = std::min(50.0f, 460.0f / float(perColumn));
+        const float y = 160.0f + float(int(i) % perColumn) * step;
+        const float h = std::min(46.0f, step - 4.0f);
+        sl::SceneObject& l = element(scene(), controls, name, x, y, 250, h);
         label(scene(), l, actions[i].label, 20, 0);
         for (int slot = 0; slot < 2; ++slot) {
             sl::SceneObject& b = button(controls, name + (slot ? "2" : "1"), "", x + 260 + float(slot) * 160, y, 150,
-                                        46, [this, name, slot] {
+                                        h, [this, name, slot] {
                                             mWaitAction = name;
                                             mWaitSlot = slot;
                                             setStatus("Press a key for " + sl::InputActions::find(name)->label +

@@ -196,12 +196,22 @@ TEST_F(ActionsFixture, OldStoredBindingsAreCarriedIntoANewFileOnce) {
     // Old keys that were already damaged give the defaults, as they always did.
     fs::remove(path);
     Preferences::setString("BindCrouch", "W");
+    Preferences::setString("BindMoveForward", "W");
     Log::clearRecent();
     InputActions::open(path);
     EXPECT_EQ(InputActions::find("Crouch")->primary, code(Key::LeftControl));
     ASSERT_EQ(Log::recent().size(), 1u);
     EXPECT_NE(Log::recent()[0].find("W is bound to two actions"), std::string::npos) << Log::recent()[0];
     EXPECT_FALSE(Preferences::hasKey("BindCrouch"));
+
+    // Keys stored before an action was added keep theirs; the new action gives way.
+    fs::remove(path);
+    Preferences::setString("BindJump", "G");
+    Log::clearRecent();
+    InputActions::open(path);
+    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::G));
+    EXPECT_EQ(InputActions::find("PickUp")->primary, 0);
+    EXPECT_NE(Log::recent()[0].find("moved the key bindings"), std::string::npos) << Log::recent()[0];
 }
 
 // Where the file cannot be written, nothing is lost: the old keys stay for the next start and

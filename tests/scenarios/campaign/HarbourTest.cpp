@@ -71,6 +71,23 @@ TEST(Harbour, ABrokenCrateLeavesTheMedikitPackedInItWhereItStood) {
               r.at(1.9, "/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>() + 1);
 }
 
+// On a desktop the mouse is held for looking, so the pick-up key takes what lies in reach.
+TEST(Harbour, ThePickUpKeyTakesWhatLiesInReach) {
+    ScenarioRun::Options o;
+    o.level = "level3";
+    o.seconds = 2.5;
+    o.every = 30;
+    o.watches = {"/Inventory:ItemManager.qty", "/HUD/PlayerUI/HealButton:HealButton.numberofkit"};
+    o.events = {at(0.7, {{"call", "/Breakables/BreakCrateA:ObjectChang.SpawnFracture"}, {"args", {50}}}),
+                set(1.0, "/Player.position", {-6, 0, -23.5}), key(2.0, "G", true), key(2.1, "G", false)};
+    ScenarioRun r(o);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(1.9, "/Inventory:ItemManager.qty"), json::array({1}));
+    EXPECT_TRUE(r.last("/Inventory:ItemManager.qty").empty());
+    EXPECT_EQ(r.last("/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>(),
+              r.at(1.9, "/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>() + 1);
+}
+
 TEST(Harbour, ASwimmerTurningBackClimbsOutOnTheSouthSlipway) {
     ScenarioRun::Options o;
     o.level = "level3";
