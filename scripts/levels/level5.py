@@ -264,9 +264,15 @@ def build():
         "./WinPanel/Card/Continue:Button": {"onClick": []},
         "./ObjectivePanel/Text:Text": {"text": "Get in the car and drive the road to the green goal in town. Soldiers watch the town's edge."},
     }
-    return common("level5",
+    level = common("level5",
                   {"top": "#5b8fd0", "horizon": "#f0d8b0", "ground": "#6b6355", "fog": True, "fogColor": "#ecd9b8",
                    "fogDensity": 0.004, "fogStart": 110, "fogEnd": 260},
                   {"rotation": [28, 115, 0], "light": {"intensity": 1.1, "shadows": True, "color": "#ffdcaa", "ambient": 0.42, "fill": 0.45}},
                   ground("#7f9a5a", size=420), (-4, 0, -140), 90, ["/#templates/Pistol:RaycastWeapon"], objs,
                   [{"prefab": "prefabs/pistol.json", "name": "Pistol"}], extra_player=player_extra, hud_extra=hud_extra)
+    # The player starts facing the car to the east; the orbit camera's heading is absolute, so it
+    # starts east too, behind him, rather than looking north past his shoulder.
+    for o in level["objects"]:
+        if o.get("name") == "Player":
+            o["overrides"]["./TpsCam:OrbitCamera"] = {"xAxisValue": 90}
+    return level
