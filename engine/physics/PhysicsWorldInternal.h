@@ -3,6 +3,7 @@
 // Internal to engine/physics: what the parts of the world (records, step, queries, vehicles)
 // share about Bullet's objects. Not for game code.
 
+#include "engine/physics/Broadphase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -179,7 +180,7 @@ public:
 struct WorldParts {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     World world{&dispatcher, &broadphase, &solver, &config};
     // The objects whose proxies carry each layer (a body once per layer of its parts), rebuilt

@@ -194,3 +194,38 @@ TEST_F(PhysicsFixture, LayerChangesPairAgain) {
     frames(2);
     EXPECT_EQ(rz.triggerExits, 2);
 }
+
+// Kinematic parts (a crowd of hit boxes) pair only with what can make events: walked into a
+// resting ball and through a static trigger standing in the crowd, they report both, and among
+// themselves nothing.
+TEST_F(PhysicsFixture, KinematicPartsInACrowdFindRestingBodiesAndStaticTriggers) {
+    box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& ball = this->ball("Ball", {3, 0.5f, 0});
+    auto& rball = ball.addComponent<Recorder>();
+    SceneObject& zone = box("Zone", {3, 1, 4}, {1, 1, 1}, true);
+    auto& rzone = zone.addComponent<Recorder>();
+    frames(200); // the ball comes to rest and sleeps
+    std::vector<SceneObject*> crowd;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject& part = box("Part" + std::to_string(i), {-2.0f + 0.2f * float(i % 4), 0.6f + 0.3f * float(i / 4), 0},
+                                {0.4f, 0.4f, 0.4f});
+        part.addComponent<Recorder>();
+        part.addComponent<RigidBody>().isKinematic = true;
+        crowd.push_back(&part);
+    }
+    for (int i = 0; i < 40; ++i) { // the crowd walks into the ball...
+        for (SceneObject* p : crowd) p->transform().translate({0.1f, 0, 0}, Space::World);
+        frames(1);
+    }
+    EXPECT_GE(rball.enters, 1);
+    for (SceneObject* p : crowd) p->transform().setPosition({3, 1, 1.5f}); // ...and jumps beside the zone
+    for (int i = 0; i < 40; ++i) {
+        for (SceneObject* p : crowd) p->transform().translate({0, 0, 0.1f}, Space::World);
+        frames(1);
+    }
+    EXPECT_EQ(rzone.triggerEnters, 12);
+    EXPECT_EQ(rzone.triggerExits, 12);
+    int among = 0;
+    for (SceneObject* p : crowd) among += p->getComponent<Recorder>()->triggerEnters == 1 ? 0 : 1;
+    EXPECT_EQ(among, 0); // each part heard the zone once, and no other part
+}
