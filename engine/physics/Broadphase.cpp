@@ -1,23 +1,31 @@
 #include "engine/physics/Broadphase.h"
 
+#include "engine/physics/PhysicsWorld.h"
+
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 namespace sl {
 
 namespace {
 
-bool markedLive(const btDbvtProxy* p) {
-    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-    return o && (o->getUserIndex3() & 1);
-}
+// The stage of a proxy kept in a quiet tree (Bullet's stages are 0..STAGECOUNT).
+constexpr int kQuietStage = -1;
 
-// Bullet's proxy with the leaf it has in the live tree (null while not live).
+// Bullet's proxy with the quiet tree that holds it (-1: one of Bullet's trees).
 struct Proxy : btDbvtProxy {
     using btDbvtProxy::btDbvtProxy;
-    btDbvtNode* live = nullptr;
+    int quiet = -1;
 };
 
-btDbvtNode*& liveLeaf(btDbvtProxy* p) { return static_cast<Proxy*>(p)->live; }
+int& quietOf(btDbvtProxy* p) { return static_cast<Proxy*>(p)->quiet; }
+
+// The quiet tree a proxy belongs in now, or -1 for Bullet's trees.
+int quietLayerOf(const btDbvtProxy* p) {
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (!o || (o->getUserIndex3() & 1)) return -1;
+    const int layer = o->getUserIndex2();
+    return layer >= 0 && layer < 32 ? layer : -1;
+}
 
 // The stage lists, as Bullet keeps them (links[0] previous, links[1] next).
 void listAppend(btDbvtProxy* item, btDbvtProxy*& list) {
@@ -33,7 +41,7 @@ void listRemove(btDbvtProxy* item, btDbvtProxy*& list) {
     if (item->links[1]) item->links[1]->links[0] = item->links[0];
 }
 
-// Pairs a proxy with each leaf of a Bullet tree it overlaps (Bullet's own tree collider).
+// Pairs a proxy with each leaf of a tree it overlaps (Bullet's own tree collider).
 struct TreePairs : btDbvt::ICollide {
     btDbvtBroadphase* bp = nullptr;
     btDbvtProxy* proxy = nullptr;
@@ -45,78 +53,103 @@ struct TreePairs : btDbvt::ICollide {
     void Process(const btDbvtNode* n) override { Process(n, proxy->leaf); }
 };
 
-// Pairs a proxy that is not live with the live proxies whose tree leaves it overlaps.
-struct LivePairs : btDbvt::ICollide {
-    btDbvtBroadphase* bp = nullptr;
-    btDbvtProxy* proxy = nullptr;
-    void Process(const btDbvtNode* n) override {
-        auto* live = static_cast<btDbvtProxy*>(n->data);
-        if (live == proxy || !Intersect(live->leaf->volume, proxy->leaf->volume)) return;
-        bp->m_paircache->addOverlappingPair(live, proxy);
-        ++bp->m_newpairs;
-    }
+struct RayLeaves : btDbvt::ICollide {
+    btBroadphaseRayCallback* cb = nullptr;
+    void Process(const btDbvtNode* leaf) override { cb->process(static_cast<btDbvtProxy*>(leaf->data)); }
+};
+
+struct BoxLeaves : btDbvt::ICollide {
+    btBroadphaseAabbCallback* cb = nullptr;
+    void Process(const btDbvtNode* leaf) override { cb->process(static_cast<btDbvtProxy*>(leaf->data)); }
 };
 
 } // namespace
 
-Broadphase::~Broadphase() { mLive.clear(); }
+Broadphase::~Broadphase() {
+    for (btDbvt& t : mQuiet) t.clear();
+}
+
+void Broadphase::rehome(btDbvtProxy* proxy, const btDbvtVolume& aabb) {
+    if (proxy->leaf) {
+        if (proxy->stage == kQuietStage) {
+            mQuiet[std::size_t(quietOf(proxy))].remove(proxy->leaf);
+        } else {
+            m_sets[proxy->stage == STAGECOUNT ? 1 : 0].remove(proxy->leaf);
+            listRemove(proxy, m_stageRoots[proxy->stage]);
+        }
+    }
+    const int layer = quietLayerOf(proxy);
+    quietOf(proxy) = layer;
+    if (layer >= 0) {
+        proxy->leaf = mQuiet[std::size_t(layer)].insert(aabb, proxy);
+        proxy->stage = kQuietStage;
+        proxy->links[0] = proxy->links[1] = nullptr;
+    } else {
+        proxy->leaf = m_sets[0].insert(aabb, proxy);
+        proxy->stage = m_stageCurrent;
+        listAppend(proxy, m_stageRoots[m_stageCurrent]);
+    }
+}
+
+void Broadphase::pairProxy(btDbvtProxy* proxy) {
+    TreePairs pairs;
+    pairs.bp = this;
+    pairs.proxy = proxy;
+    m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, pairs);
+    m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, pairs);
+    if (proxy->stage == kQuietStage) return;
+    const int layer = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex2();
+    for (int i = 0; i < 32; ++i) {
+        btDbvt& t = mQuiet[std::size_t(i)];
+        if (t.m_root && (!world || world->layersCollide(layer, i)))
+            t.collideTTpersistentStack(t.m_root, proxy->leaf, pairs);
+    }
+}
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr,
                                            int collisionFilterGroup, int collisionFilterMask, btDispatcher*) {
-    // As Bullet creates a proxy (its destroyProxy frees this one), paired against everything.
+    // As Bullet creates a proxy; Bullet's destroyProxy frees it the same way.
     auto* proxy = new (btAlignedAlloc(sizeof(Proxy), 16))
         Proxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
-    const btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    proxy->stage = m_stageCurrent;
     proxy->m_uniqueId = ++m_gid;
-    proxy->leaf = m_sets[0].insert(aabb, proxy);
-    listAppend(proxy, m_stageRoots[m_stageCurrent]);
-    if (!m_deferedcollide) {
-        TreePairs pairs;
-        pairs.bp = this;
-        pairs.proxy = proxy;
-        m_sets[0].collideTVNoStackAlloc(m_sets[0].m_root, aabb, mStack, pairs);
-        m_sets[1].collideTVNoStackAlloc(m_sets[1].m_root, aabb, mStack, pairs);
-    }
-    syncLive(proxy);
+    proxy->leaf = nullptr;
+    rehome(proxy, btDbvtVolume::FromMM(aabbMin, aabbMax));
+    if (!m_deferedcollide) pairProxy(proxy);
     return proxy;
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
-    auto* p = static_cast<btDbvtProxy*>(absproxy);
-    if (btDbvtNode*& leaf = liveLeaf(p)) {
-        mLive.remove(leaf);
-        leaf = nullptr;
-    }
-    btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
-}
-
-void Broadphase::syncLive(btDbvtProxy* p) {
-    btDbvtNode*& leaf = liveLeaf(p);
-    if (!markedLive(p)) {
-        if (leaf) mLive.remove(leaf);
-        leaf = nullptr;
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (proxy->stage != kQuietStage) {
+        btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
         return;
     }
-    if (!leaf) {
-        leaf = mLive.insert(p->leaf->volume, p);
-    } else if (!leaf->volume.Contain(p->leaf->volume)) {
-        btDbvtVolume v = p->leaf->volume;
-        mLive.update(leaf, v);
-    }
+    mQuiet[std::size_t(quietOf(proxy))].remove(proxy->leaf);
+    m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    btAlignedFree(proxy);
+    m_needcleanup = true;
 }
 
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher*) {
-    // Bullet's update of the proxy's leaf, unchanged; only the pairing at the end differs.
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (quietLayerOf(proxy) != quietOf(proxy)) { // changed kind or layer: as a forced update
+        setAabbForceUpdate(absproxy, aabbMin, aabbMax, nullptr);
+        return;
+    }
     ATTRIBUTE_ALIGNED16(btDbvtVolume) aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
     bool docollide = false;
-    if (proxy->stage == STAGECOUNT) { // fixed -> dynamic set
+    btDbvt* tree = nullptr;
+    if (proxy->stage == kQuietStage) {
+        tree = &mQuiet[std::size_t(quietOf(proxy))];
+    } else if (proxy->stage == STAGECOUNT) { // fixed -> dynamic set
         m_sets[1].remove(proxy->leaf);
         proxy->leaf = m_sets[0].insert(aabb, proxy);
         docollide = true;
     } else {
+        tree = &m_sets[0];
+    }
+    if (tree) { // Bullet's update of a moved leaf
         ++m_updates_call;
         if (Intersect(proxy->leaf->volume, aabb)) { // moving
             const btVector3 delta = aabbMin - proxy->m_aabbMin;
@@ -124,43 +157,79 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
             if (delta[0] < 0) velocity[0] = -velocity[0];
             if (delta[1] < 0) velocity[1] = -velocity[1];
             if (delta[2] < 0) velocity[2] = -velocity[2];
-            if (m_sets[0].update(proxy->leaf, aabb, velocity, gDbvtMargin)) {
+            if (tree->update(proxy->leaf, aabb, velocity, gDbvtMargin)) {
                 ++m_updates_done;
                 docollide = true;
             }
         } else { // teleporting
-            m_sets[0].update(proxy->leaf, aabb);
+            tree->update(proxy->leaf, aabb);
             ++m_updates_done;
             docollide = true;
         }
     }
-    listRemove(proxy, m_stageRoots[proxy->stage]);
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
-    proxy->stage = m_stageCurrent;
-    listAppend(proxy, m_stageRoots[m_stageCurrent]);
-    if (!docollide) return;
-    syncLive(proxy);
-    m_needcleanup = true;
-    if (m_deferedcollide) return;
-    if (liveLeaf(proxy)) {
-        TreePairs pairs;
-        pairs.bp = this;
-        pairs.proxy = proxy;
-        m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, pairs);
-        m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, pairs);
-    } else {
-        LivePairs pairs;
-        pairs.bp = this;
-        pairs.proxy = proxy;
-        mLive.collideTVNoStackAlloc(mLive.m_root, proxy->leaf->volume, mStack, pairs);
+    if (proxy->stage != kQuietStage) {
+        listRemove(proxy, m_stageRoots[proxy->stage]);
+        proxy->stage = m_stageCurrent;
+        listAppend(proxy, m_stageRoots[m_stageCurrent]);
     }
+    if (!docollide) return;
+    m_needcleanup = true;
+    if (!m_deferedcollide) pairProxy(proxy);
 }
 
-void Broadphase::setAabbForceUpdate(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                                    btDispatcher* dispatcher) {
-    btDbvtBroadphase::setAabbForceUpdate(proxy, aabbMin, aabbMax, dispatcher);
-    syncLive(static_cast<btDbvtProxy*>(proxy));
+void Broadphase::setAabbForceUpdate(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                    btDispatcher*) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    rehome(proxy, btDbvtVolume::FromMM(aabbMin, aabbMax));
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    m_needcleanup = true;
+    pairProxy(proxy);
+}
+
+void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    for (btDbvt& t : mQuiet)
+        if (t.m_root) t.optimizeIncremental(1);
+}
+
+void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                         const btVector3& aabbMin, const btVector3& aabbMax) {
+    btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+    RayLeaves leaves;
+    leaves.cb = &rayCallback;
+    for (btDbvt& t : mQuiet)
+        if (t.m_root)
+            t.rayTestInternal(t.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                              rayCallback.m_lambda_max, aabbMin, aabbMax, mStack, leaves);
+}
+
+void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+    btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
+    BoxLeaves leaves;
+    leaves.cb = &callback;
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    for (btDbvt& t : mQuiet)
+        if (t.m_root) t.collideTVNoStackAlloc(t.m_root, bounds, mStack, leaves);
+}
+
+void Broadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+    btDbvtBroadphase::getBroadphaseAabb(aabbMin, aabbMax);
+    bool any = m_sets[0].m_root || m_sets[1].m_root;
+    for (const btDbvt& t : mQuiet) {
+        if (!t.m_root) continue;
+        const btVector3 lo = t.m_root->volume.Mins(), hi = t.m_root->volume.Maxs();
+        if (any) {
+            aabbMin.setMin(lo);
+            aabbMax.setMax(hi);
+        } else {
+            aabbMin = lo;
+            aabbMax = hi;
+            any = true;
+        }
+    }
 }
 
 } // namespace sl

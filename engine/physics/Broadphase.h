@@ -5,18 +5,24 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <array>
+
 namespace sl {
 
+class PhysicsWorld;
+
 // A pair is only worth forming when one side is "live" (a trigger or a simulated body, marked
-// by bit 1 of the collision object's user index 3, set before the object enters the world).
-// Bullet pairs a proxy whose bounds grew out of their tree leaf against every leaf it touches;
-// in a crowd that is every hit box against all the hit boxes and volumes around it, only for the
-// pair filter to turn them all away. Here a proxy that is not live is paired against a second
-// tree holding only the live proxies (each leaf there holds the live proxy's tree leaf), so its
-// cost follows the live objects near it rather than everything near it. The pairs that form are
-// the same: a live proxy still pairs against both of Bullet's trees, and a candidate from the
-// live tree is kept only where the two tree leaves overlap, as Bullet requires.
-// Rays and box queries are Bullet's own and see every proxy.
+// by bit 1 of the collision object's user index 3) and the world's layer matrix lets the two
+// layers (user index 2) meet; both are set before an object enters the world, and an object
+// whose layer, matrix entry or kind changes is paired again (setAabbForceUpdate) or re-enters.
+// Bullet keeps every proxy in one pair of trees, and a proxy whose bounds grow out of their leaf
+// is paired against every leaf it touches: in a crowd, each hit box against all the hit boxes
+// and volumes around it, only for the pair filter to turn them away. Here only live proxies are
+// in Bullet's trees; the others ("quiet": hit boxes, static geometry, kinematic bodies) are in
+// one tree per layer. A quiet proxy is paired against the live ones alone, and a live one against
+// the live ones and the quiet trees of the layers its layer meets, so a crowd's cost follows what
+// can make events near it. The pairs that form are the ones the filter kept before. Rays and box
+// queries visit both kinds.
 class Broadphase : public btDbvtBroadphase {
 public:
     Broadphase() = default;
@@ -24,22 +30,33 @@ public:
     Broadphase(const Broadphase&) = delete;
     Broadphase& operator=(const Broadphase&) = delete;
 
+    // The world whose layer matrix decides which quiet trees a live proxy looks at (set once).
+    const PhysicsWorld* world = nullptr;
+
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     // Called for every active object in each step (bounds in metres, world space).
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
-    // Bullet's forced update (pairs the proxy against everything), then the live tree follows.
+    // Moves the proxy to the tree its current kind and layer belong in, takes the bounds as given
+    // and pairs it against everything it can pair with (a layer or matrix change).
     void setAabbForceUpdate(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                             btDispatcher* dispatcher);
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
 
 private:
-    // Brings the proxy's entry in the live tree in line with its mark and its tree leaf.
-    void syncLive(btDbvtProxy* proxy);
+    // Takes the proxy out of whichever tree holds it and puts it, with these bounds, in the one
+    // it belongs in now.
+    void rehome(btDbvtProxy* proxy, const btDbvtVolume& aabb);
+    void pairProxy(btDbvtProxy* proxy);
 
-    btDbvt mLive;       // leaf data: the live proxy
-    btNodeStack mStack; // kept, so that pairing allocates nothing once warm
+    std::array<btDbvt, 32> mQuiet; // leaf data: the quiet proxy
+    btNodeStack mStack;            // kept, so that pairing and queries allocate nothing once warm
 };
 
 } // namespace sl

@@ -51,6 +51,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene), mParts(std::make_uniqu
     mMatrix = defaultMatrix();
     mParts->dispatcher.world = this;
     mParts->filter.world = this;
+    mParts->broadphase.world = this;
     mParts->world.setGravity(toBt(mGravity));
     mParts->world.setForceUpdateAllAabbs(false);
     mParts->world.getPairCache()->setOverlapFilterCallback(&mParts->filter);
