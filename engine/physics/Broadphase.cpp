@@ -58,6 +58,13 @@ struct RayLeaves : btDbvt::ICollide {
     void Process(const btDbvtNode* leaf) override { cb->process(static_cast<btDbvtProxy*>(leaf->data)); }
 };
 
+struct GroupsOf : btDbvt::ICollide {
+    std::uint32_t bits = 0;
+    void Process(const btDbvtNode* leaf) override {
+        bits |= std::uint32_t(static_cast<btDbvtProxy*>(leaf->data)->m_collisionFilterGroup);
+    }
+};
+
 struct BoxLeaves : btDbvt::ICollide {
     btBroadphaseAabbCallback* cb = nullptr;
     void Process(const btDbvtNode* leaf) override { cb->process(static_cast<btDbvtProxy*>(leaf->data)); }
@@ -80,6 +87,7 @@ void Broadphase::rehome(btDbvtProxy* proxy, const btDbvtVolume& aabb) {
     }
     const int layer = quietLayerOf(proxy);
     quietOf(proxy) = layer;
+    mGroupsDirty = true;
     if (layer >= 0) {
         proxy->leaf = mQuiet[std::size_t(layer)].insert(aabb, proxy);
         proxy->stage = kQuietStage;
@@ -198,10 +206,18 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                          const btVector3& aabbMin, const btVector3& aabbMax) {
     btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+    if (mGroupsDirty) {
+        mGroupsDirty = false;
+        for (std::size_t i = 0; i < 32; ++i) {
+            GroupsOf groups;
+            if (mQuiet[i].m_root) btDbvt::enumLeaves(mQuiet[i].m_root, groups);
+            mQuietGroups[i] = groups.bits;
+        }
+    }
     RayLeaves leaves;
     leaves.cb = &rayCallback;
-    for (btDbvt& t : mQuiet)
-        if (t.m_root)
+    for (std::size_t i = 0; i < 32; ++i)
+        if (btDbvt& t = mQuiet[i]; t.m_root && (mQuietGroups[i] & rayLayers))
             t.rayTestInternal(t.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
                               rayCallback.m_lambda_max, aabbMin, aabbMax, mStack, leaves);
 }

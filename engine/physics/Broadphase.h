@@ -6,6 +6,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <array>
+#include <cstdint>
 
 namespace sl {
 
@@ -29,6 +30,13 @@ public:
     ~Broadphase() override;
     Broadphase(const Broadphase&) = delete;
     Broadphase& operator=(const Broadphase&) = delete;
+
+    // The layer bits (proxy filter groups) the next ray or sweep can accept: a quiet tree whose
+    // proxies carry none of them is not visited. All bits outside a query (PhysicsWorld sets it
+    // around its own queries; Bullet's other users, such as vehicle wheels, see everything).
+    std::uint32_t rayLayers = 0xffffffffu;
+    // To be called whenever a proxy's filter group is stamped.
+    void groupsChanged() { mGroupsDirty = true; }
 
     // The world whose layer matrix decides which quiet trees a live proxy looks at (set once).
     const PhysicsWorld* world = nullptr;
@@ -56,6 +64,8 @@ private:
     void pairProxy(btDbvtProxy* proxy);
 
     std::array<btDbvt, 32> mQuiet; // leaf data: the quiet proxy
+    std::array<std::uint32_t, 32> mQuietGroups{}; // each quiet tree's filter groups together
+    bool mGroupsDirty = true;
     btNodeStack mStack;            // kept, so that pairing and queries allocate nothing once warm
 };
 

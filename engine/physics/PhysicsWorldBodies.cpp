@@ -50,6 +50,7 @@ void PhysicsWorld::stampColliderProxy(ColliderRec& r) {
     btBroadphaseProxy* p = r.object->getBroadphaseHandle();
     p->m_collisionFilterGroup = int(1u << r.collider->object().layer());
     p->m_collisionFilterMask = r.trigger ? kProxyTrigger : 0;
+    mParts->broadphase.groupsChanged();
     mParts->world.objectsChanged = true; // its layer may have changed
 }
 
@@ -60,6 +61,7 @@ void PhysicsWorld::stampBodyProxy(BodyRec& b) {
     btBroadphaseProxy* p = b.rb->getBroadphaseHandle();
     p->m_collisionFilterGroup = int(bits);
     p->m_collisionFilterMask = kProxyBody;
+    mParts->broadphase.groupsChanged();
     mParts->world.objectsChanged = true;
 }
 

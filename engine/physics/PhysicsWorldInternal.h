@@ -203,6 +203,15 @@ struct RayFilter {
     }
 };
 
+// Lets the broadphase skip the trees of layers a query's mask leaves out, for one query.
+struct RayLayersScope {
+    Broadphase& bp;
+    RayLayersScope(Broadphase& b, LayerMask mask) : bp(b) { bp.rayLayers = mask.bits; }
+    ~RayLayersScope() { bp.rayLayers = 0xffffffffu; }
+    RayLayersScope(const RayLayersScope&) = delete;
+    RayLayersScope& operator=(const RayLayersScope&) = delete;
+};
+
 inline int childOf(const btCollisionWorld::LocalRayResult& r) {
     return r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
 }

@@ -110,6 +110,7 @@ void PhysicsWorld::rebuildMerged(MergedGeometry& m) {
     btBroadphaseProxy* p = m.object->getBroadphaseHandle();
     p->m_collisionFilterGroup = int(1u << m.layer);
     p->m_collisionFilterMask = 0;
+    mParts->broadphase.groupsChanged();
 }
 
 void PhysicsWorld::unmerge(ColliderRec& r, bool rejoinWorld) {

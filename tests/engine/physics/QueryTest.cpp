@@ -306,3 +306,29 @@ TEST_F(PhysicsFixture, OverlapOnSparseLayersFollowsChanges) {
     late.setLayer(8);
     EXPECT_EQ(names("Player"), (std::vector<std::string>{"Late"}));
 }
+
+// A query's mask decides by the layer of each part, not of the body that holds it: a kinematic
+// body on one layer with its box on another is hit through the box's layer only, by rays and
+// sweeps alike, and follows the box to a new layer.
+TEST_F(PhysicsFixture, QueriesMaskBodyPartsByTheirOwnLayer) {
+    SceneObject& rig = scene->createObject("Rig");
+    rig.setLayer(8);
+    rig.transform().setPosition({0, 0, 6});
+    rig.addComponent<RigidBody>().isKinematic = true;
+    SceneObject& part = scene->createObject("Part");
+    part.transform().setParent(&rig.transform(), false);
+    part.addComponent<BoxCollider>().size = {1, 1, 1};
+    box("Far", {0, 0, 20}, {4, 4, 1}).setLayer(8);
+    frames(2);
+    RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit, LayerMask::of(0)));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit, LayerMask::of(8)));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3f); // through the body to the far wall
+    ASSERT_TRUE(world().sphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, 100, hit, LayerMask::of(0)));
+    EXPECT_NEAR(hit.distance, 5.3f, 1e-2f);
+    part.setLayer(9);
+    EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 1}, 15, hit, LayerMask::of(0)));
+    ASSERT_TRUE(world().raycast({0, 0, 0}, {0, 0, 1}, 100, hit, LayerMask::of(9)));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+}
