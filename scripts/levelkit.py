@@ -145,3 +145,25 @@ def finish(x, z, size=(10, 3, 10), y=None, panel="/HUD/WinPanel"):
                            mesh("box", "#40e08060", transparent=True, castShadows=False),
                            {"type": "GameComplete", "fields": {"WinPanel": panel}}],
             "children": [marker()]}
+
+
+def inventory(weapon_templates, pickup_templates=None):
+    """The player's inventory and the pickup list wired to the player and the HUD's screens.
+
+    `weapon_templates` are the guns the inventory's weapon records name by their value (4 of them);
+    `pickup_templates` the templates dropped items are copied from, by record id - 2 (none: the
+    level has nothing to drop).
+    """
+    fields = {"activeWeapon": "/Player:ActiveWeapon", "reload": "/Player:ReloadWeapon", "dropdown": "/HUD/ScopeChooser:ScopeDropdown",
+              "Medikit": "/HUD/PlayerUI/HealButton:HealButton", "player": "/Player"}
+    if pickup_templates is not None:
+        fields["pickupTemplates"] = list(pickup_templates)
+    fields["weaponTemplates"] = list(weapon_templates)
+    fields["ItemContent"] = "/HUD/InventoryScreens/InventoryPanel/ItemContent"
+    fields["InventoryItem"] = "/HUD/InventoryScreens/InventoryPanel/InventoryEntry"
+    return {"name": "Inventory", "components": [
+        {"type": "InventoryManager", "fields": fields},
+        {"type": "ItemManager", "fields": {
+            "mancol": "/Player:CapsuleCollider", "manrig": "/Player:RigidBody",
+            "ItemContent": "/HUD/InventoryScreens/PickupPanel/ItemContent",
+            "InventoryItem": "/HUD/InventoryScreens/PickupPanel/PickupEntry"}}]}

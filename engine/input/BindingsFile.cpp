@@ -1,12 +1,12 @@
 #include "engine/input/BindingsFile.h"
 
 #include "engine/input/Key.h"
+#include "engine/scene/DamagedFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <set>
 
@@ -23,15 +23,6 @@ std::string trim(const std::string& s) {
     const auto b = s.find_first_not_of(ws);
     if (b == std::string::npos) return {};
     return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
-
-std::string timeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
 }
 
 // Every key name, wrapped into comment lines, so that the player editing the file need not
@@ -175,14 +166,8 @@ bool BindingsFile::write(const std::vector<Entry>& entries, std::string& error) 
 }
 
 fs::path BindingsFile::setAside(std::string& error) const {
-    const std::string stamp = timeStamp();
-    fs::path target;
+    const fs::path target = DamagedFile::asideName(mPath);
     std::error_code ec;
-    for (int n = 0; n < 1000; ++n) {
-        target = mPath;
-        target += ".damaged-" + stamp + (n ? "-" + std::to_string(n) : "");
-        if (!fs::exists(fs::symlink_status(target, ec))) break;
-    }
     fs::rename(mPath, target, ec);
     if (ec) {
         error = ec.message();

@@ -1,13 +1,13 @@
 #include "engine/prefs/PrefStore.h"
 
 #include "engine/scene/AppPaths.h"
+#include "engine/scene/DamagedFile.h"
 #include "engine/scene/Log.h"
 
 #include <sqlite3.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 #include <system_error>
 
@@ -22,15 +22,6 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-
-std::string timeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
 
 const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
 
@@ -94,14 +85,7 @@ void PrefStore::fallBackToMemory(const std::string& why, bool keepContents) {
 }
 
 bool PrefStore::setAside(const fs::path& path, const std::string& verdict) {
-    const std::string stamp = timeStamp();
-    fs::path target;
-    for (int n = 0; n < 1000; ++n) {
-        target = path;
-        target += ".damaged-" + stamp + (n ? "-" + std::to_string(n) : "");
-        std::error_code ec;
-        if (!fs::exists(target, ec)) break;
-    }
+    const fs::path target = DamagedFile::asideName(path);
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) {

@@ -146,19 +146,7 @@ def build():
     objs.append(enemy("StreetPatrol", 1.5, 32, yaw=180, state=5, roam1="/Patrols/PatrolStreetA", roam2="/Patrols/PatrolStreetB"))
     objs.append(enemy("GateGuard", 8, 40, yaw=270, state=5, roam1="/Patrols/PatrolGateA", roam2="/Patrols/PatrolGateB"))
     objs.append(goal(0, 43.5, 5, 2))
-    inventory = {"name": "Inventory", "components": [
-        {"type": "InventoryManager", "fields": {
-            "activeWeapon": "/Player:ActiveWeapon", "reload": "/Player:ReloadWeapon", "dropdown": "/HUD/ScopeChooser:ScopeDropdown",
-            "Medikit": "/HUD/PlayerUI/HealButton:HealButton", "player": "/Player",
-            "weaponTemplates": ["/#templates/Rifle:RaycastWeapon", "/#templates/Rifle:RaycastWeapon",
-                                "/#templates/Rifle:RaycastWeapon", "/#templates/Sniper:RaycastWeapon"],
-            "ItemContent": "/HUD/InventoryScreens/InventoryPanel/ItemContent",
-            "InventoryItem": "/HUD/InventoryScreens/InventoryPanel/InventoryEntry"}},
-        {"type": "ItemManager", "fields": {
-            "mancol": "/Player:CapsuleCollider", "manrig": "/Player:RigidBody",
-            "ItemContent": "/HUD/InventoryScreens/PickupPanel/ItemContent",
-            "InventoryItem": "/HUD/InventoryScreens/PickupPanel/PickupEntry"}}]}
-    objs.append(inventory)
+    objs.append(inventory(["/#templates/Rifle:RaycastWeapon"] * 3 + ["/#templates/Sniper:RaycastWeapon"]))
     level = common("level2",
                    {"top": "#1f2746", "horizon": "#e0894a", "ground": "#3b3530", "fog": True, "fogColor": "#8a6a5a",
                     "fogDensity": 0.008, "fogStart": 60, "fogEnd": 170},

@@ -133,22 +133,6 @@ def footsteps():
         coll("Rock", ["footstep_rock", "footstep_rock", "footstep_rock_b"], "land")]}
 
 
-def inventory(pickup_names):
-    return {"name": "Inventory", "components": [
-        {"type": "InventoryManager", "fields": {
-            "activeWeapon": "/Player:ActiveWeapon", "reload": "/Player:ReloadWeapon", "dropdown": "/HUD/ScopeChooser:ScopeDropdown",
-            "Medikit": "/HUD/PlayerUI/HealButton:HealButton", "player": "/Player",
-            "pickupTemplates": [f"/#templates/Pickup_{n}" for n in pickup_names],
-            "weaponTemplates": ["/#templates/Rifle:RaycastWeapon", "/#templates/Rifle:RaycastWeapon", "/#templates/Rifle:RaycastWeapon",
-                                "/#templates/Sniper:RaycastWeapon"],
-            "ItemContent": "/HUD/InventoryScreens/InventoryPanel/ItemContent",
-            "InventoryItem": "/HUD/InventoryScreens/InventoryPanel/InventoryEntry"}},
-        {"type": "ItemManager", "fields": {
-            "mancol": "/Player:CapsuleCollider", "manrig": "/Player:RigidBody",
-            "ItemContent": "/HUD/InventoryScreens/PickupPanel/ItemContent",
-            "InventoryItem": "/HUD/InventoryScreens/PickupPanel/PickupEntry"}}]}
-
-
 def build():
     objs = []
     templates = [{"prefab": "prefabs/rifle.json", "name": "Rifle"}, {"prefab": "prefabs/sniper.json", "name": "Sniper"}, footsteps()]
@@ -256,7 +240,8 @@ def build():
     for n in names:
         t = pickup(f"Pickup_{n}", n, ITEM_QTY.get(n, 30 if n.startswith("ammo") else 1), 0, 0, 0, ITEM_COLOURS[n])
         templates.append(t)
-    objs.append(inventory(names))
+    objs.append(inventory(["/#templates/Rifle:RaycastWeapon"] * 3 + ["/#templates/Sniper:RaycastWeapon"],
+                          [f"/#templates/Pickup_{n}" for n in names]))
 
     # --- eight guards: two on the south quay between the start and the pier, six over the water ---
     # Sentries: each patrols to its own post and stays there, so it stands its ground until it

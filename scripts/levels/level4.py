@@ -126,22 +126,6 @@ def pickup(name, x, z, item, qty, color, y=0.0):
                            {"type": "ShowItem", "fields": {"item": item, "obj": ".", "qty": qty}}]}
 
 
-def inventory():
-    return {"name": "Inventory", "components": [
-        {"type": "InventoryManager", "fields": {
-            "activeWeapon": "/Player:ActiveWeapon", "reload": "/Player:ReloadWeapon", "dropdown": "/HUD/ScopeChooser:ScopeDropdown",
-            "Medikit": "/HUD/PlayerUI/HealButton:HealButton", "player": "/Player",
-            "pickupTemplates": ["/#templates/Pickup_rifle", "/#templates/Pickup_ammo7mm"],
-            "weaponTemplates": ["/#templates/Rifle:RaycastWeapon", "/#templates/Rifle:RaycastWeapon",
-                                "/#templates/Rifle:RaycastWeapon", "/#templates/Rifle:RaycastWeapon"],
-            "ItemContent": "/HUD/InventoryScreens/InventoryPanel/ItemContent",
-            "InventoryItem": "/HUD/InventoryScreens/InventoryPanel/InventoryEntry"}},
-        {"type": "ItemManager", "fields": {
-            "mancol": "/Player:CapsuleCollider", "manrig": "/Player:RigidBody",
-            "ItemContent": "/HUD/InventoryScreens/PickupPanel/ItemContent",
-            "InventoryItem": "/HUD/InventoryScreens/PickupPanel/PickupEntry"}}]}
-
-
 def post(name, x, z):
     return {"name": name, "position": [x, 0, z], "components": []}
 
@@ -234,7 +218,7 @@ def build():
     objs.append(group("SentryKit", [pickup("SentryRifle", -31.6, 11.2, "rifle", 30, "#606060", y=1.2),
                                     pickup("SentryAmmo", -30.4, 11.2, "ammo7mm", 60, "#c0a040", y=1.2)]))
     objs.append(crate("SentryCrate", -31, 11.6, 1.2))
-    objs.append(inventory())
+    objs.append(inventory(["/#templates/Rifle:RaycastWeapon"] * 4, ["/#templates/Pickup_rifle", "/#templates/Pickup_ammo7mm"]))
 
     objs.append(goal(0, 12, 10, 4))
     templates = [{"prefab": "prefabs/rifle.json", "name": "Rifle"},
