@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using nlohmann::json;
 
 namespace {
@@ -46,46 +49,37 @@ TEST(Harbour, TwoClimbsReachThePerchWhereTheSniperRifleScopeAndCartridgesLie) {
     EXPECT_EQ(r.last("/HUD/ScopeChooser:ScopeDropdown.DropOptions"), json::array({"NoScope", "4Xscope"}));
 }
 
+// Taken by touching its entry, or on a desktop (where the mouse is held for looking) with the
+// pick-up key.
 TEST(Harbour, ABrokenCrateLeavesTheMedikitPackedInItWhereItStood) {
-    ScenarioRun::Options o;
-    o.level = "level3";
-    o.seconds = 2.5;
-    o.every = 30;
-    o.watches = {"/Breakables/BreakCrateA.active", "/BreakCrateAPieces/Supplies.position", "/Inventory:ItemManager.qty",
-                 "/HUD/PlayerUI/HealButton:HealButton.numberofkit"};
-    // A bullet's damage is what SpawnFracture is given; the crate holds 40.
-    o.events = {at(0.7, {{"call", "/Breakables/BreakCrateA:ObjectChang.SpawnFracture"}, {"args", {50}}}),
-                set(1.0, "/Player.position", {-6, 0, -23.5}), take(2.0)};
-    ScenarioRun r(o);
-    ASSERT_EQ(r.exitCode(), 0) << r.errors();
-    EXPECT_EQ(r.at(0.5, "/Breakables/BreakCrateA.active"), true);
-    EXPECT_TRUE(r.last("/Breakables/BreakCrateA.active").is_null());
-    const json p = r.at(1.5, "/BreakCrateAPieces/Supplies.position");
-    ASSERT_TRUE(p.is_array());
-    EXPECT_NEAR(p[0].get<float>(), -6.0f, 0.01f);
-    EXPECT_NEAR(p[2].get<float>(), -22.0f, 0.01f);
-    // The crate held a medikit: taken, it is one more for the heal button.
-    EXPECT_EQ(r.at(1.9, "/Inventory:ItemManager.qty"), json::array({1}));
-    EXPECT_TRUE(r.last("/Inventory:ItemManager.qty").empty());
-    EXPECT_EQ(r.last("/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>(),
-              r.at(1.9, "/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>() + 1);
-}
-
-// On a desktop the mouse is held for looking, so the pick-up key takes what lies in reach.
-TEST(Harbour, ThePickUpKeyTakesWhatLiesInReach) {
-    ScenarioRun::Options o;
-    o.level = "level3";
-    o.seconds = 2.5;
-    o.every = 30;
-    o.watches = {"/Inventory:ItemManager.qty", "/HUD/PlayerUI/HealButton:HealButton.numberofkit"};
-    o.events = {at(0.7, {{"call", "/Breakables/BreakCrateA:ObjectChang.SpawnFracture"}, {"args", {50}}}),
-                set(1.0, "/Player.position", {-6, 0, -23.5}), key(2.0, "G", true), key(2.1, "G", false)};
-    ScenarioRun r(o);
-    ASSERT_EQ(r.exitCode(), 0) << r.errors();
-    EXPECT_EQ(r.at(1.9, "/Inventory:ItemManager.qty"), json::array({1}));
-    EXPECT_TRUE(r.last("/Inventory:ItemManager.qty").empty());
-    EXPECT_EQ(r.last("/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>(),
-              r.at(1.9, "/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>() + 1);
+    const std::pair<const char*, std::vector<json>> takers[] = {
+        {"touch", {take(2.0)}}, {"pick-up key", {key(2.0, "G", true), key(2.1, "G", false)}}};
+    for (const auto& [how, taking] : takers) {
+        SCOPED_TRACE(how);
+        ScenarioRun::Options o;
+        o.level = "level3";
+        o.seconds = 2.5;
+        o.every = 30;
+        o.watches = {"/Breakables/BreakCrateA.active", "/BreakCrateAPieces/Supplies.position", "/Inventory:ItemManager.qty",
+                     "/HUD/PlayerUI/HealButton:HealButton.numberofkit"};
+        // A bullet's damage is what SpawnFracture is given; the crate holds 40.
+        o.events = {at(0.7, {{"call", "/Breakables/BreakCrateA:ObjectChang.SpawnFracture"}, {"args", {50}}}),
+                    set(1.0, "/Player.position", {-6, 0, -23.5})};
+        for (const json& e : taking) o.events.push_back(e);
+        ScenarioRun r(o);
+        ASSERT_EQ(r.exitCode(), 0) << r.errors();
+        EXPECT_EQ(r.at(0.5, "/Breakables/BreakCrateA.active"), true);
+        EXPECT_TRUE(r.last("/Breakables/BreakCrateA.active").is_null());
+        const json p = r.at(1.5, "/BreakCrateAPieces/Supplies.position");
+        ASSERT_TRUE(p.is_array());
+        EXPECT_NEAR(p[0].get<float>(), -6.0f, 0.01f);
+        EXPECT_NEAR(p[2].get<float>(), -22.0f, 0.01f);
+        // The crate held a medikit: taken, it is one more for the heal button.
+        EXPECT_EQ(r.at(1.9, "/Inventory:ItemManager.qty"), json::array({1}));
+        EXPECT_TRUE(r.last("/Inventory:ItemManager.qty").empty());
+        EXPECT_EQ(r.last("/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>(),
+                  r.at(1.9, "/HUD/PlayerUI/HealButton:HealButton.numberofkit").get<int>() + 1);
+    }
 }
 
 TEST(Harbour, ASwimmerTurningBackClimbsOutOnTheSouthSlipway) {
