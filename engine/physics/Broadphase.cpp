@@ -8,23 +8,28 @@ namespace sl {
 
 namespace {
 
-// The stage of a proxy kept in a quiet tree (Bullet's stages are 0..STAGECOUNT).
-constexpr int kQuietStage = -1;
+// The stage of a proxy kept in one of our trees (Bullet's stages are 0..STAGECOUNT).
+constexpr int kOwnStage = -1;
 
-// Bullet's proxy with the quiet tree that holds it (-1: one of Bullet's trees).
+// The kinds of our trees: tree index = kind * 32 + layer.
+constexpr int kStatic = 0, kKinematic = 1, kBodilessTrigger = 2;
+
+// Bullet's proxy with the tree of ours that holds it (-1: one of Bullet's trees).
 struct Proxy : btDbvtProxy {
     using btDbvtProxy::btDbvtProxy;
-    int quiet = -1;
+    int home = -1;
 };
 
-int& quietOf(btDbvtProxy* p) { return static_cast<Proxy*>(p)->quiet; }
+int& homeOf(btDbvtProxy* p) { return static_cast<Proxy*>(p)->home; }
 
-// The quiet tree a proxy belongs in now, or -1 for Bullet's trees.
-int quietLayerOf(const btDbvtProxy* p) {
+// The tree of ours a proxy belongs in now, or -1 for Bullet's trees.
+int treeOf(const btDbvtProxy* p) {
     const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-    if (!o || (o->getUserIndex3() & 1)) return -1;
-    const int layer = o->getUserIndex2();
-    return layer >= 0 && layer < 32 ? layer : -1;
+    if (!o) return -1;
+    const int bits = o->getUserIndex3(), layer = o->getUserIndex2();
+    const bool live = bits & 1, body = bits & 2;
+    if ((live && body) || layer < 0 || layer >= 32) return -1;
+    return (live ? kBodilessTrigger : body ? kKinematic : kStatic) * 32 + layer;
 }
 
 // The stage lists, as Bullet keeps them (links[0] previous, links[1] next).
@@ -73,24 +78,24 @@ struct BoxLeaves : btDbvt::ICollide {
 } // namespace
 
 Broadphase::~Broadphase() {
-    for (btDbvt& t : mQuiet) t.clear();
+    for (btDbvt& t : mTrees) t.clear();
 }
 
 void Broadphase::rehome(btDbvtProxy* proxy, const btDbvtVolume& aabb) {
     if (proxy->leaf) {
-        if (proxy->stage == kQuietStage) {
-            mQuiet[std::size_t(quietOf(proxy))].remove(proxy->leaf);
+        if (proxy->stage == kOwnStage) {
+            mTrees[std::size_t(homeOf(proxy))].remove(proxy->leaf);
         } else {
             m_sets[proxy->stage == STAGECOUNT ? 1 : 0].remove(proxy->leaf);
             listRemove(proxy, m_stageRoots[proxy->stage]);
         }
     }
-    const int layer = quietLayerOf(proxy);
-    quietOf(proxy) = layer;
+    const int tree = treeOf(proxy);
+    homeOf(proxy) = tree;
     mGroupsDirty = true;
-    if (layer >= 0) {
-        proxy->leaf = mQuiet[std::size_t(layer)].insert(aabb, proxy);
-        proxy->stage = kQuietStage;
+    if (tree >= 0) {
+        proxy->leaf = mTrees[std::size_t(tree)].insert(aabb, proxy);
+        proxy->stage = kOwnStage;
         proxy->links[0] = proxy->links[1] = nullptr;
     } else {
         proxy->leaf = m_sets[0].insert(aabb, proxy);
@@ -103,14 +108,24 @@ void Broadphase::pairProxy(btDbvtProxy* proxy) {
     TreePairs pairs;
     pairs.bp = this;
     pairs.proxy = proxy;
+    // Everything can make events with a live proxy that has a body.
     m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, pairs);
     m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, pairs);
-    if (proxy->stage == kQuietStage) return;
+    // Of our kinds: static pieces with nothing more, parts of kinematic bodies with bodiless
+    // triggers and the reverse, and a live proxy with a body with all three.
+    const int home = proxy->stage == kOwnStage ? homeOf(proxy) : -1;
+    int kindLo = 0, kindHi = kKinds - 1;
+    if (home >= 0) {
+        const int kind = home / 32;
+        if (kind == kStatic) return;
+        kindLo = kindHi = kind == kKinematic ? kBodilessTrigger : kKinematic;
+    }
     const int layer = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex2();
     for (int i = 0; i < 32; ++i) {
-        btDbvt& t = mQuiet[std::size_t(i)];
-        if (t.m_root && (!world || world->layersCollide(layer, i)))
-            t.collideTTpersistentStack(t.m_root, proxy->leaf, pairs);
+        if (world && !world->layersCollide(layer, i)) continue;
+        for (int kind = kindLo; kind <= kindHi; ++kind)
+            if (const btDbvt& t = mTrees[std::size_t(kind * 32 + i)]; t.m_root)
+                mPairing.collideTTpersistentStack(t.m_root, proxy->leaf, pairs);
     }
 }
 
@@ -128,11 +143,11 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
 
 void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    if (proxy->stage != kQuietStage) {
+    if (proxy->stage != kOwnStage) {
         btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
         return;
     }
-    mQuiet[std::size_t(quietOf(proxy))].remove(proxy->leaf);
+    mTrees[std::size_t(homeOf(proxy))].remove(proxy->leaf);
     m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
     btAlignedFree(proxy);
     m_needcleanup = true;
@@ -141,15 +156,15 @@ void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatc
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher*) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    if (quietLayerOf(proxy) != quietOf(proxy)) { // changed kind or layer: as a forced update
+    if (treeOf(proxy) != (proxy->stage == kOwnStage ? homeOf(proxy) : -1)) { // changed kind or layer: as a forced update
         setAabbForceUpdate(absproxy, aabbMin, aabbMax, nullptr);
         return;
     }
     ATTRIBUTE_ALIGNED16(btDbvtVolume) aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
     bool docollide = false;
     btDbvt* tree = nullptr;
-    if (proxy->stage == kQuietStage) {
-        tree = &mQuiet[std::size_t(quietOf(proxy))];
+    if (proxy->stage == kOwnStage) {
+        tree = &mTrees[std::size_t(homeOf(proxy))];
     } else if (proxy->stage == STAGECOUNT) { // fixed -> dynamic set
         m_sets[1].remove(proxy->leaf);
         proxy->leaf = m_sets[0].insert(aabb, proxy);
@@ -177,7 +192,7 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
     }
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
-    if (proxy->stage != kQuietStage) {
+    if (proxy->stage != kOwnStage) {
         listRemove(proxy, m_stageRoots[proxy->stage]);
         proxy->stage = m_stageCurrent;
         listAppend(proxy, m_stageRoots[m_stageCurrent]);
@@ -199,7 +214,7 @@ void Broadphase::setAabbForceUpdate(btBroadphaseProxy* absproxy, const btVector3
 
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
-    for (btDbvt& t : mQuiet)
+    for (btDbvt& t : mTrees)
         if (t.m_root) t.optimizeIncremental(1);
 }
 
@@ -208,16 +223,17 @@ void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBro
     btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
     if (mGroupsDirty) {
         mGroupsDirty = false;
-        for (std::size_t i = 0; i < 32; ++i) {
+        for (std::size_t i = 0; i < mTrees.size(); ++i) {
             GroupsOf groups;
-            if (mQuiet[i].m_root) btDbvt::enumLeaves(mQuiet[i].m_root, groups);
-            mQuietGroups[i] = groups.bits;
+            if (mTrees[i].m_root) btDbvt::enumLeaves(mTrees[i].m_root, groups);
+            mTreeGroups[i] = groups.bits;
         }
     }
     RayLeaves leaves;
     leaves.cb = &rayCallback;
-    for (std::size_t i = 0; i < 32; ++i)
-        if (btDbvt& t = mQuiet[i]; t.m_root && (mQuietGroups[i] & rayLayers))
+    const std::size_t end = rayTriggers ? mTrees.size() : std::size_t(kBodilessTrigger * 32);
+    for (std::size_t i = 0; i < end; ++i)
+        if (btDbvt& t = mTrees[i]; t.m_root && (mTreeGroups[i] & rayLayers))
             t.rayTestInternal(t.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
                               rayCallback.m_lambda_max, aabbMin, aabbMax, mStack, leaves);
 }
@@ -227,14 +243,14 @@ void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, bt
     BoxLeaves leaves;
     leaves.cb = &callback;
     const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    for (btDbvt& t : mQuiet)
+    for (btDbvt& t : mTrees)
         if (t.m_root) t.collideTVNoStackAlloc(t.m_root, bounds, mStack, leaves);
 }
 
 void Broadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
     btDbvtBroadphase::getBroadphaseAabb(aabbMin, aabbMax);
     bool any = m_sets[0].m_root || m_sets[1].m_root;
-    for (const btDbvt& t : mQuiet) {
+    for (const btDbvt& t : mTrees) {
         if (!t.m_root) continue;
         const btVector3 lo = t.m_root->volume.Mins(), hi = t.m_root->volume.Maxs();
         if (any) {

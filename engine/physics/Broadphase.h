@@ -13,17 +13,20 @@ namespace sl {
 class PhysicsWorld;
 
 // A pair is only worth forming when one side is "live" (a trigger or a simulated body, marked
-// by bit 1 of the collision object's user index 3) and the world's layer matrix lets the two
-// layers (user index 2) meet; both are set before an object enters the world, and an object
-// whose layer, matrix entry or kind changes is paired again (setAabbForceUpdate) or re-enters.
-// Bullet keeps every proxy in one pair of trees, and a proxy whose bounds grow out of their leaf
-// is paired against every leaf it touches: in a crowd, each hit box against all the hit boxes
-// and volumes around it, only for the pair filter to turn them away. Here only live proxies are
-// in Bullet's trees; the others ("quiet": hit boxes, static geometry, kinematic bodies) are in
-// one tree per layer. A quiet proxy is paired against the live ones alone, and a live one against
-// the live ones and the quiet trees of the layers its layer meets, so a crowd's cost follows what
-// can make events near it. The pairs that form are the ones the filter kept before. Rays and box
-// queries visit both kinds.
+// by bit 1 of the collision object's user index 3), the two do not both lack a body (bit 2) and
+// the world's layer matrix lets their layers (user index 2) meet; all three are set before an
+// object enters the world, and an object whose layer, matrix entry or kind changes is paired
+// again (setAabbForceUpdate) or re-enters. Bullet keeps every proxy in one pair of trees, and a
+// proxy whose bounds grow out of their leaf is paired against every leaf it touches: in a crowd,
+// each hit box and each soldier's volume against all the hit boxes and volumes around it, only
+// for the pair filter to turn them away. Here only live proxies with a body (simulated bodies,
+// triggers on bodies) are in Bullet's trees; the others sit in one tree per kind and layer:
+// static pieces, parts of kinematic bodies ("quiet": neither can make an event with the other),
+// and triggers without a body (which make events only with something that has one). Each proxy
+// is paired against Bullet's trees, and against those of the other trees its kind can make
+// events with and whose layer its layer meets, so a crowd's cost follows what can make events
+// near it. The pairs that form are the ones the filter kept before. Rays and box queries visit
+// every tree, less those a ray's layers or its ignoring of triggers rule out.
 class Broadphase : public btDbvtBroadphase {
 public:
     Broadphase() = default;
@@ -35,6 +38,9 @@ public:
     // proxies carry none of them is not visited. All bits outside a query (PhysicsWorld sets it
     // around its own queries; Bullet's other users, such as vehicle wheels, see everything).
     std::uint32_t rayLayers = 0xffffffffu;
+    // Whether the next ray or sweep can accept a trigger: if not, the trees of bodiless triggers
+    // are not visited (set like rayLayers).
+    bool rayTriggers = true;
     // To be called whenever a proxy's filter group is stamped.
     void groupsChanged() { mGroupsDirty = true; }
 
@@ -63,10 +69,15 @@ private:
     void rehome(btDbvtProxy* proxy, const btDbvtVolume& aabb);
     void pairProxy(btDbvtProxy* proxy);
 
-    std::array<btDbvt, 32> mQuiet; // leaf data: the quiet proxy
-    std::array<std::uint32_t, 32> mQuietGroups{}; // each quiet tree's filter groups together
+    // Trees by kind (static pieces, parts of kinematic bodies, bodiless triggers) times layer.
+    static constexpr int kKinds = 3, kTrees = kKinds * 32;
+    std::array<btDbvt, kTrees> mTrees;               // leaf data: the proxy
+    std::array<std::uint32_t, kTrees> mTreeGroups{}; // each tree's filter groups together
     bool mGroupsDirty = true;
-    btNodeStack mStack;            // kept, so that pairing and queries allocate nothing once warm
+    // Kept, so that pairing and queries allocate nothing once warm: the stack of queries, and
+    // an empty tree whose pair-walking stack serves every walk of our trees.
+    btNodeStack mStack;
+    btDbvt mPairing;
 };
 
 } // namespace sl

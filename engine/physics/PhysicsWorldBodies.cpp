@@ -85,7 +85,7 @@ void PhysicsWorld::refreshLayers() {
 void PhysicsWorld::notePairLayer(btCollisionObject& o) {
     const Owner w = ownerOf(&o);
     o.setUserIndex2(layerOf(w));
-    o.setUserIndex3(pairsLive(w) ? 1 : 0);
+    o.setUserIndex3((pairsLive(w) ? 1 : 0) | (w.body ? 2 : 0));
 }
 
 void PhysicsWorld::pairAgain(btCollisionObject& o) {

@@ -203,11 +203,18 @@ struct RayFilter {
     }
 };
 
-// Lets the broadphase skip the trees of layers a query's mask leaves out, for one query.
+// Lets the broadphase skip the trees of layers a query's mask leaves out (and those of
+// triggers, for a query that ignores them), for one query.
 struct RayLayersScope {
     Broadphase& bp;
-    RayLayersScope(Broadphase& b, LayerMask mask) : bp(b) { bp.rayLayers = mask.bits; }
-    ~RayLayersScope() { bp.rayLayers = 0xffffffffu; }
+    RayLayersScope(Broadphase& b, LayerMask mask, bool triggers) : bp(b) {
+        bp.rayLayers = mask.bits;
+        bp.rayTriggers = triggers;
+    }
+    ~RayLayersScope() {
+        bp.rayLayers = 0xffffffffu;
+        bp.rayTriggers = true;
+    }
     RayLayersScope(const RayLayersScope&) = delete;
     RayLayersScope& operator=(const RayLayersScope&) = delete;
 };

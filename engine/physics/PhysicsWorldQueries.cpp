@@ -34,7 +34,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& dir, float 
     ClosestRay cb;
     cb.filter = {mask, triggers == QueryTriggers::Collide};
     const btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
-    const RayLayersScope layers(mParts->broadphase, mask);
+    const RayLayersScope layers(mParts->broadphase, mask, triggers == QueryTriggers::Collide);
     mParts->world.rayTest(from, to, cb);
     if (!cb.rec) return false;
     fillHit(hit, cb.rec, origin, unit, float(cb.m_closestHitFraction) * maxDistance, cb.normal);
@@ -55,7 +55,7 @@ int PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& dir, floa
     flush();
     AllRay cb;
     cb.filter = {mask, triggers == QueryTriggers::Collide};
-    const RayLayersScope layers(mParts->broadphase, mask);
+    const RayLayersScope layers(mParts->broadphase, mask, triggers == QueryTriggers::Collide);
     mParts->world.rayTest(toBt(origin), toBt(origin + unit * maxDistance), cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
     for (auto& h : cb.hits) {
@@ -164,7 +164,7 @@ bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::
     cb.ignore = ignore;
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + unit * maxDistance));
-    const RayLayersScope layers(mParts->broadphase, mask);
+    const RayLayersScope layers(mParts->broadphase, mask, triggers == QueryTriggers::Collide);
     mParts->world.convexSweepTest(&sphere, from, to, cb);
     if (!cb.rec) return false;
     fillHit(hit, cb.rec, origin, unit, float(cb.m_closestHitFraction) * maxDistance, cb.normal);

@@ -3,7 +3,14 @@
 using namespace sltest;
 
 namespace {
-enum class Mover { Dynamic, Kinematic, StaticThroughMovingTrigger, StaticThroughStaticTrigger };
+enum class Mover {
+    Dynamic,
+    Kinematic,
+    StaticThroughMovingTrigger,
+    StaticThroughStaticTrigger,
+    BodilessTriggerOverKinematic,
+    BodilessTriggerOverBodilessTrigger
+};
 }
 
 // A box passes through a 2 m trigger volume; both sides hear enter and exit exactly once.
@@ -18,17 +25,27 @@ TEST_F(PhysicsFixture, TriggerEnterAndExitOnceEachWay) {
         {"kinematic body moved by its transform", Mover::Kinematic, 1},
         {"trigger on a kinematic body moving over static geometry", Mover::StaticThroughMovingTrigger, 1},
         {"static collider and static trigger report nothing", Mover::StaticThroughStaticTrigger, 0},
+        // A soldier's volumes: triggers without a body, moved by their transform.
+        {"trigger without a body moved over a kinematic body", Mover::BodilessTriggerOverKinematic, 1},
+        {"trigger without a body moved over another one reports nothing", Mover::BodilessTriggerOverBodilessTrigger, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        const bool triggerMoves = c.mover == Mover::StaticThroughMovingTrigger;
+        const bool bodiless =
+            c.mover == Mover::BodilessTriggerOverKinematic || c.mover == Mover::BodilessTriggerOverBodilessTrigger;
+        const bool triggerMoves = c.mover == Mover::StaticThroughMovingTrigger || bodiless;
         SceneObject& volume = box("Volume", {triggerMoves ? -4.0f : 0.0f, 0, 0}, {2, 2, 2}, true);
-        SceneObject& mover = box("Mover", {triggerMoves ? 0.0f : -4.0f, 0, 0}, {0.5f, 0.5f, 0.5f});
+        SceneObject& mover = box("Mover", {triggerMoves ? 0.0f : -4.0f, 0, 0}, {0.5f, 0.5f, 0.5f},
+                                 c.mover == Mover::BodilessTriggerOverBodilessTrigger);
         auto& rv = volume.addComponent<Recorder>();
         auto& rm = mover.addComponent<Recorder>();
         SceneObject& moving = triggerMoves ? volume : mover;
-        if (c.mover != Mover::StaticThroughStaticTrigger) {
+        if (c.mover == Mover::BodilessTriggerOverKinematic) {
+            auto& rb = mover.addComponent<RigidBody>();
+            rb.useGravity = false;
+            rb.isKinematic = true;
+        } else if (c.mover != Mover::StaticThroughStaticTrigger && !bodiless) {
             auto& rb = moving.addComponent<RigidBody>();
             rb.useGravity = false;
             rb.isKinematic = c.mover != Mover::Dynamic;
