@@ -18,6 +18,7 @@
 #endif
 
 #include <DetourCrowd.h>
+#include <DetourProximityGrid.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
@@ -109,6 +110,18 @@ bool NavigationSystem::bake() {
     const float maxRadius = std::max(s.agentRadius, 0.5f);
     if (!query || dtStatusFailed(query->init(&mesh->detour(), 4096)) || !crowd ||
         !crowd->init(mMaxAgents, maxRadius, &mesh->detour())) {
+        dtFreeNavMeshQuery(query);
+        dtFreeCrowd(crowd);
+        Log::write("navigation: out of memory for the crowd");
+        return false;
+    }
+    // Detour sizes its neighbour grid's cells at three agent radii, so that an agent's query for
+    // neighbours (twelve radii each way) hashes some eighty cells, most of them empty. Cells
+    // three times as wide cover about the same ground with a ninth of the lookups and fewer
+    // copies of each agent; the neighbours found are the same ones (the grid only gathers
+    // candidates, which are then kept by distance), except in a crowd so dense that more than
+    // Detour's 32 candidates stand within reach, where it keeps the first 32 it meets either way.
+    if (!const_cast<dtProximityGrid*>(crowd->getGrid())->init(mMaxAgents * 4, maxRadius * 9.0f)) {
         dtFreeNavMeshQuery(query);
         dtFreeCrowd(crowd);
         Log::write("navigation: out of memory for the crowd");
