@@ -44,6 +44,7 @@ void AiSensor::Scan() {
     count = sl::Physics::overlapSphere(v.origin, distance, std::span<sl::Collider*>(colliders), layers,
                                        sl::QueryTriggers::Collide);
     objects.clear();
+    objects.reserve(colliders.size()); // once: a scan that sees more than the last one allocates nothing
     for (int i = 0; i < count; ++i) {
         sl::SceneObject& o = colliders[i]->object();
         if (insight(v, o)) objects.emplace_back(&o);
