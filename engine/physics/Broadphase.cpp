@@ -4,6 +4,8 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
+#include <bit>
+
 namespace sl {
 
 namespace {
@@ -85,6 +87,7 @@ void Broadphase::rehome(btDbvtProxy* proxy, const btDbvtVolume& aabb) {
     if (proxy->leaf) {
         if (proxy->stage == kOwnStage) {
             mTrees[std::size_t(homeOf(proxy))].remove(proxy->leaf);
+            noteFilled(homeOf(proxy));
         } else {
             m_sets[proxy->stage == STAGECOUNT ? 1 : 0].remove(proxy->leaf);
             listRemove(proxy, m_stageRoots[proxy->stage]);
@@ -95,6 +98,7 @@ void Broadphase::rehome(btDbvtProxy* proxy, const btDbvtVolume& aabb) {
     mGroupsDirty = true;
     if (tree >= 0) {
         proxy->leaf = mTrees[std::size_t(tree)].insert(aabb, proxy);
+        noteFilled(tree);
         proxy->stage = kOwnStage;
         proxy->links[0] = proxy->links[1] = nullptr;
     } else {
@@ -121,12 +125,12 @@ void Broadphase::pairProxy(btDbvtProxy* proxy) {
         kindLo = kindHi = kind == kKinematic ? kBodilessTrigger : kKinematic;
     }
     const int layer = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex2();
-    for (int i = 0; i < 32; ++i) {
-        if (world && !world->layersCollide(layer, i)) continue;
-        for (int kind = kindLo; kind <= kindHi; ++kind)
-            if (const btDbvt& t = mTrees[std::size_t(kind * 32 + i)]; t.m_root)
-                mPairing.collideTTpersistentStack(t.m_root, proxy->leaf, pairs);
-    }
+    const std::uint32_t meets = world ? world->layersCollidingWith(layer) : 0xffffffffu;
+    for (int kind = kindLo; kind <= kindHi; ++kind)
+        for (std::uint32_t left = mFilled[std::size_t(kind)] & meets; left; left &= left - 1) {
+            const btDbvt& t = mTrees[std::size_t(kind * 32 + std::countr_zero(left))];
+            mPairing.collideTTpersistentStack(t.m_root, proxy->leaf, pairs);
+        }
 }
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int, void* userPtr,
@@ -148,6 +152,7 @@ void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatc
         return;
     }
     mTrees[std::size_t(homeOf(proxy))].remove(proxy->leaf);
+    noteFilled(homeOf(proxy));
     m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
     btAlignedFree(proxy);
     m_needcleanup = true;

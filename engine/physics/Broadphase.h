@@ -73,6 +73,12 @@ private:
     static constexpr int kKinds = 3, kTrees = kKinds * 32;
     std::array<btDbvt, kTrees> mTrees;               // leaf data: the proxy
     std::array<std::uint32_t, kTrees> mTreeGroups{}; // each tree's filter groups together
+    std::array<std::uint32_t, kKinds> mFilled{};     // by kind, the layers whose tree has leaves
+    void noteFilled(int tree) {
+        const std::uint32_t bit = 1u << (tree % 32);
+        std::uint32_t& f = mFilled[std::size_t(tree / 32)];
+        f = mTrees[std::size_t(tree)].m_root ? f | bit : f & ~bit;
+    }
     bool mGroupsDirty = true;
     // Kept, so that pairing and queries allocate nothing once warm: the stack of queries, and
     // an empty tree whose pair-walking stack serves every walk of our trees.

@@ -69,6 +69,10 @@ public:
     void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool getIgnoreLayerCollision(int layerA, int layerB) const;
     bool layersCollide(int layerA, int layerB) const;
+    // The layers that `layer` collides with, one bit each (all of them for a layer outside 0..31).
+    std::uint32_t layersCollidingWith(int layer) const {
+        return layer >= 0 && layer < 32 ? mMatrix[std::size_t(layer)] : 0xffffffffu;
+    }
     // The matrix every new world starts from (the project's layer settings); changing it does
     // not touch worlds that exist already.
     static void setDefaultLayerCollision(int layerA, int layerB, bool collide);
