@@ -225,10 +225,16 @@ int main(int argc, char** argv) {
     {
         const int soldiers[] = {25, 50, 100, 200}, bullets[] = {125, 250, 500, 1000};
         double cost[4], scale[4];
+        // Each size is played three times from its start, and its best is kept: a machine shared
+        // with other work slows one run's memory traffic by up to a tenth at 200 soldiers, which
+        // the thread's CPU time alone does not filter out.
         for (int i = 0; i < 4; ++i) {
-            Stress s(soldiers[i], bullets[i]);
-            if (!s.ok) return 1;
-            cost[i] = s.frameMs(3, 90);
+            cost[i] = 1e30;
+            for (int run = 0; run < 3; ++run) {
+                Stress s(soldiers[i], bullets[i]);
+                if (!s.ok) return 1;
+                cost[i] = std::min(cost[i], s.frameMs(3, 90));
+            }
             scale[i] = double(soldiers[i]) / 25.0;
         }
         double sx = 0, sy = 0, sxx = 0, sxy = 0;
