@@ -18,12 +18,13 @@
 #endif
 
 #include <DetourCrowd.h>
-#include <DetourProximityGrid.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourProximityGrid.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <new>
 
 namespace sl {
 
@@ -121,7 +122,11 @@ bool NavigationSystem::bake() {
     // copies of each agent; the neighbours found are the same ones (the grid only gathers
     // candidates, which are then kept by distance), except in a crowd so dense that more than
     // Detour's 32 candidates stand within reach, where it keeps the first 32 it meets either way.
-    if (!const_cast<dtProximityGrid*>(crowd->getGrid())->init(mMaxAgents * 4, maxRadius * 9.0f)) {
+    // Detour's init does not free a grid's earlier storage, so the grid is made anew in place.
+    auto* grid = const_cast<dtProximityGrid*>(crowd->getGrid());
+    grid->~dtProximityGrid();
+    new (grid) dtProximityGrid();
+    if (!grid->init(mMaxAgents * 4, maxRadius * 9.0f)) {
         dtFreeNavMeshQuery(query);
         dtFreeCrowd(crowd);
         Log::write("navigation: out of memory for the crowd");
