@@ -16,7 +16,8 @@ constexpr int kOwnStage = -1;
 // The kinds of our trees: tree index = kind * 32 + layer.
 constexpr int kStatic = 0, kKinematic = 1, kBodilessTrigger = 2;
 
-// Bullet's proxy with the tree of ours that holds it (-1: one of Bullet's trees).
+// Bullet's proxy with the tree of ours that holds it (-1: one of Bullet's trees; set by rehome
+// whenever the proxy is placed).
 struct Proxy : btDbvtProxy {
     using btDbvtProxy::btDbvtProxy;
     int home = -1;
@@ -117,7 +118,7 @@ void Broadphase::pairProxy(btDbvtProxy* proxy) {
     m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, pairs);
     // Of our kinds: static pieces with nothing more, parts of kinematic bodies with bodiless
     // triggers and the reverse, and a live proxy with a body with all three.
-    const int home = proxy->stage == kOwnStage ? homeOf(proxy) : -1;
+    const int home = homeOf(proxy);
     int kindLo = 0, kindHi = kKinds - 1;
     if (home >= 0) {
         const int kind = home / 32;
@@ -161,7 +162,7 @@ void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatc
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher*) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    if (treeOf(proxy) != (proxy->stage == kOwnStage ? homeOf(proxy) : -1)) { // changed kind or layer: as a forced update
+    if (treeOf(proxy) != homeOf(proxy)) { // changed kind or layer: as a forced update
         setAabbForceUpdate(absproxy, aabbMin, aabbMax, nullptr);
         return;
     }
