@@ -3,6 +3,7 @@
 solid boxes that float with nothing under them.
 
     scripts/check-level.py [--allow GLOB]... data/levels/level2.json [...]
+    scripts/check-level.py --shipped      (every playable level of data/build.json)
 
 Reads the level files only (prefab instances are skipped: their parts are checked where the
 prefab is made). A box is a BoxCollider that is not a trigger, sized by its object's scale and
@@ -11,9 +12,12 @@ touching face to face are fine; an overlap deeper than 2 cm on every axis is rep
 whose bottom is above the ground (y = 0) with neither a box beneath it nor one beside it that
 reaches as high and as low (the wall a lintel is set into). Exits 1 when
 it finds something. --allow skips the overlaps of boxes whose path matches the pattern (joints
-meant to cross, such as fence rails through their posts: --allow '*/Rail*').
+meant to cross, such as fence rails through their posts: --allow '*/Rail*'). --shipped checks
+the levels the game ships (the build list's scenes after the two menus), fence rails allowed.
 """
-import fnmatch, json, math, sys
+import fnmatch, json, math, os, sys
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
 EPS = 0.02
 
@@ -97,11 +101,22 @@ def check(file, allow=()):
     return problems
 
 
+def shipped_levels():
+    # index 0 is the main menu and 1 the level selection; every scene after them is played
+    scenes = json.load(open(os.path.join(DATA, "build.json")))["scenes"]
+    return [os.path.relpath(os.path.join(DATA, s["file"])) for s in scenes[2:]]
+
+
 if __name__ == "__main__":
     args, allow = sys.argv[1:], []
+    if args == ["--shipped"]:
+        args, allow = shipped_levels(), ["*/Rail*"]
     while len(args) >= 2 and args[0] == "--allow":
         allow.append(args[1])
         args = args[2:]
+    if not args:
+        print(__doc__.strip())
+        sys.exit(2)
     found = []
     for f in args:
         found += check(f, allow)

@@ -5,6 +5,10 @@ Each module there defines build() returning the level's JSON; the building block
 scripts/levelkit.py. The levels are data; these scripts are how they were composed. Edit a module
 and run this again (all levels, or the ones named), or edit the JSON by hand: nothing reads these
 scripts at run time.
+
+    scripts/make-levels.py [NAME]...           write the levels
+    scripts/make-levels.py --check [NAME]...   write nothing; exit 1 naming every committed level
+                                               that differs from what its module builds
 """
 import importlib.util, json, os, sys
 
@@ -25,9 +29,30 @@ def build(name):
     return mod.build()
 
 
+def text(name):
+    return json.dumps(build(name), indent=1) + "\n"
+
+
 if __name__ == "__main__":
-    names = sys.argv[1:] or level_modules()
+    args = sys.argv[1:]
+    check = args[:1] == ["--check"]
+    names = args[1:] if check else args
+    names = names or level_modules()
+    stale = []
     for n in names:
-        with open(os.path.join(DATA, n + ".json"), "w") as f:
-            json.dump(build(n), f, indent=1)
-            f.write("\n")
+        path = os.path.join(DATA, n + ".json")
+        if check:
+            try:
+                with open(path, encoding="utf-8", newline="") as f:
+                    same = f.read() == text(n)
+            except FileNotFoundError:
+                same = False
+            if not same:
+                stale.append(path)
+                print(f"{os.path.relpath(path)}: differs from scripts/levels/{n}.py (run scripts/make-levels.py {n})")
+        else:
+            with open(path, "w") as f:
+                f.write(text(n))
+    if check:
+        print(f"{len(names) - len(stale)} of {len(names)} level(s) as their modules build them")
+    sys.exit(1 if stale else 0)
