@@ -83,15 +83,17 @@ void MainMenuManager::start() {
     Prefs::setInt("Graphics", quality);
     MenuControls::show(GraphicsList, quality);
     sl::QualitySettings::setQualityLevel(quality);
-    // Stored 1, shown 2: the sliders start in the middle of their range.
-    Prefs::setFloat("TpsSense", 1);
-    MenuControls::show(TpsSlid, 2);
-    Prefs::setFloat("TpsAdsSense", 1);
-    MenuControls::show(TpsAdsSlid, 2);
-    Prefs::setFloat("FpsSense", 1);
-    MenuControls::show(FpsSlid, 2);
-    Prefs::setFloat("FpsAdsSense", 1);
-    MenuControls::show(FpsAdsSlide, 2);
+    // Stored 1, then the sliders are set to the middle of their range and their change
+    // events store what they show: the store and every settings screen agree on 2 from here.
+    auto firstSensitivity = [](const char* key, const sl::Handle<sl::Slider>& slider) {
+        Prefs::setFloat(key, 1);
+        MenuControls::show(slider, 2);
+        Prefs::setFloat(key, 2);
+    };
+    firstSensitivity("TpsSense", TpsSlid);
+    firstSensitivity("TpsAdsSense", TpsAdsSlid);
+    firstSensitivity("FpsSense", FpsSlid);
+    firstSensitivity("FpsAdsSense", FpsAdsSlide);
     Prefs::setFloat("first", 1);
     // Coins won before the menu ever ran are shown too, not the text's placeholder.
     if (Gcoin) Gcoin->text = std::to_string(Prefs::getInt("Gcoin"));
@@ -107,11 +109,11 @@ void MainMenuManager::LoadValues() {
     const int quality = StoredSettings::graphics(sl::QualitySettings::qualityLevel());
     MenuControls::show(GraphicsList, quality);
     sl::QualitySettings::setQualityLevel(quality);
-    // The sliders show 2 for "1" on the first run; a missing key keeps them there.
-    MenuControls::show(TpsSlid, StoredSettings::sensitivity("TpsSense", 2.0f));
-    MenuControls::show(TpsAdsSlid, StoredSettings::sensitivity("TpsAdsSense", 2.0f));
-    MenuControls::show(FpsSlid, StoredSettings::sensitivity("FpsSense", 2.0f));
-    MenuControls::show(FpsAdsSlide, StoredSettings::sensitivity("FpsAdsSense", 2.0f));
+    // A missing key shows what a level would then use: the player's own look speed of 1.
+    MenuControls::show(TpsSlid, StoredSettings::sensitivity("TpsSense", 1.0f));
+    MenuControls::show(TpsAdsSlid, StoredSettings::sensitivity("TpsAdsSense", 1.0f));
+    MenuControls::show(FpsSlid, StoredSettings::sensitivity("FpsSense", 1.0f));
+    MenuControls::show(FpsAdsSlide, StoredSettings::sensitivity("FpsAdsSense", 1.0f));
 }
 
 void MainMenuManager::update() {

@@ -73,7 +73,7 @@ TEST(MainMenu, FirstStartWritesTheDefaultsAndTheSecondReadsThemBack) {
                              {kSens + "Tps/Slider:Slider.value", kSens + "FpsAds/Slider:Slider.value", "/Canvas/Coins/Gcoin:Text.text",
                               "/Canvas/Settings/Window/Pages/Graphics/Quality/List:Dropdown.value"});
     ASSERT_EQ(first.exitCode(), 0) << first.errors();
-    EXPECT_EQ(first.last(kSens + "Tps/Slider:Slider.value"), 2); // stored 1, shown 2
+    EXPECT_EQ(first.last(kSens + "Tps/Slider:Slider.value"), 2); // the sliders start mid-range
     EXPECT_EQ(first.last(kSens + "FpsAds/Slider:Slider.value"), 2);
     EXPECT_EQ(first.last("/Canvas/Coins/Gcoin:Text.text"), "0");
     EXPECT_EQ(first.last("/Canvas/Settings/Window/Pages/Graphics/Quality/List:Dropdown.value"), 2); // Ramsize 4096
@@ -81,11 +81,18 @@ TEST(MainMenu, FirstStartWritesTheDefaultsAndTheSecondReadsThemBack) {
         EXPECT_EQ(Prefs::getInt("Gcoin"), 0);
         EXPECT_EQ(Prefs::getFloat("volume"), 1.0f);
         EXPECT_EQ(Prefs::getInt("Graphics"), 2);
-        for (const char* k : {"TpsSense", "TpsAdsSense", "FpsSense", "FpsAdsSense"}) EXPECT_EQ(Prefs::getFloat(k), 1.0f) << k;
+        // the store holds what the sliders show, so the pause menu and play agree with them
+        for (const char* k : {"TpsSense", "TpsAdsSense", "FpsSense", "FpsAdsSense"}) EXPECT_EQ(Prefs::getFloat(k), 2.0f) << k;
         EXPECT_EQ(Prefs::getFloat("first"), 1.0f);
         EXPECT_FALSE(Prefs::hasKey("Brakex"));
         return 0;
     });
+    // a level after that first menu uses and shows the same look speeds
+    ScenarioRun level = play("sandbox", f, 0.1, {"/Player:Myplayer.Tpsense", "/Player:Myplayer.FpsAds", kPauseSens + "Tps/Slider:Slider.value"});
+    ASSERT_EQ(level.exitCode(), 0) << level.errors();
+    EXPECT_EQ(level.last("/Player:Myplayer.Tpsense"), 2);
+    EXPECT_EQ(level.last("/Player:Myplayer.FpsAds"), 2);
+    EXPECT_EQ(level.last(kPauseSens + "Tps/Slider:Slider.value"), 2);
     // the second start shows what is stored and writes none of the defaults again
     f.edit([] {
         Prefs::setFloat("volume", 0.25f);
@@ -104,7 +111,7 @@ TEST(MainMenu, FirstStartWritesTheDefaultsAndTheSecondReadsThemBack) {
     f.read([] {
         EXPECT_EQ(Prefs::getFloat("volume"), 0.25f);
         EXPECT_EQ(Prefs::getFloat("TpsSense"), 1.5f);
-        EXPECT_EQ(Prefs::getFloat("FpsSense"), 1.0f);
+        EXPECT_EQ(Prefs::getFloat("FpsSense"), 2.0f);
         EXPECT_EQ(Prefs::getInt("Graphics"), 0);
         return 0;
     });
@@ -274,7 +281,7 @@ TEST(PauseMenu, DeletingEverythingLeavesTheLevelAndTheNextMenuStartsFresh) {
     EXPECT_EQ(menu.last("/Canvas/Coins/Gcoin:Text.text"), "0");
     f.read([] {
         EXPECT_EQ(Prefs::getFloat("first"), 1.0f);
-        EXPECT_EQ(Prefs::getFloat("TpsSense"), 1.0f);
+        EXPECT_EQ(Prefs::getFloat("TpsSense"), 2.0f);
         return 0;
     });
 }
