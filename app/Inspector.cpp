@@ -16,7 +16,9 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -26,8 +28,12 @@ namespace {
 // Shows one component's described fields as editable widgets.
 class WidgetDescriber : public sl::Describer {
 public:
-    void fieldRef(const char* name, sl::FieldRef ref) override {
+    void fieldRef(const char* name, sl::FieldRef ref, const sl::FieldRange& range) override {
+        mRange = &range;
         std::visit([&](auto&& f) { show(name, f); }, ref);
+        // Whatever a widget let through (typed text, a list edited elsewhere) ends inside the range.
+        sl::clampField(ref, range);
+        if (range.bounded() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", range.text().c_str());
     }
     void operationRef(const char* name, const sl::OperationRef& op) override {
         if (op.arg == sl::ArgType::None) {
@@ -60,17 +66,25 @@ public:
     }
 
 private:
+    const sl::FieldRange* mRange = nullptr;
     static std::map<std::string, std::string>& argText() {
         static std::map<std::string, std::string> m;
         return m;
     }
     void show(const char* n, bool* v) { ImGui::Checkbox(n, v); }
-    void show(const char* n, int* v) { ImGui::DragInt(n, v); }
-    void show(const char* n, float* v) { ImGui::DragFloat(n, v, 0.01f); }
+    // Drag bounds from the declared range (ImGui reads 0..0 as unbounded, so open ends are the
+    // type's limits).
+    int lowInt() const { return int(std::max(mRange->min, double(std::numeric_limits<int>::lowest()))); }
+    int highInt() const { return int(std::min(mRange->max, double(std::numeric_limits<int>::max()))); }
+    float low() const { return float(std::max(mRange->min, double(std::numeric_limits<float>::lowest()))); }
+    float high() const { return float(std::min(mRange->max, double(std::numeric_limits<float>::max()))); }
+    static constexpr ImGuiSliderFlags kClamp = ImGuiSliderFlags_AlwaysClamp;
+    void show(const char* n, int* v) { ImGui::DragInt(n, v, 1.0f, lowInt(), highInt(), "%d", kClamp); }
+    void show(const char* n, float* v) { ImGui::DragFloat(n, v, 0.01f, low(), high(), "%.3f", kClamp); }
     void show(const char* n, std::string* v) { ImGui::InputText(n, v); }
-    void show(const char* n, glm::vec2* v) { ImGui::DragFloat2(n, &v->x, 0.01f); }
-    void show(const char* n, glm::vec3* v) { ImGui::DragFloat3(n, &v->x, 0.01f); }
-    void show(const char* n, glm::vec4* v) { ImGui::DragFloat4(n, &v->x, 0.01f); }
+    void show(const char* n, glm::vec2* v) { ImGui::DragFloat2(n, &v->x, 0.01f, low(), high(), "%.3f", kClamp); }
+    void show(const char* n, glm::vec3* v) { ImGui::DragFloat3(n, &v->x, 0.01f, low(), high(), "%.3f", kClamp); }
+    void show(const char* n, glm::vec4* v) { ImGui::DragFloat4(n, &v->x, 0.01f, low(), high(), "%.3f", kClamp); }
     void show(const char* n, glm::quat* v) { ImGui::DragFloat4(n, &v->x, 0.01f); }
     void show(const char* n, sl::LayerMask* v) {
         ImGui::InputScalar(n, ImGuiDataType_U32, &v->bits, nullptr, nullptr, "%08X", ImGuiInputTextFlags_CharsHexadecimal);

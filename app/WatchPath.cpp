@@ -275,7 +275,7 @@ bool WatchPath::write(sl::Scene& scene, const json& value, std::string& error) c
     sl::Component* c = findComponent(*o, typeName);
     if (!c) return error = "'" + objectPath + "' has no component " + typeName, false;
     const sl::FieldList fields(*c);
-    const sl::FieldRef* f = fields.find(m);
+    const sl::FieldList::Entry* f = fields.entry(m);
     if (!f) {
         if (m == "enabled") {
             if (!value.is_boolean()) return error = "expected a bool", false;
@@ -284,7 +284,7 @@ bool WatchPath::write(sl::Scene& scene, const json& value, std::string& error) c
         }
         return error = typeName + " has no field '" + m + "'", false;
     }
-    return FieldJson::read(*f, value, FieldJson::Context{&scene, o}, error);
+    return FieldJson::read(f->ref, value, FieldJson::Context{&scene, o}, error, f->range);
 }
 
 bool WatchPath::call(sl::Scene& scene, const json& args, std::string& error) const {

@@ -250,6 +250,25 @@ bool FieldJson::toValue(const json& j, ArgType type, Value& out, std::string& er
     return false;
 }
 
+bool FieldJson::read(const FieldRef& f, const json& j, const Context& ctx, std::string& error, const FieldRange& range) {
+    if (!range.bounded()) return read(f, j, ctx, error);
+    return std::visit(
+        [&](auto ref) -> bool {
+            using T = decltype(ref);
+            if constexpr (std::is_pointer_v<T>) {
+                // Read into a copy, so that a refused value leaves the field as it was.
+                auto copy = *ref;
+                const FieldRef tmp(&copy);
+                if (!read(tmp, j, ctx, error) || !fieldInRange(tmp, range, error)) return false;
+                *ref = std::move(copy);
+                return true;
+            } else {
+                return read(f, j, ctx, error);
+            }
+        },
+        f);
+}
+
 bool FieldJson::read(const FieldRef& f, const json& j, const Context& ctx, std::string& error) {
     return std::visit(
         [&](auto ref) -> bool {

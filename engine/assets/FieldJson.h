@@ -37,6 +37,9 @@ public:
     static bool isReference(const FieldRef& f);
     // Sets the field from `j`; on failure the field is unchanged and `error` says why.
     static bool read(const FieldRef& f, const nlohmann::json& j, const Context& ctx, std::string& error);
+    // The same, refusing a value outside the field's declared range (the field is then unchanged).
+    static bool read(const FieldRef& f, const nlohmann::json& j, const Context& ctx, std::string& error,
+                     const FieldRange& range);
     // The field's value as compact JSON text, floats in shortest round-trip form.
     static std::string write(const FieldRef& f);
 

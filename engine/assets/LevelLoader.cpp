@@ -336,15 +336,15 @@ struct Builder {
         const FieldList fields(*comp);
         const json& fj = c["fields"];
         for (auto it = fj.begin(); it != fj.end(); ++it) {
-            const FieldRef* f = fields.find(it.key());
+            const FieldList::Entry* f = fields.entry(it.key());
             const std::string fieldName = type + "." + it.key();
             if (!f) fail(file, path, fieldName, "unknown field");
-            if (FieldJson::isReference(*f)) {
+            if (FieldJson::isReference(f->ref)) {
                 deferred.push_back({Handle<Component>(comp), it.key(), &it.value(), file, path});
                 continue;
             }
             std::string e;
-            if (!FieldJson::read(*f, it.value(), {}, e)) fail(file, path, fieldName, e);
+            if (!FieldJson::read(f->ref, it.value(), {}, e, f->range)) fail(file, path, fieldName, e);
         }
     }
 

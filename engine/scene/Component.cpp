@@ -47,7 +47,7 @@ struct OperationFinder : Describer {
     bool call;
     bool found = false;
     ArgType type = ArgType::None;
-    void fieldRef(const char*, FieldRef) override {}
+    void fieldRef(const char*, FieldRef, const FieldRange&) override {}
     void operationRef(const char* name, const OperationRef& op) override {
         if (found || std::strcmp(name, wanted) != 0) return;
         found = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/FieldRange.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Value.h"
@@ -49,6 +50,12 @@ using FieldRef = std::variant<bool*, int*, float*, std::string*, glm::vec2*, glm
                               std::vector<std::string>*, std::vector<glm::vec2>*, std::vector<glm::vec3>*, HandleField,
                               HandleListField, EventField>;
 
+// True when every number of the field lies in `range`; otherwise `error` names the first that
+// does not ("element 2: 70 is out of range (0..64)"). Non-numeric fields always pass.
+bool fieldInRange(const FieldRef& f, const FieldRange& range, std::string& error);
+// Pulls every number of the field into `range`; true when one had to move.
+bool clampField(const FieldRef& f, const FieldRange& range);
+
 // A described operation, callable by name without allocating.
 struct OperationRef {
     void* callable;
@@ -76,29 +83,30 @@ constexpr ArgType argTypeOf() {
 class Describer {
 public:
     virtual ~Describer() = default;
-    virtual void fieldRef(const char* name, FieldRef ref) = 0;
+    // Called once per described field; `range` is unbounded where the declaration gives none.
+    virtual void fieldRef(const char* name, FieldRef ref, const FieldRange& range) = 0;
     virtual void operationRef(const char* /*name*/, const OperationRef& /*op*/) {}
 
-    void field(const char* name, bool& v) { fieldRef(name, &v); }
-    void field(const char* name, int& v) { fieldRef(name, &v); }
-    void field(const char* name, float& v) { fieldRef(name, &v); }
-    void field(const char* name, std::string& v) { fieldRef(name, &v); }
-    void field(const char* name, glm::vec2& v) { fieldRef(name, &v); }
-    void field(const char* name, glm::vec3& v) { fieldRef(name, &v); }
-    void field(const char* name, glm::vec4& v) { fieldRef(name, &v); }
-    void field(const char* name, glm::quat& v) { fieldRef(name, &v); }
-    void field(const char* name, LayerMask& v) { fieldRef(name, &v); }
-    void field(const char* name, Color& v) { fieldRef(name, &v); }
-    void field(const char* name, std::vector<float>& v) { fieldRef(name, &v); }
-    void field(const char* name, std::vector<int>& v) { fieldRef(name, &v); }
-    void field(const char* name, std::vector<std::string>& v) { fieldRef(name, &v); }
-    void field(const char* name, std::vector<glm::vec2>& v) { fieldRef(name, &v); }
-    void field(const char* name, std::vector<glm::vec3>& v) { fieldRef(name, &v); }
-    void field(const char* name, EventListBase& e) { fieldRef(name, EventField{&e}); }
+    void field(const char* name, bool& v) { fieldRef(name, &v, {}); }
+    void field(const char* name, int& v, const FieldRange& r = {}) { fieldRef(name, &v, r); }
+    void field(const char* name, float& v, const FieldRange& r = {}) { fieldRef(name, &v, r); }
+    void field(const char* name, std::string& v) { fieldRef(name, &v, {}); }
+    void field(const char* name, glm::vec2& v, const FieldRange& r = {}) { fieldRef(name, &v, r); }
+    void field(const char* name, glm::vec3& v, const FieldRange& r = {}) { fieldRef(name, &v, r); }
+    void field(const char* name, glm::vec4& v, const FieldRange& r = {}) { fieldRef(name, &v, r); }
+    void field(const char* name, glm::quat& v) { fieldRef(name, &v, {}); }
+    void field(const char* name, LayerMask& v) { fieldRef(name, &v, {}); }
+    void field(const char* name, Color& v) { fieldRef(name, &v, {}); }
+    void field(const char* name, std::vector<float>& v, const FieldRange& r = {}) { fieldRef(name, &v, r); }
+    void field(const char* name, std::vector<int>& v, const FieldRange& r = {}) { fieldRef(name, &v, r); }
+    void field(const char* name, std::vector<std::string>& v) { fieldRef(name, &v, {}); }
+    void field(const char* name, std::vector<glm::vec2>& v, const FieldRange& r = {}) { fieldRef(name, &v, r); }
+    void field(const char* name, std::vector<glm::vec3>& v, const FieldRange& r = {}) { fieldRef(name, &v, r); }
+    void field(const char* name, EventListBase& e) { fieldRef(name, EventField{&e}, {}); }
 
     template <class T>
     void field(const char* name, Handle<T>& h) {
-        fieldRef(name, HandleField{&h, +[](Referenceable* r) { return dynamic_cast<T*>(r) != nullptr; }});
+        fieldRef(name, HandleField{&h, +[](Referenceable* r) { return dynamic_cast<T*>(r) != nullptr; }}, {});
     }
 
     template <class T>
@@ -111,7 +119,7 @@ public:
             +[](void* l, std::size_t n) { static_cast<L*>(l)->resize(n); },
             +[](Referenceable* r) { return dynamic_cast<T*>(r) != nullptr; },
         };
-        fieldRef(name, f);
+        fieldRef(name, f, {});
     }
 
     // An operation with no argument or one of bool, int, float, std::string.

@@ -17,6 +17,7 @@ public:
     struct Entry {
         const char* name;
         FieldRef ref;
+        FieldRange range;
     };
 
     FieldList() = default;
@@ -25,8 +26,10 @@ public:
     const std::vector<Entry>& entries() const { return mEntries; }
     // The field called `name`, or nullptr.
     const FieldRef* find(std::string_view name) const;
+    // The whole declaration of the field called `name` (its range too), or nullptr.
+    const Entry* entry(std::string_view name) const;
 
-    void fieldRef(const char* name, FieldRef ref) override;
+    void fieldRef(const char* name, FieldRef ref, const FieldRange& range) override;
 
 private:
     std::vector<Entry> mEntries;

@@ -534,9 +534,13 @@ SceneObject& Scene::instantiate(const SceneObject& original, Transform* parent) 
         // Paired by name: a component may describe a field only in some states.
         const FieldList a(*from), b(*to);
         for (const FieldList::Entry& e : a.entries())
-            if (const FieldRef* dst = b.find(e.name)) {
-                FieldRef d = *dst;
+            if (const FieldList::Entry* dst = b.entry(e.name)) {
+                FieldRef d = dst->ref;
                 copyField(e.ref, d, map);
+                // A value that code pushed past the declared range is not passed on to the copy.
+                if (clampField(d, dst->range))
+                    Log::write(std::string("copy: ") + to->object().path() + ": " + to->typeName() + "." + e.name +
+                               " was out of range (" + dst->range.text() + ") and was clamped");
             }
     }
     endBatch();

@@ -19,7 +19,7 @@ namespace {
 class IntFieldSetter : public sl::Describer {
 public:
     IntFieldSetter(const char* name, int value) : mName(name), mValue(value) {}
-    void fieldRef(const char* name, sl::FieldRef ref) override {
+    void fieldRef(const char* name, sl::FieldRef ref, const sl::FieldRange&) override {
         if (std::string_view(name) != mName) return;
         if (int* const* p = std::get_if<int*>(&ref)) {
             **p = mValue;

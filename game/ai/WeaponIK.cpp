@@ -55,7 +55,7 @@ void WeaponIK::describe(sl::Describer& d) {
     d.field("targetTransform", targetTransform);
     d.field("aimTransform", aimTransform);
     d.field("targetOffset", targetOffset);
-    d.field("iterations", iterations);
+    d.field("iterations", iterations, {0, kMaxIterations});
     d.field("weight", weight);
     d.field("angleLimit", angleLimit);
     d.field("distanceLimit", distanceLimit);
@@ -144,7 +144,9 @@ void WeaponIK::Aim() {
         for (std::size_t j = 0; j < n; ++j)
             if (j != i && boneTransform[j] && boneTransform[j]->isChildOf(*p.t)) p.below.push_back(j);
     }
-    for (int it = 0; it < iterations; ++it)
+    // Capped here too: code may set the field past what data may.
+    const int passes = std::clamp(iterations, 0, kMaxIterations);
+    for (int it = 0; it < passes; ++it)
         for (std::size_t i = 0; i < n; ++i) {
             ChainPose& p = mPose[i];
             if (!p.t) continue;

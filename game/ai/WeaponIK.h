@@ -18,6 +18,8 @@ public:
     sl::Handle<sl::SceneObject> targetTransform;
     sl::Handle<sl::SceneObject> aimTransform;
     glm::vec3 targetOffset{0.0f};
+    // Passes over the chain per frame; each pass costs a slerp per bone.
+    static constexpr int kMaxIterations = 32;
     int iterations = 10;
     float weight = 1;          // 0..1
     float angleLimit = 90;     // degrees

@@ -31,6 +31,9 @@ public:
     sl::Color tint;
     std::vector<float> weights;
     std::vector<std::string> names;
+    int passes = 4;                       // 0..16
+    glm::vec3 reach{1};                   // each 0..10 m
+    std::vector<float> gains;             // each 0..1
     sl::Handle<sl::SceneObject> target;
     sl::Handle<Probe> peer;
     std::vector<sl::Handle<sl::SceneObject>> points;
@@ -51,6 +54,9 @@ public:
         d.field("tint", tint);
         d.field("weights", weights);
         d.field("names", names);
+        d.field("passes", passes, {0, 16});
+        d.field("reach", reach, {0, 10, "m"});
+        d.field("gains", gains, {0, 1});
         d.field("target", target);
         d.field("peer", peer);
         d.field("points", points);

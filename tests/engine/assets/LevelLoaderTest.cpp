@@ -154,6 +154,57 @@ TEST_F(LevelLoaderTest, ValuesNothingCanWorkWithAreRefusedByFileObjectAndField) 
     }
 }
 
+TEST_F(LevelLoaderTest, ValuesOutsideTheDeclaredRangeAreRefusedWithTheRange) {
+    struct Case {
+        const char* fields;
+        std::vector<const char*> expect;
+    };
+    const std::vector<Case> cases = {
+        {R"("passes":1000000000)", {"Probe.passes", "1000000000 is out of range (0..16)"}},
+        {R"("passes":-1)", {"Probe.passes", "-1 is out of range"}},
+        {R"("reach":[1,11,1])", {"Probe.reach", "element 1", "11 is out of range (0..10 m)"}},
+        {R"("gains":[0.5,1,1.5])", {"Probe.gains", "element 2", "1.5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        write("levels/bad.json", std::string(R"({"format":1,"objects":[{"name":"A","children":[{"name":"B",)"
+                                             R"("components":[{"type":"Probe","fields":{)") + c.fields + "}}]}]}]}");
+        Scene scene;
+        LoadError err;
+        EXPECT_FALSE(LevelLoader::loadLevel(scene, "levels/bad.json", err));
+        const std::string msg = err.text();
+        for (const char* e : {"levels/bad.json", "/A/B"}) EXPECT_NE(msg.find(e), std::string::npos) << msg;
+        for (const char* e : c.expect) EXPECT_NE(msg.find(e), std::string::npos) << msg;
+    }
+    // The bounds themselves are allowed.
+    write("levels/ok.json", R"({"format":1,"objects":[{"name":"A","components":[{"type":"Probe","fields":{)"
+                            R"("passes":16,"reach":[0,10,0],"gains":[0,1]}}]}]})");
+    Scene scene;
+    LoadError err;
+    ASSERT_TRUE(LevelLoader::loadLevel(scene, "levels/ok.json", err)) << err.text();
+    EXPECT_EQ(scene.find("/A")->getComponent<Probe>()->passes, 16);
+}
+
+TEST_F(LevelLoaderTest, ATemplateCopyPullsValuesCodeSetPastTheRangeBackIn) {
+    write("levels/a.json", R"({"format":1,"objects":[{"name":"A","components":[{"type":"Probe"}]}]})");
+    Scene scene;
+    LoadError err;
+    ASSERT_TRUE(LevelLoader::loadLevel(scene, "levels/a.json", err)) << err.text();
+    std::vector<std::string> lines;
+    const int sink = Log::addSink([&](const std::string& l) { lines.push_back(l); });
+    Probe* p = scene.find("/A")->getComponent<Probe>();
+    p->passes = 500;
+    p->reach = glm::vec3(-3, 4, 99);
+    SceneObject& copy = scene.instantiate(*scene.find("/A"));
+    Log::removeSink(sink);
+    const Probe* c = copy.getComponent<Probe>();
+    EXPECT_EQ(c->passes, 16);
+    EXPECT_EQ(c->reach, glm::vec3(0, 4, 10));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Probe.passes"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("0..16"), std::string::npos) << lines[0];
+}
+
 TEST_F(LevelLoaderTest, FieldsAndReferencesAreSetBeforeCreatedHooksRun) {
     write("levels/a.json", R"({
       "format": 1, "name": "Alpha",

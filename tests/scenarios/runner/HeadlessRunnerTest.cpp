@@ -44,7 +44,7 @@ public:
         d.field("explode", explode);
         d.field("jumps", jumps);
         d.field("held", held);
-        d.field("horizontal", horizontal);
+        d.field("horizontal", horizontal, {-1, 1});
         d.field("touches", touches);
         d.field("touch", touch);
         d.field("mouse", mouse);
@@ -375,13 +375,16 @@ TEST_F(HeadlessRunnerTest, FailuresDuringTheRunEndWithStatusOneAndOneMessageEach
     // watched field that does not exist is named on stderr; the run still plays to its end.
     const std::string script = write("f.json", R"({"events":[
         {"at":0.1,"set":"/Player:RunProbe.jumps","value":"many"},
+        {"at":0.1,"set":"/Player:RunProbe.horizontal","value":5},
         {"at":0.1,"call":"/Nobody:RunProbe.add","args":[1]}]})");
     Result r = run(probeArgs({"--frames", "3", "--dt", "0.1", "--script", script, "--watch", "/Player:RunProbe.jmps"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find(R"("log":"script: set /Player:RunProbe.jumps: )"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"x("log":"script: set /Player:RunProbe.horizontal: 5 is out of range (-1..1)")x"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find(R"("log":"script: call /Nobody:RunProbe.add: no object at '/Nobody'")"), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "strikeline: --watch /Player:RunProbe.jmps: RunProbe has no field 'jmps'\n"
-                     "strikeline: 2 script events failed (see the \"script:\" log lines)\n");
+                     "strikeline: 3 script events failed (see the \"script:\" log lines)\n");
     EXPECT_EQ(r.lines.back(), R"({"end":{"frames":3,"time":0.3,"level":"probe"}})");
 }
 
