@@ -33,7 +33,7 @@ bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 void Animator::describe(Describer& d) {
     d.field("controller", controller);
     d.field("applyRootMotion", applyRootMotion);
-    d.field("speed", speed);
+    d.field("speed", speed, {0, 10});
     d.op("setTrigger", [this](const std::string& n) { setTrigger(n); });
     d.op("resetTrigger", [this](const std::string& n) { resetTrigger(n); });
     d.op("play", [this](const std::string& n) { play(n, -1, 0.0f); });

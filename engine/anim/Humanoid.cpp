@@ -45,7 +45,7 @@ const BoneSpec kSpecs[] = {
 } // namespace
 
 void Humanoid::describe(Describer& d) {
-    d.field("height", height);
+    d.field("height", height, {0.1, 10, "m"});
     d.field("skinColor", skinColor);
     d.field("shirtColor", shirtColor);
     d.field("pantsColor", pantsColor);

@@ -10,12 +10,12 @@
 namespace sl {
 
 void MultiAimConstraint::describe(Describer& d) {
-    d.field("weight", weight);
+    d.field("weight", weight, {0, 1});
     d.field("constrainedObject", constrainedObject);
     d.field("sourceObjects", sourceObjects);
-    d.field("sourceWeights", sourceWeights);
-    d.field("aimAxis", aimAxis);
-    d.field("maxAngle", maxAngle);
+    d.field("sourceWeights", sourceWeights, {0, 1});
+    d.field("aimAxis", aimAxis, {-1, 1});
+    d.field("maxAngle", maxAngle, {0, 180, "deg"});
 }
 
 void MultiAimConstraint::apply(float w) {

@@ -9,10 +9,10 @@
 namespace sl {
 
 void MultiParentConstraint::describe(Describer& d) {
-    d.field("weight", weight);
+    d.field("weight", weight, {0, 1});
     d.field("constrainedObject", constrainedObject);
     d.field("sourceObjects", sourceObjects);
-    d.field("sourceWeights", sourceWeights);
+    d.field("sourceWeights", sourceWeights, {0, 1});
     d.field("maintainOffset", maintainOffset);
 }
 

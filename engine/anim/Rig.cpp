@@ -3,7 +3,7 @@
 namespace sl {
 
 void Rig::describe(Describer& d) {
-    d.field("weight", weight);
+    d.field("weight", weight, {0, 1});
     d.op("setWeight", [this](float w) { weight = w; });
 }
 

@@ -8,14 +8,14 @@
 namespace sl {
 
 void TwoBoneIKConstraint::describe(Describer& d) {
-    d.field("weight", weight);
+    d.field("weight", weight, {0, 1});
     d.field("root", root);
     d.field("mid", mid);
     d.field("tip", tip);
     d.field("target", target);
     d.field("hint", hint);
-    d.field("targetPositionWeight", targetPositionWeight);
-    d.field("targetRotationWeight", targetRotationWeight);
+    d.field("targetPositionWeight", targetPositionWeight, {0, 1});
+    d.field("targetRotationWeight", targetRotationWeight, {0, 1});
 }
 
 void TwoBoneIKConstraint::apply(float w) {

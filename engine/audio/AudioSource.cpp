@@ -12,11 +12,11 @@ namespace sl {
 
 void AudioSource::describe(Describer& d) {
     d.field("clip", clip);
-    d.field("volume", volume);
+    d.field("volume", volume, {0, 1});
     d.field("spatial", spatial);
     d.field("playOnAwake", playOnAwake);
     d.field("loop", loop);
-    d.field("pitch", pitch);
+    d.field("pitch", pitch, {0.25, 4});
     d.op("Play", [this] { play(); });
     d.op("Stop", [this] { stop(); });
     d.op("PlayOneShot", [this](const std::string& name) { playOneShot(name, 1.0f); });

@@ -10,9 +10,9 @@
 namespace sl {
 
 void CameraCollision::describe(Describer& d) {
-    d.field("radius", radius);
-    d.field("minDistance", minDistance);
-    d.field("easeOutTime", easeOutTime);
+    d.field("radius", radius, {0, 5, "m"});
+    d.field("minDistance", minDistance, {0, 100, "m"});
+    d.field("easeOutTime", easeOutTime, {0, 10, "s"});
     d.field("collideAgainst", collideAgainst);
 }
 

@@ -4,7 +4,7 @@
 
 namespace sl {
 
-void CameraOffset::describe(Describer& d) { d.field("offset", offset); }
+void CameraOffset::describe(Describer& d) { d.field("offset", offset, {-100, 100, "m"}); }
 
 void CameraOffset::postProcess(VirtualCamera&, CameraState& state, float) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z)) return;

@@ -8,7 +8,7 @@
 
 namespace sl {
 
-void ImpulseListener::describe(Describer& d) { d.field("gain", gain); }
+void ImpulseListener::describe(Describer& d) { d.field("gain", gain, {0, 100}); }
 
 void ImpulseListener::postProcess(VirtualCamera& cam, CameraState& state, float) {
     if (!std::isfinite(gain)) return;

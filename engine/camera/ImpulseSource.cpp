@@ -10,10 +10,10 @@
 namespace sl {
 
 void ImpulseSource::describe(Describer& d) {
-    d.field("defaultVelocity", defaultVelocity);
-    d.field("amplitudeGain", amplitudeGain);
-    d.field("frequency", frequency);
-    d.field("duration", duration);
+    d.field("defaultVelocity", defaultVelocity, {-100, 100});
+    d.field("amplitudeGain", amplitudeGain, {0, 100});
+    d.field("frequency", frequency, {0, 1000, "Hz"});
+    d.field("duration", duration, {0, 60, "s"});
     d.op("generateImpulse", [this] { generateImpulse(); });
 }
 

@@ -18,16 +18,16 @@ float wrapDegrees(float a) {
 
 void OrbitCamera::describe(Describer& d) {
     VirtualCamera::describe(d);
-    d.field("xAxisValue", xAxisValue);
-    d.field("yAxisValue", yAxisValue);
-    d.field("topRig", topRig);
-    d.field("middleRig", middleRig);
-    d.field("bottomRig", bottomRig);
-    d.field("bindingMode", bindingMode);
+    d.field("xAxisValue", xAxisValue, {-100000, 100000, "deg"});
+    d.field("yAxisValue", yAxisValue, {0, 1});
+    d.field("topRig", topRig, {-1000, 1000, "m"});
+    d.field("middleRig", middleRig, {-1000, 1000, "m"});
+    d.field("bottomRig", bottomRig, {-1000, 1000, "m"});
+    d.field("bindingMode", bindingMode, {0, 1});
     d.field("xAxisName", xAxisName);
     d.field("yAxisName", yAxisName);
-    d.field("xAxisSpeed", xAxisSpeed);
-    d.field("yAxisSpeed", yAxisSpeed);
+    d.field("xAxisSpeed", xAxisSpeed, {0, 100000, "deg/s"});
+    d.field("yAxisSpeed", yAxisSpeed, {0, 1000, "1/s"});
 }
 
 void OrbitCamera::stepAxes(float dt) {

@@ -11,14 +11,14 @@
 namespace sl {
 
 void PanTilt::describe(Describer& d) {
-    d.field("panValue", panValue);
-    d.field("tiltValue", tiltValue);
-    d.field("tiltMin", tiltMin);
-    d.field("tiltMax", tiltMax);
+    d.field("panValue", panValue, {-100000, 100000, "deg"});
+    d.field("tiltValue", tiltValue, {-90, 90, "deg"});
+    d.field("tiltMin", tiltMin, {-90, 90, "deg"});
+    d.field("tiltMax", tiltMax, {-90, 90, "deg"});
     d.field("panAxisName", panAxisName);
     d.field("tiltAxisName", tiltAxisName);
-    d.field("panSpeed", panSpeed);
-    d.field("tiltSpeed", tiltSpeed);
+    d.field("panSpeed", panSpeed, {0, 100000, "deg/s"});
+    d.field("tiltSpeed", tiltSpeed, {0, 100000, "deg/s"});
 }
 
 

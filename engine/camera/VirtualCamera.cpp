@@ -16,10 +16,10 @@ std::uint64_t gNextStamp = 0;
 }
 
 void VirtualCamera::describe(Describer& d) {
-    d.field("priority", priority);
+    d.field("priority", priority, {-1000000, 1000000});
     d.field("follow", follow);
     d.field("lookAt", lookAt);
-    d.field("fieldOfView", fieldOfView);
+    d.field("fieldOfView", fieldOfView, {1, 179, "deg"});
     d.field("overrideCullingMask", overrideCullingMask);
     d.field("cullingMask", cullingMask);
 }

@@ -63,13 +63,13 @@ NavMeshAgent::~NavMeshAgent() {
 }
 
 void NavMeshAgent::describe(Describer& d) {
-    d.field("speed", speed);
-    d.field("acceleration", acceleration);
-    d.field("angularSpeed", angularSpeed);
-    d.field("stoppingDistance", stoppingDistance);
-    d.field("radius", radius);
-    d.field("height", height);
-    d.field("baseOffset", baseOffset);
+    d.field("speed", speed, {0, 100, "m/s"});
+    d.field("acceleration", acceleration, {0, 1000, "m/s^2"});
+    d.field("angularSpeed", angularSpeed, {0, 100000, "deg/s"});
+    d.field("stoppingDistance", stoppingDistance, {0, 1000, "m"});
+    d.field("radius", radius, {0.01, 50, "m"});
+    d.field("height", height, {0.01, 50, "m"});
+    d.field("baseOffset", baseOffset, {-50, 50, "m"});
     d.field("isStopped", isStopped);
     d.field("updatePosition", updatePosition);
     d.field("updateRotation", updateRotation);

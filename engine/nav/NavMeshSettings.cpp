@@ -3,12 +3,12 @@
 namespace sl {
 
 void NavMeshSettings::describe(Describer& d) {
-    d.field("agentRadius", settings.agentRadius);
-    d.field("agentHeight", settings.agentHeight);
-    d.field("stepHeight", settings.stepHeight);
-    d.field("maxSlope", settings.maxSlope);
-    d.field("cellSize", settings.cellSize);
-    d.field("cellHeight", settings.cellHeight);
+    d.field("agentRadius", settings.agentRadius, {0.01, 50, "m"});
+    d.field("agentHeight", settings.agentHeight, {0.01, 50, "m"});
+    d.field("stepHeight", settings.stepHeight, {0, 50, "m"});
+    d.field("maxSlope", settings.maxSlope, {0, 90, "deg"});
+    d.field("cellSize", settings.cellSize, {0.05, 5, "m"});
+    d.field("cellHeight", settings.cellHeight, {0.05, 5, "m"});
 }
 
 } // namespace sl

@@ -8,8 +8,8 @@ namespace sl {
 
 void BoxCollider::describe(Describer& d) {
     Collider::describe(d);
-    d.field("center", center);
-    d.field("size", size);
+    d.field("center", center, {-100000, 100000, "m"});
+    d.field("size", size, {0, 100000, "m"});
 }
 
 std::array<float, 8> BoxCollider::shapeParams() const {

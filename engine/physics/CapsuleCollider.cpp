@@ -8,10 +8,10 @@ namespace sl {
 
 void CapsuleCollider::describe(Describer& d) {
     Collider::describe(d);
-    d.field("center", center);
-    d.field("radius", radius);
-    d.field("height", height);
-    d.field("direction", direction);
+    d.field("center", center, {-100000, 100000, "m"});
+    d.field("radius", radius, {0, 10000, "m"});
+    d.field("height", height, {0, 10000, "m"});
+    d.field("direction", direction, {0, 2});
 }
 
 std::array<float, 8> CapsuleCollider::shapeParams() const {

@@ -4,9 +4,9 @@ namespace sl {
 
 void ConeTwistJoint::describe(Describer& d) {
     Joint::describe(d);
-    d.field("swingSpan1", swingSpan1);
-    d.field("swingSpan2", swingSpan2);
-    d.field("twistSpan", twistSpan);
+    d.field("swingSpan1", swingSpan1, {0, 180, "deg"});
+    d.field("swingSpan2", swingSpan2, {0, 180, "deg"});
+    d.field("twistSpan", twistSpan, {0, 180, "deg"});
 }
 
 } // namespace sl

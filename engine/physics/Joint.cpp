@@ -8,8 +8,8 @@ namespace sl {
 
 void Joint::describe(Describer& d) {
     d.field("connectedBody", connectedBody);
-    d.field("anchor", anchor);
-    d.field("axis", axis);
+    d.field("anchor", anchor, {-1000, 1000, "m"});
+    d.field("axis", axis, {-1, 1});
 }
 
 void Joint::onEnable() { scene().system<PhysicsWorld>().addJoint(*this); }

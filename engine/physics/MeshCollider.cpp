@@ -10,8 +10,8 @@ namespace sl {
 
 void MeshCollider::describe(Describer& d) {
     Collider::describe(d);
-    d.field("vertices", vertices);
-    d.field("triangles", triangles);
+    d.field("vertices", vertices, {-100000, 100000, "m"});
+    d.field("triangles", triangles, {0, 16777216});
 }
 
 std::array<float, 8> MeshCollider::shapeParams() const {

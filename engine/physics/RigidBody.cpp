@@ -26,13 +26,13 @@ bool checked(const glm::vec3& v, const char* what, const RigidBody& b) {
 } // namespace
 
 void RigidBody::describe(Describer& d) {
-    d.field("mass", mass);
-    d.field("drag", drag);
-    d.field("angularDrag", angularDrag);
+    d.field("mass", mass, {0, 1000000, "kg"});
+    d.field("drag", drag, {0, 1000, "1/s"});
+    d.field("angularDrag", angularDrag, {0, 1000, "1/s"});
     d.field("useGravity", useGravity);
     d.field("isKinematic", isKinematic);
     d.field("freezeRotation", freezeRotation);
-    d.field("constraints", constraints);
+    d.field("constraints", constraints, {0, 127});
 }
 
 void RigidBody::onEnable() { scene().system<PhysicsWorld>().addBody(*this); }

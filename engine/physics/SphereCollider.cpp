@@ -8,8 +8,8 @@ namespace sl {
 
 void SphereCollider::describe(Describer& d) {
     Collider::describe(d);
-    d.field("center", center);
-    d.field("radius", radius);
+    d.field("center", center, {-100000, 100000, "m"});
+    d.field("radius", radius, {0, 10000, "m"});
 }
 
 std::array<float, 8> SphereCollider::shapeParams() const { return {center.x, center.y, center.z, radius, 0, 0, 0, 0}; }

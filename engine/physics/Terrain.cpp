@@ -8,14 +8,14 @@
 namespace sl {
 
 void Terrain::describe(Describer& d) {
-    d.field("size", size);
-    d.field("heightResolution", heightResolution);
-    d.field("heights", heights);
-    d.field("alphamapResolution", alphamapResolution);
-    d.field("alphamapLayers", alphamapLayers);
-    d.field("alphamaps", alphamaps);
+    d.field("size", size, {0, 100000, "m"});
+    d.field("heightResolution", heightResolution, {2, 4097});
+    d.field("heights", heights, {0, 1});
+    d.field("alphamapResolution", alphamapResolution, {1, 4096});
+    d.field("alphamapLayers", alphamapLayers, {0, 16});
+    d.field("alphamaps", alphamaps, {0, 1});
     d.field("layerNames", layerNames);
-    d.field("layerColors", layerColors);
+    d.field("layerColors", layerColors, {0, 1});
 }
 
 bool Terrain::heightsValid() const {

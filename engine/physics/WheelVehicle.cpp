@@ -14,21 +14,21 @@
 namespace sl {
 
 void WheelVehicle::describe(Describer& d) {
-    d.field("wheelPositions", wheelPositions);
-    d.field("wheelRadius", wheelRadius);
-    d.field("suspensionRestLength", suspensionRestLength);
-    d.field("suspensionStiffness", suspensionStiffness);
-    d.field("dampingCompression", dampingCompression);
-    d.field("dampingRelaxation", dampingRelaxation);
-    d.field("frictionSlip", frictionSlip);
-    d.field("rollInfluence", rollInfluence);
-    d.field("maxMotorForce", maxMotorForce);
-    d.field("maxBrakeForce", maxBrakeForce);
-    d.field("maxSteerAngle", maxSteerAngle);
+    d.field("wheelPositions", wheelPositions, {-100, 100, "m"});
+    d.field("wheelRadius", wheelRadius, {0.05, 10, "m"});
+    d.field("suspensionRestLength", suspensionRestLength, {0, 10, "m"});
+    d.field("suspensionStiffness", suspensionStiffness, {0, 1000});
+    d.field("dampingCompression", dampingCompression, {0, 100});
+    d.field("dampingRelaxation", dampingRelaxation, {0, 100});
+    d.field("frictionSlip", frictionSlip, {0, 100});
+    d.field("rollInfluence", rollInfluence, {0, 1});
+    d.field("maxMotorForce", maxMotorForce, {0, 1000000, "N"});
+    d.field("maxBrakeForce", maxBrakeForce, {0, 1000000, "N"});
+    d.field("maxSteerAngle", maxSteerAngle, {0, 89, "deg"});
     d.field("frontWheelDrive", frontWheelDrive);
-    d.field("throttle", throttle);
-    d.field("steering", steering);
-    d.field("brake", brake);
+    d.field("throttle", throttle, {-1, 1});
+    d.field("steering", steering, {-1, 1});
+    d.field("brake", brake, {0, 1});
     d.field("handBrake", handBrake);
 }
 

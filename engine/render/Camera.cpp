@@ -7,12 +7,12 @@
 namespace sl {
 
 void Camera::describe(Describer& d) {
-    d.field("fieldOfView", fieldOfView);
-    d.field("nearClip", nearClip);
-    d.field("farClip", farClip);
+    d.field("fieldOfView", fieldOfView, {1, 179, "deg"});
+    d.field("nearClip", nearClip, {0.001, 100000, "m"});
+    d.field("farClip", farClip, {0.001, 1000000, "m"});
     d.field("cullingMask", cullingMask);
-    d.field("depth", depth);
-    d.field("viewport", viewport);
+    d.field("depth", depth, {-1000, 1000});
+    d.field("viewport", viewport, {0, 1});
     d.field("targetTexture", targetTexture);
     d.field("clearColor", clearColor);
 }

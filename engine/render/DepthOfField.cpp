@@ -7,9 +7,9 @@ namespace sl {
 
 void DepthOfField::describe(Describer& d) {
     d.field("active", active);
-    d.field("focusDistance", focusDistance);
-    d.field("focusRange", focusRange);
-    d.field("blurRadius", blurRadius);
+    d.field("focusDistance", focusDistance, {0.001, 100000, "m"});
+    d.field("focusRange", focusRange, {0.001, 100000, "m"});
+    d.field("blurRadius", blurRadius, {0, 16, "px"});
 }
 
 void DepthOfField::awake() { scene().system<RenderSystem>(); }

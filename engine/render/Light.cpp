@@ -7,9 +7,9 @@ namespace sl {
 
 void Light::describe(Describer& d) {
     d.field("color", color);
-    d.field("intensity", intensity);
-    d.field("ambient", ambient);
-    d.field("fill", fill);
+    d.field("intensity", intensity, {0, 8});
+    d.field("ambient", ambient, {0, 1});
+    d.field("fill", fill, {0, 1});
     d.field("shadows", shadows);
 }
 

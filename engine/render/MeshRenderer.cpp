@@ -11,14 +11,14 @@ void MeshRenderer::describe(Describer& d) {
     d.field("mesh", mesh);
     d.field("color", color);
     d.field("texture", texture);
-    d.field("textureScale", textureScale);
+    d.field("textureScale", textureScale, {0, 10000});
     d.field("transparent", transparent);
     d.field("unlit", unlit);
     d.field("shader", shader);
     d.field("shaderTags", shaderTags);
     d.field("taggedPassesOnly", taggedPassesOnly);
     d.field("castShadows", castShadows);
-    d.field("renderQueue", renderQueue);
+    d.field("renderQueue", renderQueue, {0, 5000});
 }
 
 bool MeshRenderer::hasShaderTag(const std::string& tag) const {

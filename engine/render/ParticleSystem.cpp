@@ -12,15 +12,15 @@ namespace sl {
 void ParticleSystem::describe(Describer& d) {
     d.field("startColor", startColor);
     d.field("endColor", endColor);
-    d.field("startSize", startSize);
-    d.field("endSize", endSize);
-    d.field("startSpeed", startSpeed);
-    d.field("startLifetime", startLifetime);
-    d.field("lifetimeJitter", lifetimeJitter);
-    d.field("coneAngle", coneAngle);
-    d.field("gravityModifier", gravityModifier);
-    d.field("emissionRate", emissionRate);
-    d.field("maxParticles", maxParticles);
+    d.field("startSize", startSize, {0, 100, "m"});
+    d.field("endSize", endSize, {0, 100, "m"});
+    d.field("startSpeed", startSpeed, {0, 1000, "m/s"});
+    d.field("startLifetime", startLifetime, {0.001, 60, "s"});
+    d.field("lifetimeJitter", lifetimeJitter, {0, 1});
+    d.field("coneAngle", coneAngle, {0, 180, "deg"});
+    d.field("gravityModifier", gravityModifier, {-100, 100});
+    d.field("emissionRate", emissionRate, {0, 10000, "1/s"});
+    d.field("maxParticles", maxParticles, {0, ParticleSystem::kMaxParticles});
     d.field("playOnAwake", playOnAwake);
     d.field("additive", additive);
     d.op("Emit", [this](int n) { emit(n); });
@@ -41,7 +41,7 @@ float ParticleSystem::random01() {
 }
 
 void ParticleSystem::emit(int n) {
-    const int room = std::max(0, maxParticles - int(mParticles.size()));
+    const int room = std::max(0, std::min(maxParticles, kMaxParticles) - int(mParticles.size()));
     n = std::clamp(n, 0, room);
     if (n == 0) return;
     const Transform& t = transform();

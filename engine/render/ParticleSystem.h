@@ -33,6 +33,8 @@ public:
     float coneAngle = 25.0f;      // degrees around forward (180 = all directions)
     float gravityModifier = 0.0f; // times 9.81 m/s^2 downwards
     float emissionRate = 0.0f;    // particles per second while playing
+    // Particles alive at once; a hard cap bounds what any data can allocate.
+    static constexpr int kMaxParticles = 10000;
     int maxParticles = 500;
     bool playOnAwake = false;
     bool additive = false;        // glows (flashes) add light instead of covering

@@ -10,9 +10,9 @@ void Sky::describe(Describer& d) {
     d.field("ground", ground);
     d.field("fog", fog);
     d.field("fogColor", fogColor);
-    d.field("fogDensity", fogDensity);
-    d.field("fogStart", fogStart);
-    d.field("fogEnd", fogEnd);
+    d.field("fogDensity", fogDensity, {0, 10, "1/m"});
+    d.field("fogStart", fogStart, {0, 1000000, "m"});
+    d.field("fogEnd", fogEnd, {0, 1000000, "m"});
 }
 
 Sky* Sky::of(Scene& scene) {

@@ -8,8 +8,8 @@ namespace sl {
 void TextMesh::describe(Describer& d) {
     d.field("text", text);
     d.field("color", color);
-    d.field("characterSize", characterSize);
-    d.field("alignment", alignment);
+    d.field("characterSize", characterSize, {0.001, 100, "m"});
+    d.field("alignment", alignment, {0, 2});
     d.field("faceCamera", faceCamera);
 }
 

@@ -9,12 +9,12 @@
 namespace sl {
 
 void TrailRenderer::describe(Describer& d) {
-    d.field("time", time);
-    d.field("startWidth", startWidth);
-    d.field("endWidth", endWidth);
+    d.field("time", time, {0, 60, "s"});
+    d.field("startWidth", startWidth, {0, 100, "m"});
+    d.field("endWidth", endWidth, {0, 100, "m"});
     d.field("startColor", startColor);
     d.field("endColor", endColor);
-    d.field("minVertexDistance", minVertexDistance);
+    d.field("minVertexDistance", minVertexDistance, {0.001, 1000, "m"});
     d.field("emitting", emitting);
     d.op("Clear", [this] { clear(); });
 }

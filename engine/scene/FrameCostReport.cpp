@@ -7,7 +7,7 @@
 
 namespace sl {
 
-void FrameCostReport::describe(Describer& d) { d.field("frames", frames); }
+void FrameCostReport::describe(Describer& d) { d.field("frames", frames, {1, 1000000}); }
 
 void FrameCostReport::start() { scene().setProfiling(true); }
 

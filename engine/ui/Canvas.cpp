@@ -10,9 +10,9 @@
 namespace sl {
 
 void Canvas::describe(Describer& d) {
-    d.field("referenceResolution", referenceResolution);
-    d.field("matchWidthOrHeight", matchWidthOrHeight);
-    d.field("sortingOrder", sortingOrder);
+    d.field("referenceResolution", referenceResolution, {1, 100000, "px"});
+    d.field("matchWidthOrHeight", matchWidthOrHeight, {0, 1});
+    d.field("sortingOrder", sortingOrder, {-32768, 32767});
     d.field("userScaled", userScaled);
 }
 

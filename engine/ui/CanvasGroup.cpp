@@ -9,7 +9,7 @@
 namespace sl {
 
 void CanvasGroup::describe(Describer& d) {
-    d.field("alpha", alpha);
+    d.field("alpha", alpha, {0, 1});
     d.field("interactable", interactable);
     d.field("blocksRaycasts", blocksRaycasts);
 }

@@ -12,10 +12,10 @@ void Dropdown::describe(Describer& d) {
     Selectable::describe(d);
     d.field("options", mTexts);
     d.field("optionImages", mImages);
-    d.field("value", mValue);
+    d.field("value", mValue, {0, 10000});
     d.field("captionText", captionText);
     d.field("captionImage", captionImage);
-    d.field("itemHeight", itemHeight);
+    d.field("itemHeight", itemHeight, {1, 10000, "px"});
     d.field("onValueChanged", onValueChanged);
     d.op("setValue", [this](int v) { setValue(v); });
     d.op("refreshShownValue", [this] { refreshShownValue(); });

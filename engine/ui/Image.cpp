@@ -8,9 +8,9 @@ namespace sl {
 void Image::describe(Describer& d) {
     Graphic::describe(d);
     d.field("sprite", sprite);
-    d.field("fillAmount", fillAmount);
-    d.field("fillMethod", fillMethod);
-    d.field("fillOrigin", fillOrigin);
+    d.field("fillAmount", fillAmount, {0, 1});
+    d.field("fillMethod", fillMethod, {0, 4});
+    d.field("fillOrigin", fillOrigin, {0, 3});
     d.field("fillClockwise", fillClockwise);
 }
 

@@ -11,10 +11,10 @@ namespace sl {
 void Joystick::describe(Describer& d) {
     d.field("background", background);
     d.field("handle", handle);
-    d.field("handleRange", handleRange);
-    d.field("deadZone", deadZone);
-    d.field("axisOptions", axisOptions);
-    d.field("joystickType", joystickType);
+    d.field("handleRange", handleRange, {0.001, 100});
+    d.field("deadZone", deadZone, {0, 1});
+    d.field("axisOptions", axisOptions, {0, 2});
+    d.field("joystickType", joystickType, {0, 1});
     d.field("keyboardAxes", keyboardAxes);
 }
 

@@ -10,11 +10,11 @@
 namespace sl {
 
 void RectTransform::describe(Describer& d) {
-    d.field("anchorMin", anchorMin);
-    d.field("anchorMax", anchorMax);
-    d.field("pivot", pivot);
-    d.field("anchoredPosition", anchoredPosition);
-    d.field("sizeDelta", sizeDelta);
+    d.field("anchorMin", anchorMin, {0, 1});
+    d.field("anchorMax", anchorMax, {0, 1});
+    d.field("pivot", pivot, {-10, 10});
+    d.field("anchoredPosition", anchoredPosition, {-100000, 100000, "px"});
+    d.field("sizeDelta", sizeDelta, {-100000, 100000, "px"});
 }
 
 UiFrame RectTransform::layoutIn(const UiFrame& parent) const {

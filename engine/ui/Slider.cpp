@@ -10,11 +10,11 @@ namespace sl {
 
 void Slider::describe(Describer& d) {
     Selectable::describe(d);
-    d.field("minValue", minValue);
-    d.field("maxValue", maxValue);
+    d.field("minValue", minValue, {-1000000, 1000000});
+    d.field("maxValue", maxValue, {-1000000, 1000000});
     d.field("wholeNumbers", wholeNumbers);
-    d.field("value", mValue);
-    d.field("direction", direction);
+    d.field("value", mValue, {-1000000, 1000000});
+    d.field("direction", direction, {0, 3});
     d.field("fillRect", fillRect);
     d.field("handleRect", handleRect);
     d.field("onValueChanged", onValueChanged);

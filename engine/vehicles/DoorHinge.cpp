@@ -10,9 +10,9 @@ namespace sl {
 
 void DoorHinge::describe(Describer& d) {
     d.field("parameter", parameter);
-    d.field("openAngle", openAngle);
-    d.field("speed", speed);
-    d.field("angle", angle);
+    d.field("openAngle", openAngle, {-180, 180, "deg"});
+    d.field("speed", speed, {0, 10000, "deg/s"});
+    d.field("angle", angle, {-180, 180, "deg"});
 }
 
 void DoorHinge::awake() { mShut = transform().localRotation(); }

@@ -9,7 +9,7 @@ namespace sl {
 
 void Lamp::describe(Describer& d) {
     d.field("color", color);
-    d.field("intensity", intensity);
+    d.field("intensity", intensity, {0, 8});
 }
 
 float Lamp::brightness() const {

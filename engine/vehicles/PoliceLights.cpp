@@ -13,7 +13,7 @@ void PoliceLights::describe(Describer& d) {
     d.field("redLights", redLights);
     d.field("blueLights", blueLights);
     d.field("siren", siren);
-    d.field("flashRate", flashRate);
+    d.field("flashRate", flashRate, {0.01, 100, "1/s"});
 }
 
 void PoliceLights::setLamps(float red, float blue) {

@@ -12,15 +12,15 @@ float clean(float x, float lo, float hi) { return std::isfinite(x) ? std::clamp(
 } // namespace
 
 void StandardCarController::describe(Describer& d) {
-    d.field("maxSteerAngle", maxSteerAngle);
-    d.field("fullTorqueForce", fullTorqueForce);
-    d.field("reverseForce", reverseForce);
-    d.field("topSpeed", topSpeed);
-    d.field("brakeShare", brakeShare);
-    d.field("steering", steering);
-    d.field("accel", accel);
-    d.field("footBrake", footBrake);
-    d.field("handBrake", handBrake);
+    d.field("maxSteerAngle", maxSteerAngle, {0, 89, "deg"});
+    d.field("fullTorqueForce", fullTorqueForce, {0, 1000000, "N"});
+    d.field("reverseForce", reverseForce, {0, 1000000, "N"});
+    d.field("topSpeed", topSpeed, {0, 1000, "m/s"});
+    d.field("brakeShare", brakeShare, {0, 1});
+    d.field("steering", steering, {-1, 1});
+    d.field("accel", accel, {-1, 1});
+    d.field("footBrake", footBrake, {0, 1});
+    d.field("handBrake", handBrake, {0, 1});
 }
 
 void StandardCarController::Move(float steeringIn, float accelIn, float footBrakeIn, float handBrakeIn) {

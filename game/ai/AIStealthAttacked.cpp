@@ -9,7 +9,7 @@ namespace game {
 void AIStealthAttacked::describe(sl::Describer& d) {
     d.field("Agent", Agent);
     d.field("attackPoint", attackPoint);
-    d.field("attackedCount", attackedCount);
+    d.field("attackedCount", attackedCount, {0, 1000000});
     d.op("Attacked", [this] { Attacked(); });
 }
 

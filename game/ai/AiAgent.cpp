@@ -27,7 +27,7 @@
 namespace game {
 
 void AiAgent::describe(sl::Describer& d) {
-    d.field("initialState", initialState);
+    d.field("initialState", initialState, {0, 6});
     d.field("navMeshAgent", navMeshAgent);
     d.field("config", config);
     d.field("deadcount", deadcount);
@@ -51,7 +51,7 @@ void AiAgent::describe(sl::Describer& d) {
     d.field("stop", stop);
     d.field("stealthattacked", stealthattacked);
     d.field("radgoll", radgoll);
-    d.field("currentState", currentState);
+    d.field("currentState", currentState, {0, 6});
     d.op("changeDestination", [this] { changeDestination(); });
     d.op("DestroyObject", [this] { DestroyObject(); });
     d.op("DestroyEffects", [this] { DestroyEffects(); });

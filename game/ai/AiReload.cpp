@@ -16,7 +16,7 @@ void AiReload::describe(sl::Describer& d) {
     d.field("weapon", weapon);
     d.field("leftHand", leftHand);
     d.field("weaponIK", weaponIK);
-    d.field("relod", relod);
+    d.field("relod", relod, {0, 1});
     d.field("magazineHand", magazineHand);
     d.op("OnAnimationEvent", [this](const std::string& e) { OnAnimationEvent(e); });
 }

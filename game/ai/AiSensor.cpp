@@ -10,18 +10,18 @@
 namespace game {
 
 void AiSensor::describe(sl::Describer& d) {
-    d.field("distance", distance);
-    d.field("angle", angle);
-    d.field("height", height);
+    d.field("distance", distance, {0, 10000, "m"});
+    d.field("angle", angle, {0, 180, "deg"});
+    d.field("height", height, {0, 10000, "m"});
     d.field("meshColor", meshColor);
-    d.field("scanFrequency", scanFrequency);
+    d.field("scanFrequency", scanFrequency, {1, 240, "1/s"});
     d.field("occlussionLayers", occlussionLayers);
     d.field("layers", layers);
     d.field("objects", objects);
-    d.field("count", count);
-    d.field("scanInterval", scanInterval);
-    d.field("scanTimer", scanTimer);
-    d.field("scans", scans);
+    d.field("count", count, {0, 1000000});
+    d.field("scanInterval", scanInterval, {0, 60, "s"});
+    d.field("scanTimer", scanTimer, {-60, 60, "s"});
+    d.field("scans", scans, {0, 2147483647});
     d.op("Scan", [this] { Scan(); });
 }
 

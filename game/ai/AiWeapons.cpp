@@ -39,7 +39,7 @@ void AiWeapons::describe(sl::Describer& d) {
     d.field("animator", animator);
     d.field("weaponIK", weaponIK);
     d.field("currentTarget", currentTarget);
-    d.field("inaccuracy", inaccuracy);
+    d.field("inaccuracy", inaccuracy, {0, 100, "m"});
     d.op("ActivateWeapon", [this] { ActivateWeapon(); });
     d.op("DropWeapon", [this] { DropWeapon(); });
     d.op("SetFiring", [this](bool on) { SetFiring(on); });

@@ -9,8 +9,8 @@
 namespace game {
 
 void FieldOfView::describe(sl::Describer& d) {
-    d.field("viewRadius", viewRadius);
-    d.field("viewAngle", viewAngle);
+    d.field("viewRadius", viewRadius, {0, 10000, "m"});
+    d.field("viewAngle", viewAngle, {0, 360, "deg"});
     d.field("targetMask", targetMask);
     d.field("obstacleMask", obstacleMask);
     d.field("visibleTargets", visibleTargets);

@@ -54,14 +54,14 @@ glm::quat fromToRotation(const glm::vec3& from, const glm::vec3& to) {
 void WeaponIK::describe(sl::Describer& d) {
     d.field("targetTransform", targetTransform);
     d.field("aimTransform", aimTransform);
-    d.field("targetOffset", targetOffset);
+    d.field("targetOffset", targetOffset, {-100, 100, "m"});
     d.field("iterations", iterations, {0, kMaxIterations});
-    d.field("weight", weight);
-    d.field("angleLimit", angleLimit);
-    d.field("distanceLimit", distanceLimit);
+    d.field("weight", weight, {0, 1});
+    d.field("angleLimit", angleLimit, {0, 180, "deg"});
+    d.field("distanceLimit", distanceLimit, {0, 1000, "m"});
     if (mBoneNames.empty() && !humanBones.empty()) syncChain();
     d.field("humanBones", mBoneNames);
-    d.field("humanBoneWeights", mBoneWeights);
+    d.field("humanBoneWeights", mBoneWeights, {0, 1});
 }
 
 void WeaponIK::syncChain() {

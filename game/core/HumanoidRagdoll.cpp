@@ -38,7 +38,7 @@ const Part kParts[] = {
 } // namespace
 
 void HumanoidRagdoll::describe(sl::Describer& d) {
-    d.field("totalMass", totalMass);
+    d.field("totalMass", totalMass, {0.1, 100000, "kg"});
     d.field("boneLayer", boneLayer);
     d.field("boneTag", boneTag);
 }

@@ -18,16 +18,16 @@
 namespace game {
 
 void CheckWin::describe(sl::Describer& d) {
-    d.field("TotalEnemy", TotalEnemy);
-    d.field("Deadenemy", Deadenemy);
+    d.field("TotalEnemy", TotalEnemy, {0, 100000});
+    d.field("Deadenemy", Deadenemy, {0, 100000});
     d.field("WinPanel", WinPanel);
-    d.field("levelno", levelno);
-    d.field("unlockedlevelsNumber", unlockedlevelsNumber);
+    d.field("levelno", levelno, {0, 10000});
+    d.field("unlockedlevelsNumber", unlockedlevelsNumber, {0, 10000});
     d.field("healthbarPointSystem", healthbarPointSystem);
-    d.field("Points", Points);
-    d.field("Gcoin", Gcoin);
-    d.field("healthvalue", healthvalue);
-    d.field("CurrentGcoin", CurrentGcoin);
+    d.field("Points", Points, {-2147483647, 2147483647});
+    d.field("Gcoin", Gcoin, {0, 2147483647});
+    d.field("healthvalue", healthvalue, {0, 2147483647});
+    d.field("CurrentGcoin", CurrentGcoin, {0, 2147483647});
     d.op("GotoMain", [this] { GotoMain(); });
 }
 

@@ -7,7 +7,7 @@ namespace game {
 
 void MinMapFollow::describe(sl::Describer& d) {
     d.field("Player", Player);
-    d.field("offset", offset);
+    d.field("offset", offset, {-10000, 10000, "m"});
 }
 
 void MinMapFollow::update() {

@@ -8,8 +8,8 @@
 namespace game {
 
 void ScoreTextScript::describe(sl::Describer& d) {
-    d.field("fadeTime", fadeTime);
-    d.field("startTime", startTime);
+    d.field("fadeTime", fadeTime, {0.001, 60, "s"});
+    d.field("startTime", startTime, {0, 1e9, "s"});
 }
 
 void ScoreTextScript::start() { startTime = sl::Time::time(); }

@@ -15,8 +15,8 @@ void InventoryItemControl::describe(sl::Describer& d) {
     d.field("item", item);
     d.field("player", player);
     d.field("Uiobj", Uiobj);
-    d.field("slotno", slotno);
-    d.field("Qty", Qty);
+    d.field("slotno", slotno, {0, 10000});
+    d.field("Qty", Qty, {0, 1000000000});
     d.field("Equipbutton", Equipbutton);
     d.field("removebutton", removebutton);
     d.op("RemovefromInentory", [this] { RemovefromInentory(); });

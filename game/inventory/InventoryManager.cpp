@@ -27,11 +27,11 @@ void InventoryManager::describe(sl::Describer& d) {
     d.field("am9mm", am9mm);
     d.field("amsnip", amsnip);
     d.field("Medikitinventory", Medikitinventory);
-    d.field("qty7", qty7);
-    d.field("qty5", qty5);
-    d.field("qty9", qty9);
-    d.field("qtysnip", qtysnip);
-    d.field("qtyMedic", qtyMedic);
+    d.field("qty7", qty7, {0, 1000000000});
+    d.field("qty5", qty5, {0, 1000000000});
+    d.field("qty9", qty9, {0, 1000000000});
+    d.field("qtysnip", qtysnip, {0, 1000000000});
+    d.field("qtyMedic", qtyMedic, {0, 1000000000});
     d.field("dropdown", dropdown);
     d.field("Medikit", Medikit);
     d.field("player", player);

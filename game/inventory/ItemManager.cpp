@@ -12,7 +12,7 @@
 namespace game {
 
 void ItemManager::describe(sl::Describer& d) {
-    d.field("qty", qty);
+    d.field("qty", qty, {0, 1000000000});
     d.field("UiObject", UiObject);
     d.field("mancol", mancol);
     d.field("manrig", manrig);

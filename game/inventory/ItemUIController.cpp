@@ -11,7 +11,7 @@ namespace game {
 void ItemUIController::describe(sl::Describer& d) {
     d.field("item", item);
     d.field("Uiobj", Uiobj);
-    d.field("qty", qty);
+    d.field("qty", qty, {0, 1000000000});
     d.field("Equipbutton", Equipbutton);
     d.op("AddtoInentory", [this] { AddtoInentory(); });
 }

@@ -7,7 +7,7 @@ namespace game {
 void ObjectChang::describe(sl::Describer& d) {
     d.field("orginalobj", orginalobj);
     d.field("Fracturobj", Fracturobj);
-    d.field("Strength", Strength);
+    d.field("Strength", Strength, {0, 1000000, "N"});
     d.op("SpawnFracture", [this](float damage) { SpawnFracture(damage); });
 }
 

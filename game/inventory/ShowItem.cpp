@@ -10,7 +10,7 @@ namespace game {
 void ShowItem::describe(sl::Describer& d) {
     d.field("item", item);
     d.field("obj", obj);
-    d.field("qty", qty);
+    d.field("qty", qty, {0, 1000000000});
     d.op("AddtoList", [this] { AddtoList(); });
     d.op("RemoveFromList", [this] { RemoveFromList(); });
     d.op("Addite", [this] { Addite(); });

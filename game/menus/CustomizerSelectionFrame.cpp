@@ -11,7 +11,7 @@ namespace game {
 void CustomizerSelectionFrame::describe(sl::Describer& d) {
     d.field("customizer", customizer);
     d.field("frame", frame);
-    d.field("padding", padding);
+    d.field("padding", padding, {0, 10000, "px"});
 }
 
 void CustomizerSelectionFrame::lateUpdate() {

@@ -19,8 +19,8 @@ namespace game {
 void LevelManager::describe(sl::Describer& d) {
     d.field("Levelname", Levelname);
     d.field("buttons", buttons);
-    d.field("unlockedlevelsNumber", unlockedlevelsNumber);
-    d.field("TotalLevel", TotalLevel);
+    d.field("unlockedlevelsNumber", unlockedlevelsNumber, {0, 10000});
+    d.field("TotalLevel", TotalLevel, {0, 10000});
     d.field("loadingbar", loadingbar);
     d.field("LoadingPanel", LoadingPanel);
     d.op("SelectLevel", [this](const std::string& name) { SelectLevel(name); });

@@ -8,7 +8,7 @@ namespace game {
 
 void MainMenuCharacter::describe(sl::Describer& d) {
     d.field("touchField", touchField);
-    d.field("CameraAnglespeed", CameraAnglespeed);
+    d.field("CameraAnglespeed", CameraAnglespeed, {0, 100, "deg/px"});
 }
 
 void MainMenuCharacter::update() {

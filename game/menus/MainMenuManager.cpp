@@ -38,7 +38,7 @@ void MainMenuManager::describe(sl::Describer& d) {
     d.field("GraphicsList", GraphicsList);
     d.field("Gcoin", Gcoin);
     d.field("loadingbar", loadingbar);
-    d.field("Ramsize", Ramsize);
+    d.field("Ramsize", Ramsize, {0, 100000000, "MB"});
     d.field("quitpanel", quitpanel);
     d.field("creditsPanel", creditsPanel);
     d.op("closeSetting", [this] { closeSetting(); });

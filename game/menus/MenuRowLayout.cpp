@@ -7,8 +7,8 @@
 namespace game {
 
 void MenuRowLayout::describe(sl::Describer& d) {
-    d.field("top", top);
-    d.field("spacing", spacing);
+    d.field("top", top, {-100000, 100000, "px"});
+    d.field("spacing", spacing, {0, 100000, "px"});
 }
 
 void MenuRowLayout::layout() {

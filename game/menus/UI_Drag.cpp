@@ -22,8 +22,8 @@ void UI_Drag::describe(sl::Describer& d) {
     d.field("isbutton", isbutton);
     d.field("tr", tr);
     d.field("UI", UI);
-    d.field("DefaultSize", DefaultSize);
-    d.field("DefaultPos", DefaultPos);
+    d.field("DefaultSize", DefaultSize, {0, 100000, "px"});
+    d.field("DefaultPos", DefaultPos, {-100000, 100000, "px"});
     d.op("ResetUI", [this] { ResetUI(); });
     d.op("LoadUI", [this] { LoadUI(); });
     d.op("SaveData", [this] { SaveData(); });

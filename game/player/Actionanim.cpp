@@ -23,11 +23,11 @@ void Actionanim::describe(sl::Describer& d) {
     d.field("dive", dive);
     d.field("underwater", underwater);
     d.field("movement", movement);
-    d.field("speed", speed);
+    d.field("speed", speed, {-1000, 1000, "m/s"});
     d.field("climb", climb);
     d.field("grav", grav);
-    d.field("wallhieght", wallhieght);
-    d.field("offsetSit", offsetSit);
+    d.field("wallhieght", wallhieght, {0, 100, "m"});
+    d.field("offsetSit", offsetSit, {-100, 100, "m"});
     d.field("StealthKill", StealthKill);
     d.field("enemy", enemy);
     d.field("playerPos", playerPos);

@@ -14,10 +14,10 @@
 namespace game {
 
 void Controller::describe(sl::Describer& d) {
-    d.field("moveSpeed", moveSpeed);
+    d.field("moveSpeed", moveSpeed, {0, 1000, "m/s"});
     d.field("rigidbody", rigidbody);
     d.field("viewCamera", viewCamera);
-    d.field("velocity", velocity);
+    d.field("velocity", velocity, {-100000, 100000, "m/s"});
 }
 
 void Controller::start() {

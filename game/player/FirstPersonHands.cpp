@@ -14,8 +14,8 @@ namespace game {
 void FirstPersonHands::describe(sl::Describer& d) {
     d.field("player", player);
     d.field("fpsCamera", fpsCamera);
-    d.field("rightHand", rightHand);
-    d.field("leftHand", leftHand);
+    d.field("rightHand", rightHand, {-10, 10, "m"});
+    d.field("leftHand", leftHand, {-10, 10, "m"});
 }
 
 void FirstPersonHands::start() { build(); }

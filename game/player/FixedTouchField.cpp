@@ -7,9 +7,9 @@
 namespace game {
 
 void FixedTouchField::describe(sl::Describer& d) {
-    d.field("TouchDist", TouchDist);
-    d.field("PointerOld", PointerOld);
-    d.field("PointerId", PointerId);
+    d.field("TouchDist", TouchDist, {-100000, 100000, "px"});
+    d.field("PointerOld", PointerOld, {-100000, 100000, "px"});
+    d.field("PointerId", PointerId, {-1, 1000000});
     d.field("Pressed", Pressed);
     d.field("firebutton", firebutton);
     d.field("panel", panel);

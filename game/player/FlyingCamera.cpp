@@ -10,10 +10,10 @@
 namespace game {
 
 void FlyingCamera::describe(sl::Describer& d) {
-    d.field("movementSpeed", movementSpeed);
-    d.field("lookSpeed", lookSpeed);
-    d.field("pitch", pitch);
-    d.field("yaw", yaw);
+    d.field("movementSpeed", movementSpeed, {0, 10000, "m/s"});
+    d.field("lookSpeed", lookSpeed, {0, 1000});
+    d.field("pitch", pitch, {-90, 90, "deg"});
+    d.field("yaw", yaw, {-100000, 100000, "deg"});
 }
 
 void FlyingCamera::start() {

@@ -13,12 +13,12 @@ namespace game {
 
 void FootIKSmooth::describe(sl::Describer& d) {
     d.field("IkActive", IkActive);
-    d.field("WeightPositionRight", WeightPositionRight);
-    d.field("WeightRotationRight", WeightRotationRight);
-    d.field("WeightPositionLeft", WeightPositionLeft);
-    d.field("WeightRotationLeft", WeightRotationLeft);
+    d.field("WeightPositionRight", WeightPositionRight, {0, 1});
+    d.field("WeightRotationRight", WeightRotationRight, {0, 1});
+    d.field("WeightPositionLeft", WeightPositionLeft, {0, 1});
+    d.field("WeightRotationLeft", WeightRotationLeft, {0, 1});
     d.field("anim", anim);
-    d.field("offsetFoot", offsetFoot);
+    d.field("offsetFoot", offsetFoot, {-10, 10, "m"});
     d.field("RayMask", RayMask);
     d.field("DebugEnable", DebugEnable);
     d.field("FootRight", FootRight);

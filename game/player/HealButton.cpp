@@ -19,10 +19,10 @@ void HealButton::describe(sl::Describer& d) {
     d.field("UItext", UItext);
     d.field("bar", bar);
     d.field("health", health);
-    d.field("Duration", Duration);
-    d.field("remainingtime", remainingtime);
+    d.field("Duration", Duration, {0, 3600, "s"});
+    d.field("remainingtime", remainingtime, {0, 3600, "s"});
     d.field("anim", anim);
-    d.field("numberofkit", numberofkit);
+    d.field("numberofkit", numberofkit, {0, 1000000000});
     d.field("stopHeal", stopHeal);
     d.field("medikitInventory", medikitInventory);
     d.field("healbutton", healbutton);

@@ -12,8 +12,8 @@
 namespace game {
 
 void Health::describeHealth(sl::Describer& d) {
-    d.field("maxHealth", maxHealth);
-    d.field("currentHealth", currentHealth);
+    d.field("maxHealth", maxHealth, {1, 1e9});
+    d.field("currentHealth", currentHealth, {-1e12, 1e9});
     d.field("Ai", Ai);
     d.op("TakeDamage", [this](float amount) { TakeDamage(amount, glm::vec3(0, 0, 1)); });
     d.op("Heal", [this](float amount) { Heal(amount); });

@@ -13,7 +13,7 @@ namespace game {
 
 void HealthBar::describe(sl::Describer& d) {
     d.field("healthBar", healthBar);
-    d.field("healthAmount", healthAmount);
+    d.field("healthAmount", healthAmount, {-1e12, 1e9});
     d.field("pointsystem", pointsystem);
     d.field("Gcoin", Gcoin);
     d.field("Score", Score);

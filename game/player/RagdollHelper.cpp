@@ -15,13 +15,13 @@ namespace game {
 
 void RagdollHelper::describe(sl::Describer& d) {
     d.field("agent", agent);
-    d.field("state", state);
-    d.field("ragdollToMotusBlendTime", ragdollToMotusBlendTime);
-    d.field("motusToGetUpTransitionTime", motusToGetUpTransitionTime);
-    d.field("ragdollingEndTime", ragdollingEndTime);
-    d.field("ragdolledHipPosition", ragdolledHipPosition);
-    d.field("ragdolledHeadPosition", ragdolledHeadPosition);
-    d.field("ragdolledFeetPosition", ragdolledFeetPosition);
+    d.field("state", state, {0, 2});
+    d.field("ragdollToMotusBlendTime", ragdollToMotusBlendTime, {0, 60, "s"});
+    d.field("motusToGetUpTransitionTime", motusToGetUpTransitionTime, {0, 60, "s"});
+    d.field("ragdollingEndTime", ragdollingEndTime, {-1e9, 1e9, "s"});
+    d.field("ragdolledHipPosition", ragdolledHipPosition, {-1e9, 1e9, "m"});
+    d.field("ragdolledHeadPosition", ragdolledHeadPosition, {-1e9, 1e9, "m"});
+    d.field("ragdolledFeetPosition", ragdolledFeetPosition, {-1e9, 1e9, "m"});
     d.field("anim", anim);
     d.op("ragdolled", [this](bool v) { setRagdolled(v); });
     d.op("Backto", [this] { Backto(); });

@@ -14,10 +14,10 @@
 namespace game {
 
 void StairDismount::describe(sl::Describer& d) {
-    d.field("impactEndTime", impactEndTime);
+    d.field("impactEndTime", impactEndTime, {-1e9, 1e9, "s"});
     d.field("impactTarget", impactTarget);
-    d.field("impact", impact);
-    d.field("score", score);
+    d.field("impact", impact, {-1e9, 1e9});
+    d.field("score", score, {-2147483647, 2147483647});
     d.field("scoreTextTemplate", scoreTextTemplate);
     d.op("throwAt", [this](const std::string& xy) {
         float x = 0, y = 0;

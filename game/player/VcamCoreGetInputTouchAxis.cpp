@@ -7,8 +7,8 @@
 namespace game {
 
 void VcamCoreGetInputTouchAxis::describe(sl::Describer& d) {
-    d.field("TouchSensitivity_x", TouchSensitivity_x);
-    d.field("TouchSensitivity_y", TouchSensitivity_y);
+    d.field("TouchSensitivity_x", TouchSensitivity_x, {0.001, 100000, "px"});
+    d.field("TouchSensitivity_y", TouchSensitivity_y, {0.001, 100000, "px"});
 }
 
 void VcamCoreGetInputTouchAxis::start() {

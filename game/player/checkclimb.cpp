@@ -16,7 +16,7 @@ void checkclimb::describe(sl::Describer& d) {
     d.field("climbui", climbui);
     d.field("climbingUI", climbingUI);
     d.field("anim", anim);
-    d.field("index", index);
+    d.field("index", index, {0, 1000});
 }
 
 void checkclimb::awake() { instance = this; }

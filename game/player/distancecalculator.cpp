@@ -7,7 +7,7 @@
 namespace game {
 
 void distancecalculator::describe(sl::Describer& d) {
-    d.field("distan", distan);
+    d.field("distan", distan, {-1e9, 1e9, "m"});
     d.field("layerMask", layerMask);
     d.field("playeScrip", playeScrip);
 }

@@ -10,10 +10,10 @@
 namespace game {
 
 void CameraFollow::describe(sl::Describer& d) {
-    d.field("offset", offset);
+    d.field("offset", offset, {-1000, 1000, "m"});
     d.field("target", target);
-    d.field("translateSpeed", translateSpeed);
-    d.field("rotationSpeed", rotationSpeed);
+    d.field("translateSpeed", translateSpeed, {0, 1000});
+    d.field("rotationSpeed", rotationSpeed, {0, 1000});
 }
 
 void CameraFollow::physicsStep() {

@@ -11,7 +11,7 @@ namespace game {
 void CarAnimations::describe(sl::Describer& d) {
     d.field("vcam", vcam);
     d.field("touchField", touchField);
-    d.field("CameraAnglespeed", CameraAnglespeed);
+    d.field("CameraAnglespeed", CameraAnglespeed, {0, 100, "deg/px"});
     d.field("anim", anim);
     d.op("Open", [this] { Open(); });
     d.op("Close", [this] { Close(); });

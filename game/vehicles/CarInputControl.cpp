@@ -33,12 +33,12 @@ void CarInputControl::describe(sl::Describer& d) {
     d.field("barShiftGUI", CarUI.barShiftGUI);
     d.field("speedText", CarUI.speedText);
     d.field("GearText", CarUI.GearText);
-    d.field("gearst", gearst);
-    d.field("thisAngle", thisAngle);
-    d.field("restTime", restTime);
+    d.field("gearst", gearst, {-1, 32});
+    d.field("thisAngle", thisAngle, {-360, 360, "deg"});
+    d.field("restTime", restTime, {-1e9, 1e9, "s"});
     d.field("carBody", carBody);
     d.field("carScript", carScript);
-    d.field("PLValue", PLValue);
+    d.field("PLValue", PLValue, {0, 1});
     d.op("CarAccelForward", [this](float a) { CarAccelForward(a); });
     d.op("CarAccelBack", [this](float a) { CarAccelBack(a); });
     d.op("CarSteer", [this](float a) { CarSteer(a); });

@@ -6,10 +6,10 @@
 namespace game {
 
 void InputCarSystem::describe(sl::Describer& d) {
-    d.field("control", control);
-    d.field("Accel", Accel);
-    d.field("steer", steer);
-    d.field("brake", brake);
+    d.field("control", control, {1, 2});
+    d.field("Accel", Accel, {-1, 1});
+    d.field("steer", steer, {-1, 1});
+    d.field("brake", brake, {0, 1});
     d.field("Car", Car);
     d.op("AccelInput", [this](float v) { AccelInput(v); });
     d.op("SterrInput", [this](float v) { SterrInput(v); });

@@ -53,7 +53,7 @@ bool drawn(const sl::Handle<RaycastWeapon>& w) {
 
 void ActiveWeapon::describe(sl::Describer& d) {
     d.field("equipped_weapon", equipped_weapon);
-    d.field("activeWeaponIndex", activeWeaponIndex);
+    d.field("activeWeaponIndex", activeWeaponIndex, {0, 2});
     d.field("isHolstered", isHolstered);
     d.field("check", check);
     d.field("melee", melee);
@@ -78,10 +78,10 @@ void ActiveWeapon::describe(sl::Describer& d) {
     d.field("ammoWidget", ammoWidget);
     d.field("Ammo", Ammo);
     d.field("scopechange", scopechange);
-    d.field("PrimScope", PrimScope);
-    d.field("SecScope", SecScope);
-    d.field("PrimScopeType", PrimScopeType);
-    d.field("SecScopeType", SecScopeType);
+    d.field("PrimScope", PrimScope, {0, 2});
+    d.field("SecScope", SecScope, {0, 2});
+    d.field("PrimScopeType", PrimScopeType, {0, 2});
+    d.field("SecScopeType", SecScopeType, {0, 2});
     d.field("Primweaponimage", Primweaponimage);
     d.field("SeconPrimImag", SeconPrimImag);
     d.field("noneSprite", noneSprite);
@@ -96,10 +96,10 @@ void ActiveWeapon::describe(sl::Describer& d) {
     d.field("scopetypesUI", scopetypesUI);
     d.field("reloadUi", reloadUi);
     d.field("HitMarker", HitMarker);
-    d.field("tpscamoffset", tpscamoffset);
+    d.field("tpscamoffset", tpscamoffset, {-100, 100, "m"});
     d.field("maincam", maincam);
     d.field("mask", mask);
-    d.field("ScopeValue", ScopeValue);
+    d.field("ScopeValue", ScopeValue, {1, 179, "deg"});
     d.field("scoped", scoped);
     d.field("isFPS", isFPS);
     d.field("crossHair", crossHair);

@@ -10,8 +10,8 @@ namespace game {
 void BulletSpawner::describe(sl::Describer& d) {
     d.field("gun", gun);
     d.field("bullets", bullets);
-    d.field("spread", spread);
-    d.field("height", height);
+    d.field("spread", spread, {0, 10000, "px"});
+    d.field("height", height, {-100, 100, "m"});
 }
 
 float BulletSpawner::random01() {

@@ -12,7 +12,7 @@ namespace game {
 
 void CrosshairKick::describe(sl::Describer& d) {
     d.field("animator", animator);
-    d.field("spread", spread);
+    d.field("spread", spread, {0, 10000, "px"});
 }
 
 void CrosshairKick::start() {

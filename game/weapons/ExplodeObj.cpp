@@ -9,10 +9,10 @@
 namespace game {
 
 void ExplodeObj::describe(sl::Describer& d) {
-    d.field("minforce", minforce);
-    d.field("maxforce", maxforce);
-    d.field("radius", radius);
-    d.field("DestroyDelay", DestroyDelay);
+    d.field("minforce", minforce, {0, 1000000, "N"});
+    d.field("maxforce", maxforce, {0, 1000000, "N"});
+    d.field("radius", radius, {0, 1000, "m"});
+    d.field("DestroyDelay", DestroyDelay, {0, 3600, "s"});
     d.op("Explode", [this] { Explode(); });
 }
 

@@ -18,7 +18,7 @@ void HitDetect::describe(sl::Describer& d) {
     d.field("health", health);
     d.field("agent", agent);
     d.field("originalRotationValue", originalRotationValue);
-    d.field("rotationResetSpeed", rotationResetSpeed);
+    d.field("rotationResetSpeed", rotationResetSpeed, {0, 1000});
     d.field("SetGun", SetGun);
     d.op("Deactivate", [this] { Deactivate(); });
     d.op("Gunalocate", [this] { Gunalocate(); });

@@ -9,10 +9,10 @@
 namespace game {
 
 void MeshSocket::describe(sl::Describer& d) {
-    d.field("socketId", socketId);
+    d.field("socketId", socketId, {0, 1});
     d.field("bone", bone);
-    d.field("offset", offset);
-    d.field("rotation", rotation);
+    d.field("offset", offset, {-100, 100, "m"});
+    d.field("rotation", rotation, {-360, 360, "deg"});
     d.field("attachPoint", attachPoint);
 }
 

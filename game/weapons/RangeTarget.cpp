@@ -15,7 +15,7 @@ void RangeTarget::describe(sl::Describer& d) {
     d.field("health", health);
     d.field("plate", plate);
     d.field("label", label);
-    d.field("resetDelay", resetDelay);
+    d.field("resetDelay", resetDelay, {0, 3600, "s"});
     d.field("down", down);
     d.op("StandUp", [this] { StandUp(); });
 }

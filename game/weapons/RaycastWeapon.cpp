@@ -44,31 +44,31 @@ int impactIndex(const std::string& tag) {
 } // namespace
 
 void RaycastWeapon::describe(sl::Describer& d) {
-    d.field("weaponSlot", weaponSlot);
-    d.field("Ammotype", Ammotype);
-    d.field("indexofWeapon", indexofWeapon);
+    d.field("weaponSlot", weaponSlot, {0, 2});
+    d.field("Ammotype", Ammotype, {0, 3});
+    d.field("indexofWeapon", indexofWeapon, {0, 2});
     d.field("sound", sound);
-    d.field("ScopeAnimType", ScopeAnimType);
+    d.field("ScopeAnimType", ScopeAnimType, {0, 2});
     d.field("weaponimage", weaponimage);
     d.field("layerMask", layerMask);
     d.field("isFiring", isFiring);
-    d.field("fireRate", fireRate);
+    d.field("fireRate", fireRate, {1, 100, "1/s"});
     d.field("MuzzleFlash", MuzzleFlash);
     d.field("bulletshell", bulletshell);
     d.field("Hiteffect", Hiteffect);
     d.field("tracereffect", tracereffect);
-    d.field("bulletSpeed", bulletSpeed);
-    d.field("bulletDrop", bulletDrop);
+    d.field("bulletSpeed", bulletSpeed, {1, 100000, "m/s"});
+    d.field("bulletDrop", bulletDrop, {0, 1000, "m/s^2"});
     d.field("weaponAnim", weaponAnim);
     d.field("Aiweap", Aiweap);
     d.field("WeaponName", WeaponName);
     d.field("Code", Code);
-    d.field("damage", damage);
-    d.field("ammoCount", ammoCount);
-    d.field("clipSize", clipSize);
-    d.field("CameraScopeOffset", CameraScopeOffset);
-    d.field("scopeoffset", scopeoffset);
-    d.field("view", view);
+    d.field("damage", damage, {0, 1000000});
+    d.field("ammoCount", ammoCount, {0, 1000000000});
+    d.field("clipSize", clipSize, {0, 1000});
+    d.field("CameraScopeOffset", CameraScopeOffset, {-10, 10, "m"});
+    d.field("scopeoffset", scopeoffset, {-10, 10, "m"});
+    d.field("view", view, {1, 179, "deg"});
     d.field("raycastorigin", raycastorigin);
     d.field("HitMarker", HitMarker);
     d.field("ScopeLens", ScopeLens);
@@ -78,8 +78,8 @@ void RaycastWeapon::describe(sl::Describer& d) {
     d.field("Gunposition", Gunposition);
     d.field("magazine", magazine);
     d.field("recoil", recoil);
-    d.field("maxLifetime", maxLifetime);
-    d.field("nextShotTime", nextShotTime);
+    d.field("maxLifetime", maxLifetime, {0, 60, "s"});
+    d.field("nextShotTime", nextShotTime, {-1e9, 1e9, "s"});
     d.op("StartFiring", [this] { StartFiring(); });
     d.op("StopFiring", [this] { StopFiring(); });
     d.op("HitMarkenable", [this] { HitMarkenable(); });

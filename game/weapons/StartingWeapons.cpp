@@ -9,7 +9,7 @@ namespace game {
 
 void StartingWeapons::describe(sl::Describer& d) {
     d.field("guns", guns);
-    d.field("interval", interval);
+    d.field("interval", interval, {0, 60, "s"});
 }
 
 void StartingWeapons::start() { startRoutine(giveAll()); }

@@ -6,8 +6,8 @@
 namespace game {
 
 void TracerFade::describe(sl::Describer& d) {
-    d.field("fadeTime", fadeTime);
-    d.field("maxLifetime", maxLifetime);
+    d.field("fadeTime", fadeTime, {0, 60, "s"});
+    d.field("maxLifetime", maxLifetime, {0, 60, "s"});
 }
 
 void TracerFade::start() {

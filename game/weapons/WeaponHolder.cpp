@@ -11,12 +11,12 @@
 namespace game {
 
 void WeaponHolder::describe(sl::Describer& d) {
-    d.field("slot", slot);
-    d.field("hand", hand);
-    d.field("scopedHand", scopedHand);
-    d.field("back", back);
-    d.field("backEuler", backEuler);
-    d.field("fpsHand", fpsHand);
+    d.field("slot", slot, {0, 2});
+    d.field("hand", hand, {-10, 10, "m"});
+    d.field("scopedHand", scopedHand, {-10, 10, "m"});
+    d.field("back", back, {-10, 10, "m"});
+    d.field("backEuler", backEuler, {-360, 360, "deg"});
+    d.field("fpsHand", fpsHand, {-10, 10, "m"});
 }
 
 void WeaponHolder::lateUpdate() {

@@ -44,7 +44,7 @@ void WeaponPickup::describe(sl::Describer& d) {
     d.field("Primweapon", Primweapon);
     d.field("weaponIMG", weaponIMG);
     d.field("Weaponlist", Weaponlist);
-    d.field("handedOut", handedOut);
+    d.field("handedOut", handedOut, {0, 1000000});
     d.op("HandleInputData", [this](int v) { HandleInputData(v); });
 }
 

@@ -20,12 +20,12 @@ void WeaponRecoil::describe(sl::Describer& d) {
     d.field("rigController", rigController);
     d.field("ReoilUIcontrol", ReoilUIcontrol);
     d.field("fps", fps);
-    d.field("verticalRecoil", verticalRecoil);
-    d.field("HorizontalRecoil", HorizontalRecoil);
-    d.field("recoilpattern", recoilpattern);
-    d.field("duration", duration);
-    d.field("time", time);
-    d.field("index", index);
+    d.field("verticalRecoil", verticalRecoil, {-1000, 1000});
+    d.field("HorizontalRecoil", HorizontalRecoil, {-1000, 1000});
+    d.field("recoilpattern", recoilpattern, {-1000, 1000});
+    d.field("duration", duration, {0.001, 10, "s"});
+    d.field("time", time, {-10, 10, "s"});
+    d.field("index", index, {0, 1000000});
     d.op("GenerateRecoil", [this](std::string name) { GenerateRecoil(name); });
 }
 

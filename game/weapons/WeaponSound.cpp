@@ -10,7 +10,7 @@ void WeaponSound::describe(sl::Describer& d) {
     d.field("MAgDetach", MAgDetach);
     d.field("MagAttach", MagAttach);
     d.field("trigger", trigger);
-    d.field("volume", volume);
+    d.field("volume", volume, {0, 1});
     d.op("Fire", [this] { Fire(); });
     d.op("MagDetach", [this] { MagDetach(); });
     d.op("AttachMag", [this] { AttachMag(); });

@@ -6,7 +6,7 @@ namespace game {
 
 void mParent::describe(sl::Describer& d) {
     d.field("mParentCon", mParentCon);
-    d.field("m_Mode", m_Mode);
+    d.field("m_Mode", m_Mode, {0, 3});
     d.op("hand", [this] { hand(); });
     d.op("back", [this] { back(); });
 }
