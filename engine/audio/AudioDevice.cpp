@@ -133,12 +133,14 @@ const AudioClip* AudioDevice::clip(const std::string& name) {
     return ptr;
 }
 
-int AudioDevice::play(const std::string& clipName, const glm::vec3& position, bool spatial, float gain) {
-    return playLoop(clipName, position, spatial, gain, -1.0f);
+int AudioDevice::play(const std::string& clipName, const glm::vec3& position, bool spatial, float gain,
+                      float minDistance, float maxDistance) {
+    return playLoop(clipName, position, spatial, gain, -1.0f, minDistance, maxDistance);
 }
 
 // pitch < 0: a one-shot at pitch 1; otherwise a loop at that pitch.
-int AudioDevice::playLoop(const std::string& clipName, const glm::vec3& position, bool spatial, float gain, float pitch) {
+int AudioDevice::playLoop(const std::string& clipName, const glm::vec3& position, bool spatial, float gain, float pitch,
+                          float minDistance, float maxDistance) {
     State& s = state();
     if (!s.context) return -1;
     const AudioClip* c = clip(clipName);
@@ -170,8 +172,10 @@ int AudioDevice::playLoop(const std::string& clipName, const glm::vec3& position
             const glm::vec3 p = toAl(position);
             alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
             alSource3f(src, AL_POSITION, p.x, p.y, p.z);
-            alSourcef(src, AL_REFERENCE_DISTANCE, 2.0f);
-            alSourcef(src, AL_MAX_DISTANCE, 80.0f);
+            const float ref = std::isfinite(minDistance) && minDistance > 0 ? minDistance : 2.0f;
+            const float far = std::isfinite(maxDistance) ? std::max(maxDistance, ref) : 80.0f;
+            alSourcef(src, AL_REFERENCE_DISTANCE, ref);
+            alSourcef(src, AL_MAX_DISTANCE, far);
         } else {
             alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
             alSource3f(src, AL_POSITION, 0, 0, 0);

@@ -27,11 +27,14 @@ public:
     static const AudioClip* clip(const std::string& name);
 
     // Starts a one-shot voice. gain >= 0 (1 = as made), position in world metres, spatial = false
-    // plays it at the listener. Returns a voice id, or -1 when nothing plays (no device, unknown
-    // clip, all voices busy).
-    static int play(const std::string& clipName, const glm::vec3& position, bool spatial, float gain);
+    // plays it at the listener. A spatial voice is at full gain up to minDistance metres and falls
+    // as minDistance / distance beyond, held from maxDistance on. Returns a voice id, or -1 when
+    // nothing plays (no device, unknown clip, all voices busy).
+    static int play(const std::string& clipName, const glm::vec3& position, bool spatial, float gain,
+                    float minDistance = 2.0f, float maxDistance = 80.0f);
     // Starts a looping voice (engine, siren); it plays until stop(). pitch 0.25..4.
-    static int playLoop(const std::string& clipName, const glm::vec3& position, bool spatial, float gain, float pitch);
+    static int playLoop(const std::string& clipName, const glm::vec3& position, bool spatial, float gain, float pitch,
+                        float minDistance = 2.0f, float maxDistance = 80.0f);
     // Moves or retunes a voice; ignored for -1, a finished voice or non-finite values.
     static void setVoice(int voice, const glm::vec3& position, float gain, float pitch);
     static void stop(int voice);

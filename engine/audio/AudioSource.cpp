@@ -17,6 +17,8 @@ void AudioSource::describe(Describer& d) {
     d.field("playOnAwake", playOnAwake);
     d.field("loop", loop);
     d.field("pitch", pitch, {0.25, 4});
+    d.field("minDistance", minDistance, {0.01, 100000, "m"});
+    d.field("maxDistance", maxDistance, {0.01, 100000, "m"});
     d.op("Play", [this] { play(); });
     d.op("Stop", [this] { stop(); });
     d.op("PlayOneShot", [this](const std::string& name) { playOneShot(name, 1.0f); });
@@ -48,7 +50,7 @@ void AudioSource::play() {
     mLastClip = clip;
     mLastVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
     mLoopVoice = AudioDevice::playLoop(clip, transform().position(), spatial, mLastVolume,
-                                       std::isfinite(pitch) ? pitch : 1.0f);
+                                       std::isfinite(pitch) ? pitch : 1.0f, minDistance, maxDistance);
 }
 
 void AudioSource::stop() {
@@ -68,8 +70,16 @@ void AudioSource::updateLoop() {
 }
 
 void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
+    playOneShotAt(clipName, transform().position(), volumeScale);
+}
+
+void AudioSource::playOneShotAt(const std::string& clipName, const glm::vec3& position, float volumeScale) {
     if (!std::isfinite(volumeScale) || !std::isfinite(volume)) {
         Log::write("audio: " + object().path() + " refused a volume that is not a number");
+        return;
+    }
+    if (!std::isfinite(position.x + position.y + position.z)) {
+        Log::write("audio: " + object().path() + " refused a position that is not a number");
         return;
     }
     if (!AudioDevice::clip(clipName)) {
@@ -79,11 +89,13 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
     ++mPlayCount;
     mLastClip = clipName;
     mLastVolume = std::clamp(volumeScale, 0.0f, 1.0f) * std::clamp(volume, 0.0f, 1.0f);
-    AudioDevice::play(clipName, transform().position(), spatial, mLastVolume);
+    AudioDevice::play(clipName, position, spatial, mLastVolume, minDistance, maxDistance);
     if (sOneShotListener) sOneShotListener(*this, clipName);
 }
 
 bool AudioSource::checkData(std::string& field, std::string& why) const {
+    if (!std::isfinite(minDistance) || !std::isfinite(maxDistance) || minDistance <= 0 || maxDistance < minDistance)
+        return field = "minDistance", why = "the distances must be finite, minDistance above 0 and maxDistance at least minDistance", false;
     field = "clip";
     if (!clip.empty() && !AudioDevice::clip(clip)) return why = "unknown clip '" + clip + "'", false;
     return true;

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Component.h"
 
+#include <glm/vec3.hpp>
+
 #include <functional>
 #include <string>
 
@@ -19,6 +21,10 @@ public:
     bool playOnAwake = false;
     bool loop = false;     // play() starts `clip` looping (engines, sirens) until stop()
     float pitch = 1.0f;    // 0.25..4, for the loop (engine revs)
+    // Distance attenuation of spatial plays, metres: full volume up to minDistance, then falling
+    // as minDistance / distance (inverse distance), held at its value from maxDistance on.
+    float minDistance = 2.0f;
+    float maxDistance = 80.0f;
 
     void describe(Describer& d) override;
     bool checkData(std::string& field, std::string& why) const override;
@@ -26,6 +32,9 @@ public:
     // Plays clipName once at volumeScale (0..1) x volume; several plays overlap.
     // An unknown clip or a NaN volume is refused with a log line and not counted.
     void playOneShot(const std::string& clipName, float volumeScale = 1.0f);
+    // The same, heard from the world point `position` instead of the object (an impact, a
+    // bullet passing); logged and counted as a play of this source.
+    void playOneShotAt(const std::string& clipName, const glm::vec3& position, float volumeScale = 1.0f);
     // Plays `clip`: once, or looping when `loop` is set (a running loop is kept).
     void play();
     void stop();

@@ -13,7 +13,11 @@ namespace sl {
 // Clip names: "shot", "trigger_click", "mag_out", "mag_in", "footstep_grass",
 // "footstep_concrete", "footstep_wood", "footstep_water", "footstep_metal", "jump", "land",
 // "water_stroke", "dive", "engine" (loop), "siren" (loop), "ui_click", "footstep_grass_b",
-// "footstep_rock", "footstep_rock_b", "footstep_sand", "footstep_sand_b", "land_soft", "land_wood".
+// "footstep_rock", "footstep_rock_b", "footstep_sand", "footstep_sand_b", "land_soft", "land_wood",
+// and for the fight "shot_enemy", "shot_sniper", "impact_flesh", "impact_metal", "impact_wood",
+// "impact_stone", "impact_water", "impact_glass", "impact_ground", "bullet_crack", "hurt_player",
+// "hurt_enemy", "death_player", "death_enemy", "alarm_call", "hit_cone", "hit_prop", "door_open",
+// "door_close".
 class SoundSynth {
 public:
     static const std::vector<std::string>& clipNames();
