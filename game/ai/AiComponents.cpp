@@ -2,6 +2,7 @@
 
 #include "game/ai/AIStealthAttacked.h"
 #include "game/ai/AiAgent.h"
+#include "game/ai/AiAlarmCall.h"
 #include "game/ai/AiHealth.h"
 #include "game/ai/AiLocomotion.h"
 #include "game/ai/AiRadgoll.h"
@@ -18,6 +19,7 @@ namespace game {
 
 void AiComponents::registerAll() {
     sl::ComponentRegistry::add<AiAgent>();
+    sl::ComponentRegistry::add<AiAlarmCall>();
     sl::ComponentRegistry::add<AiLocomotion>();
     sl::ComponentRegistry::add<AiSensor>();
     sl::ComponentRegistry::add<FieldOfView>();

@@ -4,6 +4,12 @@
 
 #include <glm/vec3.hpp>
 
+#include <string>
+
+namespace sl {
+class AudioSource;
+}
+
 namespace game {
 
 // Health shared by the player and the enemies. On its first frame every rigid body of the
@@ -14,6 +20,13 @@ public:
     float maxHealth = 100;
     float currentHealth = 0;
     bool Ai = false;
+    // Damage a bullet on the head does, as a multiple of the gun's damage (1: like any part).
+    float headDamageScale = 1.0f;
+    // Heard when a hit leaves the character alive, and once when it dies ("" is silent), from
+    // `audioSource` (when empty, the one on this object found on the first frame).
+    sl::Handle<sl::AudioSource> audioSource;
+    std::string hurtSound;
+    std::string deathSound;
 
     void describe(sl::Describer& d) override;
 

@@ -6,7 +6,7 @@
 namespace game {
 
 void HitBox::OnRaycastHit(const RaycastWeapon& weapon, glm::vec3 direction) {
-    if (Health* h = health.get()) h->TakeDamage(weapon.damage, direction);
+    if (Health* h = health.get()) h->TakeDamage(weapon.damage * damageScale, direction);
 }
 
 } // namespace game

@@ -14,8 +14,13 @@ class HitBox : public sl::Behaviour {
     SL_COMPONENT(HitBox)
 public:
     sl::Handle<Health> health;
+    // Multiplies the gun's damage for a bullet on this part (the head's comes from its Health).
+    float damageScale = 1.0f;
 
-    void describe(sl::Describer& d) override { d.field("health", health); }
+    void describe(sl::Describer& d) override {
+        d.field("health", health);
+        d.field("damageScale", damageScale, {0, 100});
+    }
     void OnRaycastHit(const RaycastWeapon& weapon, glm::vec3 direction);
 };
 

@@ -3,6 +3,7 @@
 #include "game/player/FixedTouchField.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/OrbitCamera.h"
 #include "engine/scene/Time.h"
 
@@ -13,6 +14,9 @@ void CarAnimations::describe(sl::Describer& d) {
     d.field("touchField", touchField);
     d.field("CameraAnglespeed", CameraAnglespeed, {0, 100, "deg/px"});
     d.field("anim", anim);
+    d.field("audioSource", audioSource);
+    d.field("openSound", openSound);
+    d.field("closeSound", closeSound);
     d.op("Open", [this] { Open(); });
     d.op("Close", [this] { Close(); });
 }
@@ -20,6 +24,7 @@ void CarAnimations::describe(sl::Describer& d) {
 void CarAnimations::start() {
     Instance = this;
     anim = getComponent<sl::Animator>();
+    if (!audioSource) audioSource = getComponent<sl::AudioSource>();
 }
 
 void CarAnimations::onDestroy() {
@@ -40,6 +45,7 @@ void CarAnimations::Open() {
         a->setBool("Open", true);
         a->setBool("Close", false);
     }
+    if (sl::AudioSource* s = audioSource.get(); s && !openSound.empty()) s->playOneShot(openSound);
 }
 
 void CarAnimations::Close() {
@@ -47,6 +53,7 @@ void CarAnimations::Close() {
         a->setBool("Close", true);
         a->setBool("Open", false);
     }
+    if (sl::AudioSource* s = audioSource.get(); s && !closeSound.empty()) s->playOneShot(closeSound);
 }
 
 } // namespace game

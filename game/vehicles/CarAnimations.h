@@ -3,8 +3,11 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
+#include <string>
+
 namespace sl {
 class Animator;
+class AudioSource;
 class OrbitCamera;
 } // namespace sl
 
@@ -23,6 +26,10 @@ public:
     sl::Handle<FixedTouchField> touchField;
     float CameraAnglespeed = 0.2f;
     sl::Handle<sl::Animator> anim;
+    // The door's sounds ("" is silent), from `audioSource` (when empty, the one on this object).
+    sl::Handle<sl::AudioSource> audioSource;
+    std::string openSound;
+    std::string closeSound;
 
     void describe(sl::Describer& d) override;
     void Open();

@@ -1,5 +1,6 @@
 #include "game/vehicles/CarHit.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -25,10 +26,15 @@ bool isCar(const sl::Component& other) {
 
 } // namespace
 
-void CarHit::describe(sl::Describer& d) { d.field("rb", rb); }
+void CarHit::describe(sl::Describer& d) {
+    d.field("rb", rb);
+    d.field("audioSource", audioSource);
+    d.field("hitSound", hitSound);
+}
 
 void CarHit::start() {
     rb = getComponent<sl::RigidBody>();
+    if (!audioSource) audioSource = getComponent<sl::AudioSource>();
     sl::RigidBody* body = rb.get();
     if (!body || !body->isKinematic) return;
     // The sense volume covers every solid collider of the prop, grown by the margin.
@@ -55,7 +61,10 @@ void CarHit::start() {
 }
 
 void CarHit::release() {
-    if (sl::RigidBody* body = rb.get()) body->isKinematic = false;
+    sl::RigidBody* body = rb.get();
+    if (body && body->isKinematic)
+        if (sl::AudioSource* a = audioSource.get(); a && !hitSound.empty()) a->playOneShot(hitSound);
+    if (body) body->isKinematic = false;
     if (sl::SceneObject* s = mSense.get()) scene().destroy(*s);
 }
 

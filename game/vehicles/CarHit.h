@@ -3,7 +3,10 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
+#include <string>
+
 namespace sl {
+class AudioSource;
 class RigidBody;
 class SceneObject;
 } // namespace sl
@@ -20,6 +23,10 @@ class CarHit : public sl::Behaviour {
     SL_COMPONENT(CarHit)
 public:
     sl::Handle<sl::RigidBody> rb;
+    // Heard once, when a car knocks the prop loose ("" is silent), from `audioSource` (when
+    // empty, the one on this object).
+    sl::Handle<sl::AudioSource> audioSource;
+    std::string hitSound;
 
     // How far the sense volume reaches beyond the prop's colliders, metres. A car covers about a
     // third of a metre per physics step at 70 km/h.

@@ -14,6 +14,7 @@ struct Bullet {
     glm::vec3 initialposition{0.0f};   // muzzle position at the shot
     glm::vec3 initialVelocity{0.0f};   // metres per second
     sl::Handle<sl::SceneObject> tracer; // the visible trail of a player's bullet; none for enemies
+    bool nearMissPlayed = false;        // its crack past the player's head has been heard
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "game/player/HitBox.h"
 #include "game/weapons/ActiveWeapon.h"
 #include "game/weapons/Breakable.h"
+#include "game/weapons/BulletFeedback.h"
 #include "game/weapons/MyButton.h"
 #include "game/weapons/WeaponRecoil.h"
 #include "game/weapons/WeaponSound.h"
@@ -80,6 +81,7 @@ void RaycastWeapon::describe(sl::Describer& d) {
     d.field("recoil", recoil);
     d.field("maxLifetime", maxLifetime, {0, 60, "s"});
     d.field("nextShotTime", nextShotTime, {-1e9, 1e9, "s"});
+    d.field("feedback", feedback);
     d.op("StartFiring", [this] { StartFiring(); });
     d.op("StopFiring", [this] { StopFiring(); });
     d.op("HitMarkenable", [this] { HitMarkenable(); });
@@ -226,8 +228,12 @@ void RaycastWeapon::RaycastSegment(glm::vec3 start, glm::vec3 end, Bullet& bulle
     if (!cast || !world || !world->raycast(start, unit, len, hit, layerMask, sl::QueryTriggers::Ignore)) {
         if (!Aiweap)
             if (sl::SceneObject* t = bullet.tracer.get()) t->transform().setPosition(end);
+        if (BulletFeedback* f = feedback.get()) f->Passing(start, end, bullet);
         return;
     }
+    if (BulletFeedback* f = feedback.get())
+        // A bullet that hits a body is no near miss; one that lands behind the head is.
+        if (f->Impact(hit) != BulletFeedback::Flesh) f->Passing(start, hit.point, bullet);
 
     const std::string& tag = hit.transform->object().tag;
     const int effect = impactIndex(tag);

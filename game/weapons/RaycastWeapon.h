@@ -19,6 +19,7 @@ class PhysicsWorld;
 
 namespace game {
 
+class BulletFeedback;
 class WeaponRecoil;
 class WeaponSound;
 
@@ -70,6 +71,8 @@ public:
     std::vector<Bullet> bullets;  // live bullets in firing order
     float maxLifetime = 3;        // seconds
     float nextShotTime = 0;       // game clock of the earliest next shot
+    // Impact sounds and marks by surface and the near-miss crack; none: bullets land silently.
+    sl::Handle<BulletFeedback> feedback;
 
     void describe(sl::Describer& d) override;
     bool checkData(std::string& field, std::string& why) const override;

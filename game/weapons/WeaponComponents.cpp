@@ -12,6 +12,8 @@
 #include "game/weapons/CrosshairKick.h"
 #include "game/weapons/AmmoWidget.h"
 #include "game/weapons/BulletSpawner.h"
+#include "game/weapons/BulletFeedback.h"
+#include "game/weapons/ImpactSurface.h"
 #include "game/weapons/ExplodeObj.h"
 #include "game/weapons/FireButton.h"
 #include "game/weapons/HitDetect.h"
@@ -36,6 +38,8 @@ void WeaponComponents::registerAll() {
     sl::ComponentRegistry::add<WeaponHolder>();
     sl::ComponentRegistry::add<StartingWeapons>();
     sl::ComponentRegistry::add<BulletSpawner>();
+    sl::ComponentRegistry::add<BulletFeedback>();
+    sl::ComponentRegistry::add<ImpactSurface>();
     sl::ComponentRegistry::add<scopeOverlay>();
     sl::ComponentRegistry::add<WeaponAnimationEvents>();
     sl::ComponentRegistry::add<ScopeSwitch>();

@@ -103,3 +103,31 @@ TEST(Harbour, ASwimmerTurningBackClimbsOutOnTheSouthSlipway) {
 }
 
 } // namespace
+
+// A player standing still on the quay hears the fight that kills him: the guard's alarm, his
+// shots, the bullets that land on him with his cries, and those that crack past his head.
+TEST(Harbour, AStandingPlayerHearsTheGuardsShotsTheHitsAndHisOwnCries) {
+    ScenarioRun::Options o;
+    o.level = "level3";
+    o.seconds = 30;
+    o.every = 300;
+    o.watches = {"/Player:PlayerHealth.currentHealth"};
+    ScenarioRun r(o);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    int shots = 0, hits = 0, cries = 0, cracks = 0, alarms = 0;
+    for (const std::string& l : r.logs()) {
+        const bool fromGuard = l.find(" from /Guards/") != std::string::npos;
+        if (l.rfind("sound: shot_enemy from", 0) == 0 && fromGuard) ++shots;
+        if (l.rfind("sound: impact_flesh from", 0) == 0 && fromGuard) ++hits;
+        if (l == "sound: hurt_player from /Player") ++cries;
+        if (l.rfind("sound: bullet_crack from", 0) == 0) ++cracks;
+        if (l.rfind("sound: alarm_call from /Guards/", 0) == 0) ++alarms;
+    }
+    const float lost = 100 - r.last("/Player:PlayerHealth.currentHealth").get<float>();
+    EXPECT_GT(lost, 0);
+    EXPECT_GT(shots, 10);
+    EXPECT_GT(hits, 0);
+    EXPECT_EQ(cries, hits); // every hit on the living player is heard, and nothing else makes him cry
+    EXPECT_GT(cracks, 0);
+    EXPECT_GE(alarms, 1);
+}
