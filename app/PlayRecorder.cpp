@@ -1,5 +1,6 @@
 #include "app/PlayRecorder.h"
 
+#include "app/OutputPath.h"
 #include "app/WatchPath.h"
 #include "engine/assets/FieldJson.h"
 #include "engine/assets/SceneManager.h"
@@ -152,26 +153,11 @@ std::string PlayRecorder::scriptText() const {
 }
 
 bool PlayRecorder::write(const std::string& path, std::string& error) const {
-    const std::filesystem::path target(path);
-    const std::filesystem::path tmp = target.string() + ".part";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return error = "cannot write " + tmp.string(), false;
-        out << scriptText();
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return error = "cannot write " + tmp.string(), false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, target, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return error = "cannot write " + path + ": " + ec.message(), false;
-    }
-    return true;
+    return OutputPath::writeAtomically(path, scriptText(), error);
+}
+
+bool PlayRecorder::writeProgress(const std::string& path, std::string& error) const {
+    return OutputPath::writeAtomically(OutputPath::temporaryFor(path), scriptText(), error, false);
 }
 
 } // namespace app

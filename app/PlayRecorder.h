@@ -55,9 +55,14 @@ public:
 
     // The script as JSON text, one event per line.
     std::string scriptText() const;
-    // Writes scriptText() to `path` (through a temporary file, so a half-written script is never
-    // left under the name). False with `error` when it cannot be written.
+    // Writes scriptText() to `path` (through the temporary file beside it, OutputPath::temporaryFor,
+    // so a half-written script is never left under the name). False with `error` when it cannot
+    // be written.
     bool write(const std::string& path, std::string& error) const;
+    // Keeps the play so far, as a whole script, in the temporary file beside `path`, which write()
+    // then renames into place; after a crash that file holds the play up to the last call. The
+    // window calls it once a second while it records.
+    bool writeProgress(const std::string& path, std::string& error) const;
 
 private:
     struct Event {

@@ -34,8 +34,9 @@ bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string
     long frames = -1;
     if (doc.contains("frames")) {
         const json& f = doc["frames"];
-        if (!f.is_number_integer() || f.get<long long>() < 0 || f.get<long long>() > 100000000)
-            return error = "\"frames\" must be a whole number of frames 0..100000000", false;
+        // A script that says it plays no frames replays nothing and would pass for anything.
+        if (!f.is_number_integer() || f.get<long long>() < 1 || f.get<long long>() > 100000000)
+            return error = "\"frames\" must be a whole number of frames 1..100000000", false;
         frames = long(f.get<long long>());
     }
     int width = 0, height = 0;
@@ -78,6 +79,13 @@ bool RunnerScript::parse(const std::string& text, RunnerScript& out, std::string
                 return error = "track: position " + std::to_string(i) + ": expected [x,y,z]", false;
             tr.positions.push_back(v);
         }
+        // The recorder stores a position every `every` frames while the path reads one, so a
+        // play of N frames has at most N / every of them; more belong to another play.
+        if (frames >= 0 && tr.positions.size() > std::size_t(frames / tr.every))
+            return error = "track: " + std::to_string(tr.positions.size()) + " positions every " + std::to_string(tr.every) +
+                           " frames do not fit a play of " + std::to_string(frames) + " frames (at most " +
+                           std::to_string(frames / tr.every) + ")",
+                   false;
         track = std::move(tr);
     }
 

@@ -207,7 +207,7 @@ int runWindowed(const WindowOptions& o) {
         std::unique_ptr<app::PlayRecorder> recorder;
         const std::string recordedLevel = sl::SceneManager::currentName();
         const int recordW = w, recordH = h;
-        bool sizeWarned = false;
+        bool sizeWarned = false, progressWarned = false;
         if (recording && exitCode == 0) {
             app::PlayRecorder::Settings rs;
             rs.width = w;
@@ -379,6 +379,14 @@ int runWindowed(const WindowOptions& o) {
             sl::SceneManager::tick(dt);
             if (recorder && recorder->recording()) {
                 recorder->endFrame();
+                // The play so far goes to disk once a second, so that a crash keeps it.
+                if (recorder->frames() % 60 == 0) {
+                    std::string error;
+                    if (!recorder->writeProgress(o.recordPath, error) && !progressWarned) {
+                        progressWarned = true;
+                        sl::Log::write("record: the play so far could not be kept: " + error);
+                    }
+                }
                 if (sl::SceneManager::currentName() != recordedLevel) finishRecording();
                 else if ((w != recordW || h != recordH) && !sizeWarned) {
                     sizeWarned = true;

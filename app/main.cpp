@@ -1,5 +1,6 @@
 // The strikeline command line: windowed play, or `run --headless` for scripted runs.
 #include "app/HeadlessRunner.h"
+#include "app/OutputPath.h"
 
 #include "app/WindowApp.h"
 
@@ -112,6 +113,12 @@ int main(int argc, char** argv) {
         return usageError("--record needs the level to record: --level NAME or --level-file PATH");
     // The replay plays with the default settings, so the recording does too.
     if (!w.record.empty() && !w.prefs.empty()) return usageError("--record plays with the default settings; leave out --prefs");
+    // Files written later in the run are checked now: a play is not thrown away at its end.
+    for (const std::string* out : {&w.record, &w.screenshot}) {
+        std::string error;
+        if (!out->empty() && !app::OutputPath::check(*out, error))
+            return usageError((out == &w.record ? "--record: " : "--screenshot: ") + error);
+    }
     WindowOptions o;
     o.level = w.level;
     o.levelFile = w.levelFile;

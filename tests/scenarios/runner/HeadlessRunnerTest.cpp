@@ -272,6 +272,12 @@ TEST_F(HeadlessRunnerTest, BadInputExitsWithStatusTwoAndPrintsNothingOnStdout) {
     const std::string badSet = write("set.json", R"({"events":[{"at":0,"set":"/Player.forward","value":[0,0,1]}]})");
     const std::string unknownLoad = write("load.json", R"({"events":[{"at":0,"load":"NoSuchLevel"}]})");
     const std::string malformed = write("mal.json", R"({"events":[)");
+    const std::string noFrames = write("zero.json", R"({"frames":0,"events":[]})");
+    // 51 positions every 30 frames for a play of 30 frames.
+    std::string positions;
+    for (int i = 0; i < 51; ++i) positions += std::string(i ? "," : "") + "[0,0,0]";
+    const std::string longTrack = write("long-track.json", R"({"frames":30,"events":[],"track":{"path":"/Player.position","every":30,"positions":[)" +
+                                                               positions + "]}}");
     const std::string fifo = (dir / "pipe").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0); // reading it would wait for a writer forever
     const std::string twoPlayers = write("two-players.json", R"({"format":1,"objects":[
@@ -315,6 +321,8 @@ TEST_F(HeadlessRunnerTest, BadInputExitsWithStatusTwoAndPrintsNothingOnStdout) {
         {{"--headless", "--level-file", level, "--frames", "1", "--script", badSet}, "cannot be set"},
         {{"--headless", "--level-file", level, "--frames", "1", "--script", unknownLoad}, "unknown level 'NoSuchLevel'"},
         {{"--headless", "--level-file", level, "--frames", "1", "--script", malformed}, "malformed JSON"},
+        {{"--headless", "--level-file", level, "--script", noFrames}, "\"frames\" must be a whole number of frames 1.."},
+        {{"--headless", "--level-file", level, "--script", longTrack}, "51 positions every 30 frames do not fit a play of 30 frames"},
     };
     for (const Case& c : cases) {
         std::string joined;

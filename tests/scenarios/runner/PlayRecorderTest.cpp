@@ -25,7 +25,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,7 +71,8 @@ std::string readNow(const std::string& path) {
 // as SDL events through the window's input source, the captured mouse's look as touch 0
 // pressed in the look area and moved by the motion, a finger on the joystick, one fixed step
 // per frame. Returns the recorder; `endPosition` is where the player ended.
-std::unique_ptr<app::PlayRecorder> recordPlay(std::string& endPosition) {
+// With `progressTo`, the play so far is kept for it at frame 120, as the window does each second.
+std::unique_ptr<app::PlayRecorder> recordPlay(std::string& endPosition, const std::string& progressTo = "") {
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
     sl::SceneManager::reset();
@@ -120,6 +124,10 @@ std::unique_ptr<app::PlayRecorder> recordPlay(std::string& endPosition) {
         sl::Advertisement::tick(kDt);
         sl::SceneManager::tick(kDt);
         rec->endFrame();
+        if (f == 120 && !progressTo.empty()) {
+            std::string error;
+            EXPECT_TRUE(rec->writeProgress(progressTo, error)) << error;
+        }
     }
     rec->stop();
     endPosition = readNow("/Player.position");
@@ -196,6 +204,68 @@ TEST_F(PlayRecorderTest, RecordedPlayReplaysHeadlessToTheSamePositions) {
     EXPECT_GT(std::abs(p[2].get<double>() - (-8.0)) + std::abs(p[0].get<double>()), 1.0) << ended;
 }
 
+TEST_F(PlayRecorderTest, ThePlaySoFarIsKeptBesideTheTargetAndReplaysUpToThere) {
+    // What a crash at frame 130 would leave: the temporary file beside the target holds the
+    // first 120 frames as a whole script, and the target is not there yet.
+    const fs::path target = dir / "crashed.json";
+    std::string ended;
+    auto rec = recordPlay(ended, target.string());
+    const fs::path part = dir / "crashed.json.part";
+    ASSERT_TRUE(fs::exists(part));
+    EXPECT_FALSE(fs::exists(target));
+    std::ifstream in(part);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    app::RunnerScript parsed;
+    std::string error;
+    ASSERT_TRUE(app::RunnerScript::parse(text, parsed, error)) << error;
+    EXPECT_EQ(parsed.frames, 120);
+    ASSERT_TRUE(parsed.track);
+    EXPECT_EQ(parsed.track->positions.size(), 4u);
+    const Replay r = replay(part);
+    EXPECT_EQ(r.exit, 0) << r.err << r.out;
+    EXPECT_EQ(lastWatch(r.out)["frame"], 120);
+    // The end of the play renames the whole recording into place.
+    ASSERT_TRUE(rec->write(target.string(), error)) << error;
+    EXPECT_FALSE(fs::exists(part));
+    EXPECT_TRUE(fs::exists(target));
+}
+
+#ifdef STRIKELINE_BINARY
+// A recording or a screenshot that could not be written at the end is refused before the level
+// starts, with nothing played.
+TEST_F(PlayRecorderTest, OutputPathsThatCannotBeWrittenAreRefusedAtTheStart) {
+    std::ofstream(dir / "file") << "x";
+    fs::create_directories(dir / "folder");
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"--record " + (dir / "missing" / "play.json").string(), "does not exist"},
+        {"--record " + (dir / "folder").string(), "is a folder"},
+        {"--record " + (dir / "file" / "play.json").string(), "is not a folder"},
+        {"--screenshot " + (dir / "missing" / "shot.png").string() + " --frames 3", "--screenshot: cannot write"},
+    };
+    if (::geteuid() != 0) { // root writes into read-only folders
+        fs::create_directories(dir / "readonly");
+        fs::permissions(dir / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back({"--record " + (dir / "readonly" / "play.json").string(), "Permission denied"});
+    }
+    for (const auto& [args, expect] : cases) {
+        SCOPED_TRACE(args);
+        const fs::path err = dir / "stderr.txt";
+        const std::string cmd = std::string(STRIKELINE_BINARY) + " --level level1 " + args + " >/dev/null 2>" + err.string();
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        std::ifstream in(err);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(expect), std::string::npos) << text;
+        EXPECT_EQ(text.find("recording the play"), std::string::npos) << text;
+    }
+    if (fs::exists(dir / "readonly")) fs::permissions(dir / "readonly", fs::perms::owner_all);
+    // No probe file is left behind.
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        EXPECT_EQ(e.path().string().find("probe"), std::string::npos) << e.path();
+}
+#endif
+
 TEST_F(PlayRecorderTest, ReplayThatGoesAnotherWayFailsNamingTheFrame) {
     std::string ended;
     auto rec = recordPlay(ended);
@@ -217,6 +287,9 @@ TEST(RunnerScriptRecorded, BadRecordedFieldsAreNamed) {
         const char* error;
     } cases[] = {
         {R"({"frames":-1,"events":[]})", "\"frames\""},
+        {R"({"frames":0,"events":[]})", "\"frames\""},
+        {R"({"frames":59,"events":[],"track":{"path":"/Player.position","every":30,"positions":[[0,0,0],[0,0,0]]}})",
+         "track: 2 positions every 30 frames do not fit a play of 59 frames (at most 1)"},
         {R"({"screen":[1280],"events":[]})", "\"screen\""},
         {R"({"screen":[0,720],"events":[]})", "\"screen\""},
         {R"({"events":[{"at":0,"button":"side","down":true}]})", "event 0: \"button\""},
