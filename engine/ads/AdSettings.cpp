@@ -38,7 +38,7 @@ bool AdSettings::parse(const std::string& text, AdSettings& out, std::string& er
     if (j.is_discarded() || !j.is_object()) return error = "not a JSON object", false;
     AdSettings s;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* known[] = {"format", "gameId", "seed", "initDelay", "loadDelay", "interstitialSeconds", "fail", "ads"};
+        static const char* known[] = {"format", "gameId", "seed", "initDelay", "loadDelay", "interstitialSeconds", "interstitialInterval", "enabled", "fail", "ads"};
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
         if (!ok) return error = "unknown key \"" + it.key() + "\"", false;
@@ -58,6 +58,16 @@ bool AdSettings::parse(const std::string& text, AdSettings& out, std::string& er
         if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= 60))
             return error = "\"interstitialSeconds\" must be 0..60", false;
         s.interstitialSeconds = float(v.get<double>());
+    }
+    if (j.contains("interstitialInterval")) {
+        const nlohmann::json& v = j["interstitialInterval"];
+        if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= 86400))
+            return error = "\"interstitialInterval\" must be 0..86400 seconds", false;
+        s.interstitialInterval = float(v.get<double>());
+    }
+    if (j.contains("enabled")) {
+        if (!j["enabled"].is_boolean()) return error = "\"enabled\" must be true or false", false;
+        s.enabled = j["enabled"].get<bool>();
     }
     if (j.contains("fail")) {
         if (!j["fail"].is_array()) return error = "\"fail\" must be a list", false;

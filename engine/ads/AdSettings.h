@@ -8,9 +8,14 @@ namespace sl {
 
 // The advertising configuration of the build: data/ads/ads.json
 //   {"format":1, "gameId":"...", "seed":1, "initDelay":[min,max], "loadDelay":[min,max],
-//    "interstitialSeconds":5, "fail":["init"|"load"|"show", ...],
+//    "interstitialSeconds":1, "interstitialInterval":180, "enabled":true,
+//    "fail":["init"|"load"|"show", ...],
 //    "ads":[{"image":"ads/sandbox.png", "text":"..."}, ...]}
-// Delays are seconds of real time. The environment can override a few entries for testing:
+// Delays are seconds of real time. "interstitialSeconds" is how long an interstitial stays
+// before its close button appears; "interstitialInterval" the least time between the starts of
+// two interstitials (a show asked for sooner fails as not ready). "enabled": false switches the
+// house advertisements off: the client never finishes initialising, so no banner or
+// interstitial appears and no load is ever answered. The environment can override a few entries for testing:
 // STRIKELINE_ADS_GAME_ID (the game identifier) and STRIKELINE_ADS_FAIL (a comma list of
 // "init", "load", "show": those steps report failures).
 struct AdSettings {
@@ -23,7 +28,9 @@ struct AdSettings {
     std::uint32_t seed = 1;
     float initDelayMin = 0.2f, initDelayMax = 0.6f;
     float loadDelayMin = 0.1f, loadDelayMax = 0.4f;
-    float interstitialSeconds = 5.0f;
+    float interstitialSeconds = 1.0f;
+    float interstitialInterval = 180.0f;
+    bool enabled = true;
     bool failInit = false, failLoad = false, failShow = false;
     std::vector<HouseAd> ads;
 

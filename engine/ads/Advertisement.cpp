@@ -6,6 +6,8 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace sl {
 
@@ -100,6 +102,7 @@ struct Relay : AdInitListener, AdLoadListener, AdShowListener {
     AdLoadListener* loadL = nullptr;
     AdShowListener* showL = nullptr;
     bool finished = false;
+    bool initFailed = false;
 
     template <class L>
     void bind(L* l) {
@@ -116,6 +119,7 @@ struct Relay : AdInitListener, AdLoadListener, AdShowListener {
     }
     void onInitializationFailed(AdInitError e, const std::string& m) override {
         finished = true;
+        initFailed = true;
         if (init && alive()) init->onInitializationFailed(e, m);
     }
     void onAdLoaded(const std::string& p) override {
@@ -145,6 +149,13 @@ struct Relay : AdInitListener, AdLoadListener, AdShowListener {
 struct State {
     std::unique_ptr<AdClient> client = std::make_unique<NoAdClient>();
     std::list<std::unique_ptr<Relay>> relays;
+    // Loads asked for before the client was initialised, in the order asked; they go to the
+    // client once an initialisation completes (or fails, when they then fail for real).
+    struct Waiting {
+        std::string placement;
+        Relay* relay;
+    };
+    std::vector<Waiting> waiting;
 };
 
 State& st() {
@@ -165,6 +176,7 @@ Relay* relay() {
 void Advertisement::setClient(std::unique_ptr<AdClient> client) {
     State& s = st();
     s.client = client ? std::move(client) : std::make_unique<NoAdClient>();
+    s.waiting.clear();
     s.relays.clear();
 }
 
@@ -183,6 +195,12 @@ void Advertisement::load(const std::string& placement, AdLoadListener* listener)
     Relay* r = relay();
     r->loadL = listener;
     r->bind(listener);
+    // A client asked before it is up answers NOT_INITIALIZED, which is no real failure when
+    // the initialisation is merely slower than the level start: the load waits for it.
+    if (!st().client->isInitialized()) {
+        st().waiting.push_back({placement, r});
+        return;
+    }
     st().client->load(placement, r);
 }
 
@@ -205,6 +223,17 @@ bool Advertisement::showingFullScreen() { return st().client->showingFullScreen(
 void Advertisement::tick(float realDeltaSeconds) {
     State& s = st();
     s.client->tick(realDeltaSeconds);
+    bool initEnded = s.client->isInitialized();
+    for (const std::unique_ptr<Relay>& r : s.relays) initEnded = initEnded || r->initFailed;
+    // A waiting load whose listener went with its level is dropped unasked.
+    std::vector<State::Waiting> due;
+    for (State::Waiting& w : s.waiting) {
+        if (!w.relay->alive()) w.relay->finished = true;
+        else if (initEnded) due.push_back(w);
+        else continue;
+    }
+    std::erase_if(s.waiting, [&](const State::Waiting& w) { return w.relay->finished || initEnded; });
+    for (const State::Waiting& w : due) s.client->load(w.placement, w.relay);
     s.relays.remove_if([](const std::unique_ptr<Relay>& r) { return r->finished; });
 }
 

@@ -8,8 +8,11 @@
 namespace sl {
 
 // The process's one ad client, reached statically, so that a banner and an initialisation
-// outlive level loads. Without an installed client every request fails: initialisation reports
-// a failure, loads and shows report errors, and isInitialized() stays false. Main thread only.
+// outlive level loads. A load asked for before the client is initialised waits until an
+// initialisation completes (a level that starts before the menus' initialisation is done gets
+// its advertisement then) or fails (the load then fails as the client reports it). Without an
+// installed client every request fails: initialisation reports a failure, loads and shows
+// report errors, and isInitialized() stays false. Main thread only.
 class Advertisement {
 public:
     // Installs the client (nullptr: back to none). The old one is dropped with its callbacks.

@@ -81,6 +81,12 @@ float HouseAdClient::delay(float lo, float hi) {
 
 void HouseAdClient::initialize(const std::string& gameId, bool testMode, AdInitListener* listener) {
     mTestMode = testMode;
+    if (!mSettings.enabled) {
+        // Switched off: the initialisation never ends, so nothing is loaded or shown.
+        if (!mToldOff) Log::write("house advertisements are switched off (\"enabled\": false in ads/ads.json)");
+        mToldOff = true;
+        return;
+    }
     after(delay(mSettings.initDelayMin, mSettings.initDelayMax), [this, gameId, listener] {
         if (mSettings.failInit) {
             if (listener) listener->onInitializationFailed(AdInitError::InternalError, "initialisation refused (failure requested)");
@@ -120,9 +126,14 @@ void HouseAdClient::show(const std::string& placement, AdShowListener* listener)
         if (!mInitialized) return fail(AdShowError::NotInitialized, "the ad client is not initialised");
         if (mSettings.failShow) return fail(AdShowError::InternalError, "showing refused (failure requested)");
         if (mShowing) return fail(AdShowError::AlreadyShowing, "an advertisement is already showing");
+        if (mLastShowStart >= 0 && mClock - mLastShowStart < mSettings.interstitialInterval)
+            return fail(AdShowError::NotReady, "an interstitial showed " + std::to_string(int(mClock - mLastShowStart)) +
+                                                   " s ago; the next one may show after " +
+                                                   std::to_string(int(mSettings.interstitialInterval)) + " s");
         if (!mLoaded.count(placement)) return fail(AdShowError::NotReady, "placement " + placement + " is not loaded");
         mLoaded.erase(placement);
         mShowing = true;
+        mLastShowStart = mClock;
         mClicked = mClosed = false;
         mRemaining = mSettings.interstitialSeconds;
         mShowPlacement = placement;

@@ -19,7 +19,8 @@ class SceneObject;
 // of the game's levels with a line of text, from AdSettings::ads) after short delays drawn
 // from a seeded generator, so runs repeat exactly. The banner is a strip at the top or bottom
 // centre of the screen, drawn over the game's UI; the interstitial covers the screen with a
-// countdown, after which its close button ends it. Both are UI objects the client keeps in the
+// countdown (AdSettings::interstitialSeconds), after which its close button ends it; a second
+// interstitial within AdSettings::interstitialInterval of the last one's start is refused. Both are UI objects the client keeps in the
 // level being played ("AdBanner", "AdInterstitial"). A banner belongs to the level it was shown
 // in: a level load hides it (it stays loaded), so a level shows a banner only when it asks for
 // one. An interstitial is rebuilt in the new level. Settings can make initialisation, loading
@@ -87,6 +88,8 @@ private:
 
     bool mShowing = false, mClicked = false, mClosed = false;
     float mRemaining = 0;
+    float mLastShowStart = -1; // client clock at the last interstitial's start, -1 before any
+    bool mToldOff = false;
     std::string mShowPlacement;
     AdShowListener* mShowListener = nullptr;
     const AdSettings::HouseAd* mShowAd = nullptr;
