@@ -3,6 +3,7 @@
 #include "game/menus/MenuControls.h"
 #include "game/menus/StoredSettings.h"
 
+#include "engine/ads/Advertisement.h"
 #include "engine/assets/Application.h"
 #include "engine/assets/AsyncOperation.h"
 #include "engine/assets/QualitySettings.h"
@@ -118,14 +119,25 @@ void MainMenuManager::LoadValues() {
 
 void MainMenuManager::update() {
     if (!sl::Input::getKeyDown(sl::Key::Escape)) return;
-    if (MenuControls::shown(settingsPanel)) MenuControls::setShown(settingsPanel, false);
+    if (MenuControls::shown(settingsPanel)) closeSetting();
     else if (MenuControls::shown(creditsPanel)) MenuControls::setShown(creditsPanel, false);
     else if (MenuControls::shown(quitpanel)) MenuControls::setShown(quitpanel, false);
     else MenuControls::setShown(quitpanel, true);
 }
 
-void MainMenuManager::closeSetting() { MenuControls::setShown(settingsPanel, false); }
-void MainMenuManager::Settings() { MenuControls::setShown(settingsPanel, true); }
+// The banner at the top would cover the settings window and its keys screen: it hides (kept
+// loaded) while they are open and comes back when they close.
+void MainMenuManager::closeSetting() {
+    MenuControls::setShown(settingsPanel, false);
+    if (sl::Advertisement::isInitialized()) {
+        sl::Advertisement::setBannerPosition(sl::BannerPosition::TopCenter);
+        sl::Advertisement::showBanner("Banner_Android");
+    }
+}
+void MainMenuManager::Settings() {
+    MenuControls::setShown(settingsPanel, true);
+    sl::Advertisement::hideBanner(false);
+}
 void MainMenuManager::closeQuit() { MenuControls::setShown(quitpanel, false); }
 void MainMenuManager::openQuit() { MenuControls::setShown(quitpanel, true); }
 void MainMenuManager::QuitGame() { sl::Application::quit(); }

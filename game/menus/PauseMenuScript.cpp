@@ -85,13 +85,20 @@ void PauseMenuScript::LoadValues() {
 void PauseMenuScript::update() {
     if (!sl::Input::getKeyDown(sl::Key::Escape)) return;
     if (!MenuControls::shown(Menu)) PauseGame();
-    else if (MenuControls::shown(setting)) MenuControls::setShown(setting, false);
+    else if (MenuControls::shown(setting)) ExitSettings();
     else ResumeGame();
 }
 
 void PauseMenuScript::PauseGame() {
     MenuControls::setShown(Menu, true);
     sl::Time::setTimeScale(0);
+    showBanner();
+}
+
+// The banner sits at the bottom centre under the pause panel; it hides (kept loaded) while the
+// settings window, which it would cover, is open.
+void PauseMenuScript::showBanner() {
+    if (MenuControls::shown(setting)) return;
     if (sl::Advertisement::isInitialized()) {
         sl::Advertisement::setBannerPosition(sl::BannerPosition::BottomCenter);
         sl::Advertisement::showBanner("Banner_Android");
@@ -104,8 +111,14 @@ void PauseMenuScript::ResumeGame() {
     sl::Time::setTimeScale(1);
 }
 
-void PauseMenuScript::Settings() { MenuControls::setShown(setting, true); }
-void PauseMenuScript::ExitSettings() { MenuControls::setShown(setting, false); }
+void PauseMenuScript::Settings() {
+    MenuControls::setShown(setting, true);
+    sl::Advertisement::hideBanner(false);
+}
+void PauseMenuScript::ExitSettings() {
+    MenuControls::setShown(setting, false);
+    if (MenuControls::shown(Menu)) showBanner();
+}
 
 void PauseMenuScript::showPage(sl::SceneObject* page) {
     for (const sl::Handle<sl::SceneObject>* p : {&OptionSens, &OptionSound, &OptionGraphics})
@@ -148,16 +161,19 @@ void PauseMenuScript::FpsAdsSens(float sens) {
 }
 
 void PauseMenuScript::ControlSettings() {
+    mSettingsUnderControls = MenuControls::shown(setting);
     sl::Advertisement::hideBanner(false);
     MenuControls::setShown(Menu, false);
     MenuControls::setShown(setting, false);
     MenuControls::setShown(ControlOption, true);
 }
 
+// Back to where the customiser was opened from: the pause panel, or the settings over it.
 void PauseMenuScript::CloseControlSettings() {
     MenuControls::setShown(Menu, true);
-    MenuControls::setShown(setting, true);
+    MenuControls::setShown(setting, mSettingsUnderControls);
     MenuControls::setShown(ControlOption, false);
+    showBanner();
 }
 
 void PauseMenuScript::Quitgame() { sl::Application::quit(); }

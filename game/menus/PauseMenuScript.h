@@ -63,6 +63,8 @@ protected:
     void update() override;
 
 private:
+    void showBanner();
+    bool mSettingsUnderControls = false;
     void showPage(sl::SceneObject* page);
 };
 

@@ -3,6 +3,7 @@
 #include "game/menus/UI_Drag.h"
 
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -65,6 +66,16 @@ void UI_Customizer::SaveData() {
     for (const sl::Handle<UI_Drag>& b : Buttons)
         if (UI_Drag* d = b.get()) d->SaveData();
     LoadData();
+    // The player saved to see the layout in play: every other customiser of the level (the live
+    // HUD's among them) loads it now rather than at the next level start.
+    std::vector<UI_Customizer*> others;
+    for (sl::SceneObject* root : scene().roots()) {
+        std::vector<UI_Customizer*> found;
+        root->getComponentsInChildren(found, true);
+        others.insert(others.end(), found.begin(), found.end());
+    }
+    for (UI_Customizer* c : others)
+        if (c != this) c->LoadData();
 }
 
 void UI_Customizer::SetButtonData(float size, float trans) {

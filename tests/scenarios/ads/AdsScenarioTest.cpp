@@ -62,6 +62,33 @@ TEST(Ads, PausingShowsTheBannerAtTheBottomAndResumingDiscardsIt) {
     EXPECT_EQ(r.last("/AdBanner.active"), nullptr);
 }
 
+TEST(Ads, TheBannerStepsAsideWhileASettingsWindowIsOpenAndTheCustomiserReturnsToThePausePanel) {
+    const std::string pause = "/HUD/PauseMenu:PauseMenuScript.";
+    json ev = json::array({{{"at", 0.6}, {"call", "/Canvas:MainMenuManager.Settings"}},
+                           {{"at", 0.8}, {"call", "/Canvas:MainMenuManager.closeSetting"}},
+                           {{"at", 1.0}, {"load", "sandbox"}},
+                           {{"at", 1.2}, {"call", pause + "PauseGame"}},
+                           {{"at", 1.4}, {"call", pause + "Settings"}},
+                           {{"at", 1.6}, {"call", pause + "ExitSettings"}},
+                           {{"at", 1.8}, {"call", pause + "ControlSettings"}},
+                           {{"at", 2.0}, {"call", pause + "CloseControlSettings"}}});
+    std::vector<std::string> w = kWatch;
+    w.push_back("/HUD/PauseMenu/Settings.active");
+    w.push_back("/HUD/PauseMenu/Menu.active");
+    ScenarioRun r = run("MainMenu", 2.2, w, ev);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(0.55, "/AdBanner.active"), true);
+    EXPECT_EQ(r.at(0.7, "/AdBanner.active"), nullptr); // main menu settings open
+    EXPECT_EQ(r.at(0.95, "/AdBanner.active"), true);
+    EXPECT_EQ(r.at(1.3, "/AdBanner.active"), true);    // paused: at the bottom
+    EXPECT_EQ(r.at(1.5, "/AdBanner.active"), nullptr); // pause settings open
+    EXPECT_EQ(r.at(1.7, "/AdBanner.active"), true);
+    // the customiser, opened from the pause panel, goes back to the pause panel
+    EXPECT_EQ(r.last("/HUD/PauseMenu/Menu.active"), true);
+    EXPECT_EQ(r.last("/HUD/PauseMenu/Settings.active"), false);
+    EXPECT_EQ(r.last("/AdBanner.active"), true);
+}
+
 TEST(Ads, AWinShowsTheBannerOnlyOnceTheClientIsUp) {
     json win = json::array({{{"at", 1.0}, {"load", "flowtest"}},
                             {{"at", 1.2}, {"set", "/Goal:CheckWin.Deadenemy"}, {"value", 10}},
@@ -79,32 +106,63 @@ TEST(Ads, AWinShowsTheBannerOnlyOnceTheClientIsUp) {
     EXPECT_EQ(cold.last("/AdBanner.active"), nullptr);
 }
 
-TEST(Ads, TheLevelSelectionInterstitialFreezesTimeUntilItIsClosed) {
-    json ev = json::array({{{"at", 0.8}, {"load", "LevelSelection"}},
-                           {{"at", 3.0}, {"click", "/AdInterstitial/Close"}}, // still counting down: not there yet
-                           {{"at", 3.2}, {"click", "/AdInterstitial/Picture"}},
-                           {{"at", 7.0}, {"click", "/AdInterstitial/Close"}}});
-    std::vector<std::string> w = kWatch;
-    w.push_back("/AdInterstitial.active");
-    ScenarioRun r = run("MainMenu", 7.5, w, ev);
-    ASSERT_EQ(r.exitCode(), 0) << r.errors();
-    EXPECT_TRUE(logged(r, "adshowloaded"));
-    EXPECT_TRUE(logged(r, "adshowstarted"));
-    EXPECT_TRUE(logged(r, "adclicked"));
-    EXPECT_EQ(r.at(2.0, "/AdInterstitial.active"), true);
-    EXPECT_EQ(r.at(2.0, "#timescale"), 0);
-    EXPECT_EQ(r.at(2.0, "/AdBanner.active"), nullptr); // hidden while it runs
-    EXPECT_EQ(r.at(6.9, "#timescale"), 0);
-    EXPECT_TRUE(logged(r, "adshowcompleted"));
-    EXPECT_EQ(r.last("/AdInterstitial.active"), nullptr);
-    EXPECT_EQ(r.last("#timescale"), 1);
-    EXPECT_EQ(r.last("/AdBanner.active"), true);
-}
-
 struct FailEnv {
     explicit FailEnv(const char* what) { setenv("STRIKELINE_ADS_FAIL", what, 1); }
     ~FailEnv() { unsetenv("STRIKELINE_ADS_FAIL"); }
 };
+
+TEST(Ads, TheLevelSelectionInterstitialFreezesTimeUntilItIsClosedAfterASecondAndShowsOnceInThreeMinutes) {
+    json ev = json::array({{{"at", 0.8}, {"load", "LevelSelection"}},
+                           {{"at", 1.6}, {"click", "/AdInterstitial/Picture"}},
+                           {{"at", 2.6}, {"click", "/AdInterstitial/Close"}},
+                           // back to the menu and into the level selection again: no second one yet
+                           {{"at", 3.0}, {"load", "MainMenu"}},
+                           {{"at", 3.4}, {"load", "LevelSelection"}}});
+    std::vector<std::string> w = kWatch;
+    w.push_back("/AdInterstitial.active");
+    w.push_back("/AdInterstitial/Close.active");
+    ScenarioRun r = run("MainMenu", 4.5, w, ev);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_TRUE(logged(r, "adshowloaded"));
+    EXPECT_TRUE(logged(r, "adshowstarted"));
+    EXPECT_TRUE(logged(r, "adclicked"));
+    double start = -1, closable = -1;
+    for (const json& f : r.frames()) {
+        const json& v = f["watch"];
+        if (start < 0 && v.value("/AdInterstitial.active", json()) == true) start = f["time"].get<double>();
+        if (closable < 0 && v.value("/AdInterstitial/Close.active", json()) == true) closable = f["time"].get<double>();
+    }
+    ASSERT_GT(start, 0);
+    // the close button comes after one second, not before
+    EXPECT_NEAR(closable - start, 1.0, 0.06);
+    EXPECT_EQ(r.at(start + 0.5, "#timescale"), 0);
+    EXPECT_EQ(r.at(start + 0.5, "/AdBanner.active"), nullptr); // hidden while it runs
+    EXPECT_EQ(r.at(2.9, "/AdInterstitial.active"), nullptr);
+    EXPECT_EQ(r.at(2.9, "#timescale"), 1);
+    EXPECT_EQ(r.at(2.9, "/AdBanner.active"), true);
+    EXPECT_TRUE(logged(r, "adshowcompleted"));
+    // the second visit loads one but may not show it within three minutes of the first
+    EXPECT_TRUE(logged(r, "adshowfailed"));
+    EXPECT_EQ(r.at(3.6, "/AdInterstitial.active"), nullptr);
+    EXPECT_EQ(r.last("#timescale"), 1);
+}
+
+TEST(Ads, ALevelStartedBeforeTheClientIsUpLogsNoLoadFailure) {
+    // Straight into a level, nothing initialises the client: the HUD's load waits, silently.
+    ScenarioRun cold = run("sandbox", 1.0, {"#level"}, json::array());
+    ASSERT_EQ(cold.exitCode(), 0) << cold.errors();
+    for (const std::string& l : cold.logs()) EXPECT_EQ(l.find("Load Failed"), std::string::npos) << l;
+    // From the menu into a level before the initialisation is done: the load goes out once it
+    // is, and succeeds.
+    ScenarioRun quick = run("MainMenu", 1.5, {"#level"}, json::array({{{"at", 0.02}, {"load", "sandbox"}}}));
+    ASSERT_EQ(quick.exitCode(), 0) << quick.errors();
+    for (const std::string& l : quick.logs()) EXPECT_EQ(l.find("Load Failed"), std::string::npos) << l;
+    EXPECT_TRUE(logged(quick, "adshowloaded"));
+    // A real failure still says so.
+    FailEnv f("init");
+    ScenarioRun failed = run("MainMenu", 1.5, {"#level"}, json::array({{{"at", 0.02}, {"load", "sandbox"}}}));
+    EXPECT_TRUE(logged(failed, "Load Failed: [NOT_INITIALIZED:Interstitial_Android] the ad client is not initialised"));
+}
 
 TEST(Ads, BannersLoadedThroughTheConfigShowOnlyInTheLevelSelection) {
     // The HUD's AdsConfig in a playable level: loaded, not shown.
@@ -150,7 +208,7 @@ TEST(Ads, FailuresAreLoggedAndShowNothing) {
     }
 }
 
-TEST(Customiser, ASavedLayoutShowsOnTheLiveHudOfTheNextRunAndAResetKeepsIt) {
+TEST(Customiser, ASavedLayoutShowsOnTheLiveHudAtOnceAndInTheNextRunAndAResetKeepsIt) {
     const std::string prefs =
         (std::filesystem::temp_directory_path() / ("strikeline-custom-" + std::to_string(getpid()) + ".db")).string();
     std::filesystem::remove(prefs);
@@ -167,7 +225,8 @@ TEST(Customiser, ASavedLayoutShowsOnTheLiveHudOfTheNextRunAndAResetKeepsIt) {
                            ev, {"--prefs", prefs});
     ASSERT_EQ(edit.exitCode(), 0) << edit.errors();
     EXPECT_EQ(edit.last(copy + ":RectTransform.anchoredPosition"), json::array({-880, 560}));
-    EXPECT_EQ(edit.last("/HUD/PlayerUI/LandUI/JumpButton:RectTransform.anchoredPosition"), json::array({-90, 390})); // until the next start
+    EXPECT_EQ(edit.at(0.55, "/HUD/PlayerUI/LandUI/JumpButton:RectTransform.anchoredPosition"), json::array({-90, 390})); // before saving
+    EXPECT_EQ(edit.last("/HUD/PlayerUI/LandUI/JumpButton:RectTransform.anchoredPosition"), json::array({-880, 560}));  // saved: at once
     EXPECT_EQ(edit.last("/HUD/PauseMenu/ControlOption/SelectionFrame.active"), true);
     ScenarioRun next = run("sandbox", 0.3, {"/HUD/PlayerUI/LandUI/JumpButton:RectTransform.anchoredPosition"},
                            json::array({{{"at", 0.1}, {"call", "/HUD/PauseMenu:PauseMenuScript.ControlSettings"}},
