@@ -5,9 +5,16 @@
 #include "engine/anim/Rig.h"
 #include "engine/anim/TwoBoneIKConstraint.h"
 #include "engine/scene/Scene.h"
+#include "game/player/Actionanim.h"
 #include "game/player/Myplayer.h"
 #include "game/weapons/ActiveWeapon.h"
+#include "game/weapons/GunGrip.h"
 #include "game/weapons/RaycastWeapon.h"
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -16,6 +23,7 @@ void FirstPersonHands::describe(sl::Describer& d) {
     d.field("fpsCamera", fpsCamera);
     d.field("rightHand", rightHand, {-10, 10, "m"});
     d.field("leftHand", leftHand, {-10, 10, "m"});
+    d.field("thirdPerson", thirdPerson);
 }
 
 void FirstPersonHands::start() { build(); }
@@ -31,7 +39,8 @@ void FirstPersonHands::build() {
     sl::Rig& rig = arms.addComponent<sl::Rig>();
     rig.weight = 0.0f;
     mRig = &rig;
-    auto arm = [&](B upper, B lower, B hand, const char* name, const glm::vec3& at, float side) {
+    auto arm = [&](B upper, B lower, B hand, const char* name, const glm::vec3& at, float side, glm::vec3& palm,
+                   sl::Handle<sl::TwoBoneIKConstraint>& ikOut) {
         sl::Transform* u = body->bone(upper);
         sl::Transform* l = body->bone(lower);
         sl::Transform* h = body->bone(hand);
@@ -48,10 +57,25 @@ void FirstPersonHands::build() {
         ik.target = &target;
         ik.hint = &hint;
         ik.targetRotationWeight = 0.0f;
+        ikOut = &ik;
+        // The palm is the middle of the drawn hand; the hold is measured there.
+        if (const sl::BoneShape* shape = h->object().getComponent<sl::BoneShape>()) palm = shape->center;
+        else palm = glm::vec3(0, -0.035f * body->height, 0);
+        sl::SceneObject& palmPoint = scene().createObject(side > 0 ? "RightPalm" : "LeftPalm", h);
+        palmPoint.transform().setLocalPosition(palm);
+        const float reach = glm::length(l->position() - u->position()) + glm::length(h->position() - l->position());
+        (side < 0 ? mLeftReach : mRightReach) = reach;
         return sl::Handle<sl::SceneObject>(&target);
     };
-    mRightTarget = arm(B::RightUpperArm, B::RightLowerArm, B::RightHand, "RightHandView", rightHand, 1.0f);
-    mLeftTarget = arm(B::LeftUpperArm, B::LeftLowerArm, B::LeftHand, "LeftHandView", leftHand, -1.0f);
+    mRightTarget = arm(B::RightUpperArm, B::RightLowerArm, B::RightHand, "RightHandView", rightHand, 1.0f, mRightPalm, mRightIK);
+    mLeftTarget = arm(B::LeftUpperArm, B::LeftLowerArm, B::LeftHand, "LeftHandView", leftHand, -1.0f, mLeftPalm, mLeftIK);
+    if (sl::Transform* s = body->bone(B::LeftUpperArm)) mLeftShoulder = &s->object();
+    if (sl::Transform* s = body->bone(B::RightUpperArm)) mRightShoulder = &s->object();
+    if (sl::Transform* c = body->bone(B::Chest)) {
+        mChest = &c->object();
+        // start() runs before the first animation step: the skeleton is at rest.
+        mChestRest = p->transform().inverseTransformPoint(c->position()).y;
+    }
     if (sl::Transform* head = body->bone(B::Head)) mHead = head->object().getComponent<sl::BoneShape>();
     if (sl::Transform* neck = body->bone(B::Neck)) mNeck = neck->object().getComponent<sl::BoneShape>();
 }
@@ -63,35 +87,104 @@ void FirstPersonHands::showHead(bool on) {
     if (sl::BoneShape* n = mNeck.get()) n->setEnabled(on);
 }
 
+RaycastWeapon* FirstPersonHands::drawnGun() const {
+    const ActiveWeapon* w = ActiveWeapon::Instance;
+    RaycastWeapon* gun = w ? w->GetActiveweapon() : nullptr;
+    return gun && gun->Active ? gun : nullptr;
+}
+
+bool FirstPersonHands::wantsGun() const {
+    const Myplayer* p = player.get();
+    if (!p || p->dead || !drawnGun()) return false;
+    // Climbs and vaults put the hands on the ledge.
+    if (const Actionanim* a = Actionanim::Instance; a && (a->climb || a->grav)) return false;
+    return p->Fps || thirdPerson;
+}
+
 void FirstPersonHands::update() {
     Myplayer* p = player.get();
     const bool fps = p && p->Fps && !p->dead;
-    if (sl::Rig* rig = mRig.get()) rig->weight = fps ? 1.0f : 0.0f;
-    if (!fps || !holdGun()) {
+    mHolding = wantsGun();
+    if (sl::Rig* rig = mRig.get()) rig->weight = fps || mHolding ? 1.0f : 0.0f;
+    if (mHolding) {
+        aimTargets(drawnGun()->transform());
+    } else {
         if (sl::SceneObject* t = mRightTarget.get()) t->transform().setLocalPosition(rightHand);
         if (sl::SceneObject* t = mLeftTarget.get()) t->transform().setLocalPosition(leftHand);
+        for (auto* ik : {mRightIK.get(), mLeftIK.get()})
+            if (ik) ik->targetRotationWeight = 0.0f;
     }
     showHead(!fps);
 }
 
-bool FirstPersonHands::holdGun() {
-    const ActiveWeapon* w = ActiveWeapon::Instance;
-    RaycastWeapon* gun = w ? w->GetActiveweapon() : nullptr;
-    if (!gun || !gun->Active) return false;
-    sl::Transform& g = gun->transform();
-    const sl::Transform* grip = g.find("Grip");
-    const sl::Transform* front = g.find("Handguard");
-    if (!front) front = g.find("Frame");
-    // The right hand closes round the grip from the side the eye sees (the gun is held right of
-    // the eye), the left under the handguard; a left hand that cannot reach that far stretches
-    // towards it and supports the gun further back.
-    const glm::vec3 down = g.rotation() * glm::vec3(0, -1, 0);
-    const glm::vec3 thumbSide = g.rotation() * glm::vec3(-0.05f, 0, 0);
-    const glm::vec3 right = (grip ? grip->position() : g.position()) + thumbSide;
-    const glm::vec3 left = front ? front->position() + down * 0.06f : g.transformPoint({0, -0.05f, 0.45f});
-    if (sl::SceneObject* t = mRightTarget.get()) t->transform().setPosition(right);
-    if (sl::SceneObject* t = mLeftTarget.get()) t->transform().setPosition(left);
+void FirstPersonHands::lateUpdate() {
+    // The gun may have moved after the animation step (WeaponHolder places it then and calls
+    // hold() itself; this covers a gun placed by anything else).
+    if (mHolding) hold();
+}
+
+void FirstPersonHands::aimTargets(const sl::Transform& gun) {
+    GunGrip::Hold r, l;
+    GunGrip::right(gun, r);
+    l = GunGrip::left(gun);
+    if (sl::SceneObject* t = mRightTarget.get()) t->transform().setPositionAndRotation(GunGrip::wrist(r, mRightPalm), r.rotation);
+    if (sl::SceneObject* t = mLeftTarget.get()) t->transform().setPositionAndRotation(GunGrip::wrist(l, mLeftPalm), l.rotation);
+    for (auto* ik : {mRightIK.get(), mLeftIK.get()})
+        if (ik) ik->targetRotationWeight = 1.0f;
+}
+
+bool FirstPersonHands::hold() {
+    if (!wantsGun() || !mRig.alive()) return false;
+    mHolding = true;
+    aimTargets(drawnGun()->transform());
+    if (sl::Rig* rig = mRig.get()) rig->weight = 1.0f;
+    for (auto* ik : {mRightIK.get(), mLeftIK.get()})
+        if (ik && ik->isActiveAndEnabled()) ik->evaluate();
     return true;
+}
+
+void FirstPersonHands::fit(sl::Transform& carrier, const sl::Transform& gun) {
+    const sl::SceneObject* leftShoulder = mLeftShoulder.get();
+    const sl::SceneObject* rightShoulder = mRightShoulder.get();
+    if (!leftShoulder || !rightShoulder || !wantsGun()) return;
+    // A few rounds: pulling the gun back for one hand can take it from the other.
+    for (int round = 0; round < 3; ++round) {
+        bool moved = false;
+        // The left wrist slides back along the barrel by t until |d - t f| = reach (the smaller
+        // root); out of reach even at the line's closest point, it slides to that point.
+        const glm::vec3 ls = leftShoulder->transform().position();
+        const glm::vec3 d = GunGrip::wrist(GunGrip::left(gun), mLeftPalm) - ls;
+        const float reachL = mLeftReach * 0.99f;
+        if (glm::dot(d, d) > reachL * reachL) {
+            const glm::vec3 f = gun.forward();
+            const float b = glm::dot(d, f), c = glm::dot(d, d) - reachL * reachL;
+            const float disc = b * b - c;
+            const float t = disc > 0.0f ? b - std::sqrt(disc) : b;
+            if (std::isfinite(t) && t > 1e-4f) {
+                carrier.setPosition(carrier.position() - f * t);
+                moved = true;
+            }
+        }
+        // The right hand pulls the gun straight towards its shoulder.
+        GunGrip::Hold r;
+        GunGrip::right(gun, r);
+        const glm::vec3 rs = rightShoulder->transform().position();
+        const glm::vec3 e = GunGrip::wrist(r, mRightPalm) - rs;
+        const float reachR = mRightReach * 0.99f, len = glm::length(e);
+        if (len > reachR && std::isfinite(len)) {
+            carrier.setPosition(carrier.position() - e / len * (len - reachR));
+            moved = true;
+        }
+        if (!moved) break;
+    }
+}
+
+float FirstPersonHands::chestDrop() const {
+    const sl::SceneObject* chest = mChest.get();
+    const Myplayer* p = player.get();
+    if (!chest || !p) return 0.0f;
+    const float now = p->transform().inverseTransformPoint(chest->transform().position()).y;
+    return std::max(0.0f, mChestRest - now);
 }
 
 } // namespace game

@@ -5,21 +5,26 @@
 
 #include <glm/vec3.hpp>
 
+#include <vector>
+
 namespace sl {
 class BoneShape;
 class Rig;
+class TwoBoneIKConstraint;
+class Transform;
 }
 
 namespace game {
 
 class Myplayer;
+class RaycastWeapon;
 
-// The player's own body seen from the first-person camera: while `Myplayer.Fps` is set both
-// arms reach into the view (two-bone IK): with a gun drawn the right hand takes its grip and the
-// left hand its handguard (the front of the gun when it has none); bare-handed both hands rest
-// at points in front of the camera. The head and neck are not drawn so the view is not blocked
-// from inside. In third person the arms are left to the animation. The IK rig is made on the
-// first frame, under the player's object.
+// The player's arms. With a gun drawn both hands hold it, in both views (two-bone IK): the
+// right palm on its grip and the left palm on its handguard (see GunGrip). Bare-handed in first
+// person both hands rest at points in front of the camera; bare-handed in third person the arms
+// are left to the animation. In first person the head and neck are not drawn, so the view is
+// not blocked from inside. The IK rig is made on the first frame, under the player's object,
+// with a palm point under each hand bone ("RightPalm", "LeftPalm") that the hold is measured by.
 class FirstPersonHands : public sl::Behaviour {
     SL_COMPONENT(FirstPersonHands)
 public:
@@ -28,25 +33,50 @@ public:
     // Bare-handed hand targets in the camera's axes (x right, y up, z forward), metres.
     glm::vec3 rightHand{0.24f, -0.36f, 0.66f};
     glm::vec3 leftHand{0.04f, -0.33f, 1.05f};
+    // Hands on the drawn gun in third person as well (off: the arms follow the animation there).
+    bool thirdPerson = true;
 
     void describe(sl::Describer& d) override;
     // True once the rig exists (the player has a humanoid skeleton).
     bool ready() const { return mRig.alive(); }
 
+    // Puts both hands on the drawn gun now (the IK is solved at once, so a gun placed after the
+    // animation step is held in the same frame); false when no gun is held. WeaponHolder calls
+    // it after placing the gun.
+    bool hold();
+    // Moves `carrier` (the drawn gun's parent) back along the gun's barrel until the left hand
+    // reaches its hold, and towards the right shoulder until the right hand reaches the grip, so
+    // that long guns, and guns turned far from the body, stay in both hands.
+    void fit(sl::Transform& carrier, const sl::Transform& gun);
+    // How far the chest is below its rest height, in the player's axes (metres, >= 0 when
+    // crouched): a drawn gun is carried that much lower.
+    float chestDrop() const;
+    // Whether the hands hold the drawn gun this frame.
+    bool holding() const { return mHolding; }
+
 protected:
     void start() override;
     void update() override;
+    void lateUpdate() override;
 
 private:
     void build();
     void showHead(bool on);
-    // Puts the hand targets on the drawn gun; false when no gun is drawn.
-    bool holdGun();
+    bool wantsGun() const;
+    RaycastWeapon* drawnGun() const;
+    // Puts the hand targets on the gun's holds.
+    void aimTargets(const sl::Transform& gun);
 
     sl::Handle<sl::Rig> mRig;
     sl::Handle<sl::SceneObject> mRightTarget, mLeftTarget;
+    sl::Handle<sl::TwoBoneIKConstraint> mRightIK, mLeftIK;
+    sl::Handle<sl::SceneObject> mLeftShoulder, mRightShoulder, mChest;
     sl::Handle<sl::BoneShape> mHead, mNeck;
+    glm::vec3 mRightPalm{0, -0.1f, 0}, mLeftPalm{0, -0.1f, 0}; // palm points in the hand bones' space
+    float mLeftReach = 1.0f, mRightReach = 1.0f; // shoulder to wrist, arm straight (metres)
+    float mChestRest = 0.0f;   // the chest's rest height in the player's axes
     bool mHeadShown = true;
+    bool mHolding = false;
 };
 
 } // namespace game

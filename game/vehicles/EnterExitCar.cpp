@@ -10,9 +10,11 @@
 #include "game/weapons/ActiveWeapon.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/BoneShape.h"
 #include "engine/camera/OrbitCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Time.h"
 #include "engine/vehicles/VehicleController.h"
 
@@ -153,7 +155,38 @@ void EnterExitCar::EnterCar() {
     EnteredCar();
 }
 
+void EnterExitCar::showPlayerBody(bool on) {
+    if (on) {
+        for (auto& b : mHiddenBones)
+            if (sl::BoneShape* s = b.get()) s->setEnabled(true);
+        for (auto& r : mHiddenMeshes)
+            if (sl::MeshRenderer* m = r.get()) m->setEnabled(true);
+        mHiddenBones.clear();
+        mHiddenMeshes.clear();
+        return;
+    }
+    sl::SceneObject* p = Player.get();
+    if (!p || !mHiddenBones.empty() || !mHiddenMeshes.empty()) return;
+    // A seated body is taller than the cabin; the car's camera shows the car alone. Only what is
+    // drawn now is hidden, so that leaving brings back exactly that.
+    std::vector<sl::BoneShape*> bones;
+    p->getComponentsInChildren<sl::BoneShape>(bones);
+    for (sl::BoneShape* b : bones)
+        if (b->enabled()) {
+            b->setEnabled(false);
+            mHiddenBones.emplace_back(b);
+        }
+    std::vector<sl::MeshRenderer*> meshes;
+    p->getComponentsInChildren<sl::MeshRenderer>(meshes);
+    for (sl::MeshRenderer* m : meshes)
+        if (m->enabled() && !m->taggedPassesOnly) {
+            m->setEnabled(false);
+            mHiddenMeshes.emplace_back(m);
+        }
+}
+
 void EnterExitCar::EnteredCar() {
+    showPlayerBody(false);
     show(ExitButton, true);
     show(EnterButton, false);
     show(CarUI, true);
@@ -184,6 +217,7 @@ void EnterExitCar::DirectEXit() {
 
 void EnterExitCar::ExitCar() {
     entered = false;
+    showPlayerBody(true);
     if (CarInputControl* t = TargetCar.get()) t->CarOff();
     if (sl::SceneObject* p = Player.get()) p->transform().setParent(nullptr, true);
     show(ExitButton, false);

@@ -4,9 +4,12 @@
 #include "engine/scene/Handle.h"
 
 #include <string>
+#include <vector>
 
 namespace sl {
 class Animator;
+class BoneShape;
+class MeshRenderer;
 class Collider;
 class OrbitCamera;
 class RigidBody;
@@ -72,6 +75,10 @@ protected:
 private:
     // The on-foot behaviours switched off while seated, in their switching order.
     void setPlayerBehaviours(bool on);
+    // Hides the seated player's drawn body and carried guns, or shows again what was hidden.
+    void showPlayerBody(bool on);
+    std::vector<sl::Handle<sl::BoneShape>> mHiddenBones;
+    std::vector<sl::Handle<sl::MeshRenderer>> mHiddenMeshes;
     int mListener = 0;
     sl::Handle<CarAnimationEvents> mSubscribed;
 };

@@ -1,5 +1,6 @@
 #include "game/weapons/WeaponHolder.h"
 
+#include "game/player/FirstPersonHands.h"
 #include "game/player/Myplayer.h"
 #include "game/weapons/ActiveWeapon.h"
 #include "game/weapons/RaycastWeapon.h"
@@ -14,6 +15,9 @@ void WeaponHolder::describe(sl::Describer& d) {
     d.field("slot", slot, {0, 2});
     d.field("hand", hand, {-10, 10, "m"});
     d.field("scopedHand", scopedHand, {-10, 10, "m"});
+    d.field("shoulder", shoulder, {-10, 10, "m"});
+    d.field("readyEuler", readyEuler, {-360, 360, "deg"});
+    d.field("raiseToShoulder", raiseToShoulder);
     d.field("back", back, {-10, 10, "m"});
     d.field("backEuler", backEuler, {-360, 360, "deg"});
     d.field("fpsHand", fpsHand, {-10, 10, "m"});
@@ -32,19 +36,34 @@ void WeaponHolder::lateUpdate() {
     const sl::Transform* view = nullptr;
     if (const sl::FirstPersonCamera* fps = w->playerFPSCamera.get()) view = &fps->transform();
     else if (const sl::Camera* main = sl::Camera::main()) view = &main->transform();
-    if (player && player->Fps && !w->scoped && view)
+    FirstPersonHands* hands = player ? player->object().getComponent<FirstPersonHands>() : nullptr;
+    if (player && player->Fps && !w->scoped && view) {
         transform().setPosition(view->transformPoint(fpsHand));
-    else
-        transform().setLocalPosition(w->scoped ? scopedHand : hand);
+    } else if (w->scoped) {
+        transform().setLocalPosition(scopedHand);
+    } else {
+        glm::vec3 at = player && player->Aim && raiseToShoulder ? shoulder : hand;
+        if (hands && raiseToShoulder) at.y -= hands->chestDrop();
+        transform().setLocalPosition(at);
+    }
     // Through the scope the gun looks where the eye looks, so its scope camera's aim ray (and so
     // the aim point) runs along the centre of the view.
     if (const sl::Camera* eye = sl::Camera::main(); w->scoped && eye) {
         transform().setRotation(eye->transform().rotation());
+    } else if (player && !player->Aim && !player->Fps && raiseToShoulder) {
+        // At the ready, not aiming: the muzzle along the body's facing, a little down, whichever
+        // way the camera looks.
+        transform().setRotation(player->transform().rotation() * sl::Transform::fromEuler(readyEuler));
     } else if (const sl::SceneObject* aim = w->crossHairTarget.get()) {
         const glm::vec3 to = aim->transform().position() - transform().position();
         if (glm::dot(to, to) > 1e-4f) transform().setRotation(sl::Transform::lookRotation(to));
     } else {
         transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+    }
+    // Both hands on the gun, in this same frame (the animation step has already run).
+    if (hands && !w->scoped) {
+        if (raiseToShoulder || player->Fps) hands->fit(transform(), gun->transform());
+        hands->hold();
     }
 }
 

@@ -6,15 +6,25 @@
 
 namespace game {
 
-// A carry point of the player's weapon slots. While the slot's gun is drawn the point sits at
-// the hands (raised to the eye while aiming through the scope) and turns the gun towards the aim
-// point; otherwise it carries the gun on the back.
+// A carry point of the player's weapon slots. While the slot's gun is drawn the point sits in
+// front of the body (at the right shoulder while aiming in third person, raised to the eye while
+// aiming through the scope, lowered with the chest when crouching) and turns the gun towards the
+// aim point, and the player's hands (FirstPersonHands) take hold of it; otherwise it carries the
+// gun on the back.
 class WeaponHolder : public sl::Behaviour {
     SL_COMPONENT(WeaponHolder)
 public:
     int slot = 0;
     glm::vec3 hand{0.5f, 2.3f, 0.8f};   // local position while drawn
     glm::vec3 scopedHand{0, 2.9f, 0.6f}; // while aiming through the scope: the sight before the eye
+    // While aiming in third person: the stock against the right shoulder.
+    glm::vec3 shoulder{0.3f, 2.75f, 0.95f};
+    // At the ready (drawn, not aiming, third person): the gun's rotation from the body's, degrees.
+    glm::vec3 readyEuler{12, -8, 0};
+    // Carry the gun as a rifleman does: at the ready along the body when not aiming, at the
+    // shoulder when aiming, pulled back until both hands reach it. Off: the gun sits at `hand`
+    // turned to the aim point, as the recorded plays were made with.
+    bool raiseToShoulder = false;
     glm::vec3 back{0.3f, 2.4f, -0.45f}; // local position while holstered
     glm::vec3 backEuler{-60, 0, 90};    // local rotation while holstered, degrees
     // In first person (not scoped): the gun in the view, in the main camera's axes (x right,

@@ -40,6 +40,11 @@ TEST(CarScenario, EnteringAndLeavingSwitchExactlyTheOnFootPartsOffAndBackOn) {
         for (const char* b : {"Myplayer", "Actionanim", "checkclimb", "ReloadWeapon", "PlayerHealth", "ActiveWeapon", "Radgoll"})
             o.watches.push_back(p + ":" + b + ".enabled");
     o.watches.push_back(kSeated + ":EnterExitCar.entered");
+    // The body (a bone's shape) and the gun carried on the back.
+    for (const std::string& p : {std::string("/Player"), kSeated}) {
+        o.watches.push_back(p + "/Hips/Spine/Chest:BoneShape.enabled");
+        o.watches.push_back(p + "/RightSlot/Rifle/Stock:MeshRenderer.enabled");
+    }
     o.events = {set(0.2, "/Player.position", kAtSedanLeftDoor), click(0.7, "/CarHUD/EnterButton"), click(1.6, "/CarHUD/ExitButton"),
                 set(2.8, "/Player.position", json::array({-20, 0, 30}))};
     ScenarioRun r(o);
@@ -64,6 +69,10 @@ TEST(CarScenario, EnteringAndLeavingSwitchExactlyTheOnFootPartsOffAndBackOn) {
     EXPECT_EQ(r.at(in, "/Sedan:VehicleController.activeControl"), true);
     EXPECT_EQ(r.at(in, "/Sedan:VehicleController.engineOn"), true);
     EXPECT_EQ(r.at(in, kSeated + ".position"), r.at(in, "/Sedan/Seat.position"));
+    // The seated body is hidden (it is taller than the cabin), and drawn again outside.
+    EXPECT_EQ(r.at(0.6, "/Player/Hips/Spine/Chest:BoneShape.enabled"), true);
+    EXPECT_EQ(r.at(in, kSeated + "/Hips/Spine/Chest:BoneShape.enabled"), false);
+    EXPECT_EQ(r.at(in, kSeated + "/RightSlot/Rifle/Stock:MeshRenderer.enabled"), false);
     // Out again at the left exit point: everything that was switched off is back.
     const double out = 2.2;
     EXPECT_TRUE(r.at(out, kSeated + ".position").is_null());
@@ -72,6 +81,8 @@ TEST(CarScenario, EnteringAndLeavingSwitchExactlyTheOnFootPartsOffAndBackOn) {
     for (const char* b : {"Myplayer", "Actionanim", "checkclimb", "ReloadWeapon", "PlayerHealth", "ActiveWeapon", "Radgoll"})
         EXPECT_EQ(r.at(out, std::string("/Player:") + b + ".enabled"), true) << b;
     EXPECT_EQ(r.at(out, "/HUD/PlayerUI.active"), true);
+    EXPECT_EQ(r.at(out, "/Player/Hips/Spine/Chest:BoneShape.enabled"), true);
+    EXPECT_EQ(r.at(out, "/Player/RightSlot/Rifle/Stock:MeshRenderer.enabled"), true);
     EXPECT_EQ(r.at(out, "/CarHUD/CarUI.active"), false);
     EXPECT_EQ(r.at(out, "/CarHUD/ExitButton.active"), false);
     EXPECT_EQ(r.at(out, "/CarHUD/EnterButton.active"), true);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace sl {
+class Transform;
+}
+
+namespace game {
+
+// Where a pair of hands holds a gun, read from the gun's parts: the right palm on "Grip", the
+// left palm on "Support" when the gun has one, else under "Handguard", else under the front of
+// "Receiver", else (a pistol) cupped round the right hand at the grip's left side. A part drawn
+// as a scaled primitive is measured by its scale; a model's empty socket ("Support") is the palm
+// point itself. Positions are world metres; rotations are the hand bone's world rotation (its -y
+// along the fingers, +z along the gun's barrel).
+class GunGrip {
+public:
+    struct Hold {
+        glm::vec3 palm{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+    };
+
+    // The right hand's hold; false when the gun has no "Grip" (the gun's origin is used then).
+    static bool right(const sl::Transform& gun, Hold& out);
+    // The left hand's hold.
+    static Hold left(const sl::Transform& gun);
+    // The wrist (hand bone origin) that puts a palm lying at `palmOffset` in the hand's space on
+    // the hold.
+    static glm::vec3 wrist(const Hold& h, const glm::vec3& palmOffset) { return h.palm - h.rotation * palmOffset; }
+};
+
+} // namespace game
