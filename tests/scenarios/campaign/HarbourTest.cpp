@@ -119,7 +119,8 @@ TEST(Harbour, AStandingPlayerHearsTheGuardsShotsTheHitsAndHisOwnCries) {
         const bool fromGuard = l.find(" from /Guards/") != std::string::npos;
         if (l.rfind("sound: shot_enemy from", 0) == 0 && fromGuard) ++shots;
         if (l.rfind("sound: impact_flesh from", 0) == 0 && fromGuard) ++hits;
-        if (l == "sound: hurt_player from /Player") ++cries;
+        // The hit that kills cries out with the death cry.
+        if (l == "sound: hurt_player from /Player" || l == "sound: death_player from /Player") ++cries;
         if (l.rfind("sound: bullet_crack from", 0) == 0) ++cracks;
         if (l.rfind("sound: alarm_call from /Guards/", 0) == 0) ++alarms;
     }
