@@ -337,8 +337,17 @@ bool PrefStore::runWrite(SqliteStatement PrefStore::*st, BindArgs bindArgs, cons
         s.reset();
         const bool ok = bindArgs(s) && s.run();
         s.reset();
-        if (ok) return true;
+        if (ok) {
+            if (mAfterWrite) mAfterWrite(key);
+            return true;
+        }
         const std::string why = mDb.error();
+        // Inside a batch the whole batch is rolled back and moved to memory by writeTogether.
+        if (mBatchDepth > 0 && !inMemory()) {
+            if (!mBatchFailed) mBatchError = std::string("cannot ") + what + " \"" + key + "\" in " + mPath.string() + " (" + why + ")";
+            mBatchFailed = true;
+            return false;
+        }
         if (inMemory()) break;
         // Full disk, file made read-only, removed medium: keep playing from memory.
         fallBackToMemory(std::string("cannot ") + what + " \"" + key + "\" in " + mPath.string() + " (" + why + ")", true);
@@ -374,6 +383,41 @@ bool PrefStore::deleteKey(const std::string& key) {
 bool PrefStore::deleteAll() {
     mWarned.clear();
     return runWrite(&PrefStore::mDeleteAll, [](SqliteStatement&) { return true; }, "delete", std::string("every key"));
+}
+
+bool PrefStore::writeTogether(const std::function<void()>& writes) {
+    if (mBatchDepth > 0) {
+        writes();
+        return !mBatchFailed;
+    }
+    ++mBatchDepth;
+    mBatchFailed = false;
+    mBatchError.clear();
+    // IMMEDIATE takes the write lock now (waiting out another process's, as any write does), so
+    // what the batch reads is what it writes over.
+    bool ok = mDb.exec("BEGIN IMMEDIATE");
+    if (!ok) {
+        mBatchFailed = true;
+        mBatchError = "cannot begin a batch of writes in " + mPath.string() + " (" + mDb.error() + ")";
+    } else {
+        writes();
+        ok = !mBatchFailed && mDb.exec("COMMIT");
+        if (!ok && !mBatchFailed) mBatchError = "cannot commit a batch of writes to " + mPath.string() + " (" + mDb.error() + ")";
+        if (!ok) mDb.exec("ROLLBACK");
+    }
+    if (!ok && !inMemory()) {
+        // The file holds none of the batch: carry on from its contents in memory, and redo the
+        // batch there for this session.
+        fallBackToMemory(mBatchError, true);
+        mBatchFailed = false;
+        mDb.exec("BEGIN");
+        writes();
+        mDb.exec("COMMIT");
+    } else if (!ok) {
+        Log::write("prefs: " + mBatchError);
+    }
+    --mBatchDepth;
+    return ok;
 }
 
 } // namespace sl

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,16 @@ public:
     bool deleteKey(const std::string& key);
     bool deleteAll();
 
+    // Runs `writes` (calls of this store's setters and getters) as one transaction: every write
+    // inside reaches the file together at the end, or none does, whatever stops the process in
+    // between; reads inside see the writes before them. A call inside another joins it. When the
+    // file refuses the batch, it is rolled back, the store moves to memory (logged, as for one
+    // failed write) and `writes` runs again there, so the session still sees them; false then.
+    bool writeTogether(const std::function<void()>& writes);
+    // Fault injection for tests: called with the key after each write has run (inside a batch,
+    // before its commit). A test's hook may end the process there.
+    void setAfterWriteHook(std::function<void(const std::string& key)> hook) { mAfterWrite = std::move(hook); }
+
 private:
     enum class OpenResult { Ok, Damaged, Unwritable, Busy, Foreign };
     OpenResult openFile(const std::filesystem::path& path, std::string& why);
@@ -96,6 +107,10 @@ private:
     SqliteStatement mGet, mSet, mDelete, mDeleteAll, mKeys;
     std::set<std::string> mWarned;
     int mBusyTimeoutMs = 2000;
+    int mBatchDepth = 0;      // > 0 inside writeTogether
+    bool mBatchFailed = false; // a write of the open batch was refused
+    std::string mBatchError;
+    std::function<void(const std::string&)> mAfterWrite;
 };
 
 } // namespace sl

@@ -34,6 +34,8 @@ public:
     static void setString(const std::string& key, const std::string& value) { store().setString(key, value); }
     static void deleteKey(const std::string& key) { store().deleteKey(key); }
     static void deleteAll() { store().deleteAll(); }
+    // The writes inside `writes` reach the store together or not at all (PrefStore::writeTogether).
+    static bool writeTogether(const std::function<void()>& writes) { return store().writeTogether(writes); }
     // Writes are committed as they happen; kept for callers that expect an explicit flush.
     static void save() {}
 };

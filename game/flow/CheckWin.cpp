@@ -78,12 +78,16 @@ void CheckWin::Enter(sl::SceneObject& other) {
         if (sl::Text* t = bar->Score.get()) t->text = "Score +" + std::to_string(Points);
         if (sl::Text* t = bar->Gcoin.get()) t->text = "+" + std::to_string(Gcoin);
     }
-    sl::Preferences::setInt("Gcoin", Saturating::add(CurrentGcoin, Gcoin));
+    // The coins and the next level are stored as one: a win cut short pays nothing and opens
+    // nothing, so winning again is no double payment.
+    sl::Preferences::writeTogether([&] {
+        sl::Preferences::setInt("Gcoin", Saturating::add(CurrentGcoin, Gcoin));
+        unlockedlevelsNumber = sl::Preferences::getInt("levelsUnlocked");
+        if (unlockedlevelsNumber <= levelno) sl::Preferences::setInt("levelsUnlocked", Saturating::add(levelno, 1));
+    });
     sl::Time::setTimeScale(0);
     if (sl::Advertisement::isInitialized()) sl::Advertisement::showBanner("Banner_Android");
     if (sl::SceneObject* panel = WinPanel.get()) panel->setActive(true);
-    unlockedlevelsNumber = sl::Preferences::getInt("levelsUnlocked");
-    if (unlockedlevelsNumber <= levelno) sl::Preferences::setInt("levelsUnlocked", Saturating::add(levelno, 1));
 }
 
 void CheckWin::GotoMain() {

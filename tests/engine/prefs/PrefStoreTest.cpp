@@ -380,6 +380,31 @@ TEST_F(PrefStoreTest, WriteFailureAfterOpenMovesToMemory) {
     });
 }
 
+TEST_F(PrefStoreTest, ABatchTheFileRefusesLeavesTheFileAsItWasAndGoesOnInMemory) {
+    runUnprivileged(dir, [&]() -> std::string {
+        {
+            PrefStore s;
+            if (!s.open(dir / "prefs.db")) return "could not create the store";
+            s.setInt("coins", 10);
+            // The journal can no longer be created: the batch's commit cannot happen.
+            chmod(dir.c_str(), 0555);
+            const bool stored = s.writeTogether([&] {
+                s.setInt("coins", s.getInt("coins") + 5);
+                s.setInt("unlocked", 3);
+            });
+            if (stored) return "a refused batch reported as stored";
+            if (!s.inMemory()) return "not in memory";
+            if (s.getInt("coins") != 15 || s.getInt("unlocked") != 3) return "the session lost the batch";
+            if (!logged("settings are kept in memory")) return "no log line";
+        }
+        chmod(dir.c_str(), 0755);
+        PrefStore again;
+        if (!again.open(dir / "prefs.db")) return "could not reopen";
+        if (again.getInt("coins") != 10 || again.hasKey("unlocked")) return "the file holds part of the batch";
+        return "";
+    });
+}
+
 TEST_F(PrefStoreTest, UnreachableLocationFallsBackToMemory) {
     std::ofstream(dir / "afile") << "x";
     PrefStore s;

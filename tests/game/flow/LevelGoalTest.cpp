@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 
 using namespace game;
@@ -108,6 +112,58 @@ TEST_F(GoalFixture, ScoresPaysAndUnlocks) {
         scene.destroy(w.object());
         frames(1);
     }
+}
+
+// A win stores its coins and the next level in one transaction: a process killed between the
+// two writes, or after both but before the commit, leaves the file with neither.
+TEST_F(GoalFixture, AWinKilledBetweenItsWritesStoresNothingAndAWholeWinStoresBoth) {
+    const std::string file = ::testing::TempDir() + "sl_win_" + std::to_string(::getpid()) + ".db";
+    struct Case {
+        const char* what;
+        int killAfterWrite; // 0: let the win finish
+        int coinsAfter, unlockedAfter;
+    };
+    // Level 2, four enemies, no damage: 2400 points, 24 coins; 100 coins and 2 levels stored before.
+    const Case cases[] = {
+        {"killed after the coins", 1, 100, 2},
+        {"killed after the unlock, before the commit", 2, 100, 2},
+        {"a whole win", 0, 124, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        {
+            sl::PrefStore before;
+            ASSERT_TRUE(before.open(file));
+            before.setInt("Gcoin", 100);
+            before.setInt("levelsUnlocked", 2);
+        }
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!sl::Preferences::open(file)) ::_exit(3);
+            int writes = 0;
+            sl::Preferences::store().setAfterWriteHook([&](const std::string&) {
+                if (++writes == c.killAfterWrite) ::raise(SIGKILL);
+            });
+            CheckWin& w = makeGoal(4, 2);
+            w.Deadenemy = 4;
+            w.Enter(*player);
+            ::_exit(writes == 2 ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (c.killAfterWrite) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        sl::PrefStore after;
+        ASSERT_TRUE(after.open(file));
+        EXPECT_EQ(after.getInt("Gcoin"), c.coinsAfter);
+        EXPECT_EQ(after.getInt("levelsUnlocked"), c.unlockedAfter);
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(GoalFixture, OnlyThePlayerWinsAndOnlyWithTheExactCount) {
