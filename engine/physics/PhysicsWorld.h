@@ -192,6 +192,9 @@ private:
     void unlinkCollider(ColliderRec& r);
     void forgetPairsOf(const btCollisionObject* o);
     void pushBodyPose(BodyRec& b);
+    // Pushes a simulated body that game code moved back out of the static geometry
+    // it was moved into (see PhysicsWorldStep.cpp).
+    void recoverFromPenetration(BodyRec& b);
     void colliderMoved(ColliderRec& r, std::vector<ColliderRec*>& rebuild);
     void preStep();
     void postStep();

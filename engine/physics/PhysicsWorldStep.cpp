@@ -30,6 +30,7 @@ void PhysicsWorld::pushBodyPose(BodyRec& r) {
     btRigidBody& rb = *r.rb;
     rb.setWorldTransform(poseOf(t));
     if (!r.kinematic) {
+        recoverFromPenetration(r);
         rb.setInterpolationWorldTransform(rb.getWorldTransform());
         rb.activate(true);
     }
@@ -38,6 +39,67 @@ void PhysicsWorld::pushBodyPose(BodyRec& r) {
     for (ColliderRec* c : r.triggers)
         if (c->object) c->object->setWorldTransform(rb.getWorldTransform() * c->local);
     r.preStepVelocity = rb.getLinearVelocity();
+}
+
+namespace {
+
+// The deepest overlap of one body with static geometry that stands beside it (a wall, not the
+// floor it stands on), and the direction that takes the body out of it.
+struct SideOverlap : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    const PhysicsWorld* world = nullptr;
+    btVector3 out{0, 0, 0};
+    btScalar depth = 0;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !o->hasContactResponse() || !o->isStaticObject()) return false;
+        return world->layersCollide(self->getUserIndex2(), o->getUserIndex2());
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const btScalar d = cp.getDistance();
+        btVector3 n = a->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        // Floors, slopes, ceilings and the edges a body stands on stay with the solver: only a
+        // face beside the body (a wall against its side) pushes it, and only sideways.
+        if (d < -depth && std::fabs(n.y()) < 0.25f) {
+            n.setY(0);
+            n.normalize();
+            depth = -d;
+            out = n;
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+// A body that game code moves by its transform (a character walking by translation) is pushed
+// back out of the walls it was moved into, in full and at once, as a character controller does.
+// Bullet alone takes a deep overlap out only a little per step, so a character walking into a
+// wall thinner than itself went on into it until it came out on the far side.
+void PhysicsWorld::recoverFromPenetration(BodyRec& r) {
+    constexpr btScalar kSolverOverlap = 0.08f; // metres
+    if (!r.inWorld || r.solids.empty()) return;
+    btRigidBody& rb = *r.rb;
+    for (int pass = 0; pass < 4; ++pass) {
+        SideOverlap overlap;
+        overlap.self = &rb;
+        overlap.world = this;
+        mParts->world.contactTest(&rb, overlap);
+        // A shallow overlap is the solver's, as for any resting contact; only the part of a deep one
+        // beyond that is taken out here, so a wall is never crossed.
+        const btScalar excess = overlap.depth - kSolverOverlap;
+        if (excess <= 0) return;
+        btTransform w = rb.getWorldTransform();
+        w.setOrigin(w.getOrigin() + overlap.out * excess);
+        rb.setWorldTransform(w);
+        Transform& t = r.body->transform();
+        mWritingBack = &t;
+        t.setPosition(toGlm(w.getOrigin()));
+        mWritingBack = nullptr;
+        t.clearMoved();
+    }
 }
 
 void PhysicsWorld::colliderMoved(ColliderRec& r, std::vector<ColliderRec*>& rebuild) {

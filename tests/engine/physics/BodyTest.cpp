@@ -141,6 +141,31 @@ TEST_F(PhysicsFixture, TranslatedDynamicBodyKeepsFallingAndLands) {
     }
 }
 
+// A character walked by translation into a wall thinner than itself stops at the wall instead of
+// coming out on the far side, at walking and running speed and for the thin walls of the levels.
+TEST_F(PhysicsFixture, TranslatedDynamicBodyStopsAtThinWalls) {
+    for (float thickness : {0.06f, 0.4f, 1.0f}) {
+        for (float step : {0.05f, 0.15f}) { // metres per frame
+            SCOPED_TRACE(testing::Message() << "wall " << thickness << " m, " << step << " m per frame");
+            SetUp();
+            ground();
+            box("Wall", {0, 1.2f, 3}, {10, 2.4f, thickness});
+            SceneObject& p = scene->createObject("Player");
+            auto& cap = p.addComponent<CapsuleCollider>();
+            cap.center = {0, 1, 0};
+            p.addComponent<RigidBody>().freezeRotation = true;
+            for (int i = 0; i < 120; ++i) {
+                p.transform().translate({0, 0, step}, Space::World);
+                frames(1);
+            }
+            const float face = 3 - thickness / 2;
+            EXPECT_LT(p.transform().position().z, face - cap.radius + 0.1f);
+            EXPECT_GT(p.transform().position().z, face - cap.radius - 0.1f);
+            TearDown();
+        }
+    }
+}
+
 TEST_F(PhysicsFixture, NonFiniteInputIsRejectedAndNeverEntersTheWorld) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

@@ -29,11 +29,14 @@ TEST(Harbour, TwoClimbsReachThePerchWhereTheSniperRifleScopeAndCartridgesLie) {
     o.watches = {"/Player.position", "/Inventory:ItemManager.qty", "/Inventory:InventoryManager.qtysnip",
                  "/HUD/ScopeChooser:ScopeDropdown.DropOptions"};
     // South of the step container, facing it; climb it along its length, then face the stack
-    // to the west and climb again.
+    // to the west and climb again. (The walls stop the walk at the container's face, so the
+    // climb starts there.)
     o.events = {set(0.1, "/Player.position", {-9.6, 0, -12}), key(0.3, "W", true), key(0.9, "W", false), key(1.0, "C", true),
                 key(1.1, "C", false), set(4.0, "/Player/TpsCam:OrbitCamera.xAxisValue", -90), set(4.0, "/Player.euler", {0, -90, 0}),
                 key(4.6, "W", true), key(4.9, "W", false), key(5.0, "C", true), key(5.1, "C", false),
-                take(8.0), take(8.5), take(9.0)};
+                // a step north on top, to where all three lie in reach
+                set(6.8, "/Player/TpsCam:OrbitCamera.xAxisValue", 0), set(6.8, "/Player.euler", {0, 0, 0}),
+                key(6.9, "W", true), key(7.05, "W", false), take(8.0), take(8.5), take(9.0)};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     const json onStep = r.at(3.5, "/Player.position");
@@ -43,7 +46,7 @@ TEST(Harbour, TwoClimbsReachThePerchWhereTheSniperRifleScopeAndCartridgesLie) {
     // The three pickups on top are listed at once, and taking them empties the list.
     EXPECT_EQ(r.at(7.9, "/Inventory:ItemManager.qty").size(), 3u);
     EXPECT_TRUE(r.last("/Inventory:ItemManager.qty").empty());
-    EXPECT_EQ(r.last("/Player.position"), onTop);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.last("/Player.position")[i].get<float>(), onTop[i].get<float>(), 0.01f);
     // The chooser starts without scopes; the one found on the perch is added.
     EXPECT_EQ(r.at(0.5, "/HUD/ScopeChooser:ScopeDropdown.DropOptions"), json::array({"NoScope"}));
     EXPECT_EQ(r.last("/HUD/ScopeChooser:ScopeDropdown.DropOptions"), json::array({"NoScope", "4Xscope"}));
