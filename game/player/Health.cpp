@@ -2,6 +2,7 @@
 
 #include "game/player/HitBox.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Layers.h"
@@ -20,6 +21,8 @@ void Health::describeHealth(sl::Describer& d) {
     d.field("audioSource", audioSource);
     d.field("hurtSound", hurtSound);
     d.field("deathSound", deathSound);
+    d.field("hitAnimator", hitAnimator);
+    d.field("hitTrigger", hitTrigger);
     d.op("TakeDamage", [this](float amount) { TakeDamage(amount, glm::vec3(0, 0, 1)); });
     d.op("Heal", [this](float amount) { Heal(amount); });
 }
@@ -55,6 +58,8 @@ void Health::TakeDamage(float amount, glm::vec3 Direction) {
             const std::string& clip = currentHealth > 0 ? hurtSound : deathSound;
             if (!clip.empty()) a->playOneShot(clip);
         }
+    if (wasAlive && currentHealth > 0 && !hitTrigger.empty())
+        if (sl::Animator* anim = hitAnimator.get(); anim && anim->hasParameter(hitTrigger)) anim->setTrigger(hitTrigger);
     OnDamage(Direction, amount);
     if (currentHealth <= 0) OnDeath(Direction);
 }

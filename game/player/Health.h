@@ -7,8 +7,9 @@
 #include <string>
 
 namespace sl {
+class Animator;
 class AudioSource;
-}
+} // namespace sl
 
 namespace game {
 
@@ -27,6 +28,10 @@ public:
     sl::Handle<sl::AudioSource> audioSource;
     std::string hurtSound;
     std::string deathSound;
+    // A hit that leaves the character alive sets `hitTrigger` on `hitAnimator` (a flinch on a
+    // layer of its own); "" or no animator: nothing.
+    sl::Handle<sl::Animator> hitAnimator;
+    std::string hitTrigger;
 
     void describe(sl::Describer& d) override;
 

@@ -1,3 +1,4 @@
+#include "game/player/AimLockIndicator.h"
 #include "game/player/PlayerComponents.h"
 
 #include "game/player/ActionAnimationEvent.h"
@@ -39,6 +40,7 @@ namespace game {
 
 void PlayerComponents::registerAll() {
     sl::ComponentRegistry::add<Myplayer>();
+    sl::ComponentRegistry::add<AimLockIndicator>();
     sl::ComponentRegistry::add<FixedTouchField>();
     sl::ComponentRegistry::add<FirstPersonHands>();
     sl::ComponentRegistry::add<distancecalculator>();

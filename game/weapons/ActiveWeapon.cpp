@@ -96,6 +96,7 @@ void ActiveWeapon::describe(sl::Describer& d) {
     d.field("scopetypesUI", scopetypesUI);
     d.field("reloadUi", reloadUi);
     d.field("HitMarker", HitMarker);
+    d.field("KillMarker", KillMarker);
     d.field("tpscamoffset", tpscamoffset, {-100, 100, "m"});
     d.field("maincam", maincam);
     d.field("mask", mask);

@@ -68,6 +68,8 @@ public:
     sl::Handle<sl::SceneObject> Crosshair, scopeUI, scopetypesUI, reloadUi;
     // The HUD hit marker, handed to the player's guns when they are made.
     sl::Handle<sl::SceneObject> HitMarker;
+    // The HUD's mark of a kill, handed to the player's guns like the hit marker (none: no mark).
+    sl::Handle<sl::SceneObject> KillMarker;
     // Standing third-person camera offset that uncrouching restores.
     glm::vec3 tpscamoffset{0.0f};
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/RectTransform.h"
 
 #include <glm/geometric.hpp>
@@ -13,6 +14,9 @@ namespace game {
 void CrosshairKick::describe(sl::Describer& d) {
     d.field("animator", animator);
     d.field("spread", spread, {0, 10000, "px"});
+    d.field("bloomPerShot", bloomPerShot, {0, 200, "px"});
+    d.field("maxBloom", maxBloom, {0, 400, "px"});
+    d.field("bloomRecovery", bloomRecovery, {0, 10000, "px/s"});
 }
 
 void CrosshairKick::start() {
@@ -33,7 +37,12 @@ void CrosshairKick::lateUpdate() {
         const sl::AnimatorStateInfo s = a->getCurrentStateInfo(0);
         if (s.name.rfind("recoil_", 0) == 0) kick = 1.0f - std::clamp(s.normalizedTime, 0.0f, 1.0f);
     }
-    mCurrent = spread * kick;
+    // A shot restarts the recoil state: the kick jumps back up.
+    const bool shot = kick > mLastKick + 0.05f;
+    mLastKick = kick;
+    mBloom = std::max(0.0f, mBloom - bloomRecovery * sl::Time::deltaTime());
+    if (shot) mBloom = std::min(maxBloom, mBloom + bloomPerShot);
+    mCurrent = spread * kick + mBloom;
     for (const Arm& arm : mArms)
         if (sl::RectTransform* r = arm.rect.get()) r->anchoredPosition = arm.rest + arm.out * mCurrent;
 }

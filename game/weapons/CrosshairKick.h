@@ -24,10 +24,14 @@ class CrosshairKick : public sl::Behaviour {
 public:
     sl::Handle<sl::Animator> animator; // level data: the HUD recoil controller
     float spread = 9.0f;               // pixels (reference resolution) at the moment of the shot
+    float bloomPerShot = 0.0f;         // pixels; 0: each shot opens the arms by `spread` alone
+    float maxBloom = 0.0f;             // pixels
+    float bloomRecovery = 30.0f;       // pixels per second
 
     void describe(sl::Describer& d) override;
     // Pixels the arms stand out now (0 at rest).
     float currentSpread() const { return mCurrent; }
+    float currentBloom() const { return mBloom; }
 
 protected:
     void start() override;
@@ -41,6 +45,8 @@ private:
     };
     std::vector<Arm> mArms;
     float mCurrent = 0;
+    float mBloom = 0;
+    float mLastKick = 0; // the kick of the last frame, to tell a new shot (the kick jumping up)
 };
 
 } // namespace game

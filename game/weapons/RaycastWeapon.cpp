@@ -82,6 +82,8 @@ void RaycastWeapon::describe(sl::Describer& d) {
     d.field("maxLifetime", maxLifetime, {0, 60, "s"});
     d.field("nextShotTime", nextShotTime, {-1e9, 1e9, "s"});
     d.field("feedback", feedback);
+    d.field("KillMarker", KillMarker);
+    d.field("killMarkTime", killMarkTime, {0, 10, "s"});
     d.op("StartFiring", [this] { StartFiring(); });
     d.op("StopFiring", [this] { StopFiring(); });
     d.op("HitMarkenable", [this] { HitMarkenable(); });
@@ -107,6 +109,7 @@ void RaycastWeapon::awake() {
     const int opponents = sl::Layers::nameToLayer(Aiweap ? "AiHitbox" : "Hitbox");
     if (opponents >= 0) layerMask = layerMask | sl::LayerMask::of(opponents);
     if (!Aiweap && ActiveWeapon::Instance) HitMarker = ActiveWeapon::Instance->HitMarker;
+    if (!Aiweap && ActiveWeapon::Instance && !KillMarker) KillMarker = ActiveWeapon::Instance->KillMarker;
     if (!recoil) recoil = object().getComponent<WeaponRecoil>();
     // A bad count in the level data would never refill sensibly; start from an empty magazine.
     if (ammoCount < 0 || clipSize < 0) {
@@ -253,7 +256,16 @@ void RaycastWeapon::RaycastSegment(glm::vec3 start, glm::vec3 end, Bullet& bulle
     // The collider's own object takes the push, the damage and the strength loss.
     sl::SceneObject& o = hit.collider->object();
     if (sl::RigidBody* rb = o.getComponent<sl::RigidBody>()) rb->addForceAtPosition(unit * kImpactPush, hit.point, sl::ForceMode::Impulse);
-    if (HitBox* box = o.getComponent<HitBox>()) box->OnRaycastHit(*this, unit);
+    if (HitBox* box = o.getComponent<HitBox>()) {
+        const Health* h = box->health.get();
+        const bool wasAlive = h && h->currentHealth > 0;
+        box->OnRaycastHit(*this, unit);
+        // This bullet killed: the player sees a mark of its own, longer than the hit marker's.
+        if (!Aiweap && wasAlive && box->health && box->health->currentHealth <= 0 && KillMarker) {
+            KillMarkenable();
+            invoke([this] { KillMarkDisable(); }, killMarkTime);
+        }
+    }
     for (const auto& c : o.components())
         if (auto* prop = dynamic_cast<Breakable*>(c.get()); prop && !c->destroyed()) {
             prop->SpawnFracture(damage);
@@ -267,6 +279,14 @@ void RaycastWeapon::HitMarkenable() {
 
 void RaycastWeapon::HitMarkDisable() {
     if (sl::SceneObject* m = HitMarker.get()) m->setActive(false);
+}
+
+void RaycastWeapon::KillMarkenable() {
+    if (sl::SceneObject* m = KillMarker.get()) m->setActive(true);
+}
+
+void RaycastWeapon::KillMarkDisable() {
+    if (sl::SceneObject* m = KillMarker.get()) m->setActive(false);
 }
 
 void RaycastWeapon::ScopeChange(int scoptype) {

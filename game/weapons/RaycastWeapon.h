@@ -73,6 +73,10 @@ public:
     float nextShotTime = 0;       // game clock of the earliest next shot
     // Impact sounds and marks by surface and the near-miss crack; none: bullets land silently.
     sl::Handle<BulletFeedback> feedback;
+    // The HUD's kill mark (player guns only, set on creation from the weapon manager): shown for
+    // `killMarkTime` seconds when a bullet takes a living body to 0 health or below.
+    sl::Handle<sl::SceneObject> KillMarker;
+    float killMarkTime = 0.6f;
 
     void describe(sl::Describer& d) override;
     bool checkData(std::string& field, std::string& why) const override;
@@ -93,6 +97,8 @@ public:
 
     void HitMarkenable();
     void HitMarkDisable();
+    void KillMarkenable();
+    void KillMarkDisable();
     // Fits scope kind 0..4: shows its model, sets the scope camera's field of view and the
     // aiming offset. Another value hides every model and changes nothing else.
     void ScopeChange(int scoptype);

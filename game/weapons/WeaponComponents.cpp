@@ -27,6 +27,7 @@
 #include "game/weapons/WeaponRecoil.h"
 #include "game/weapons/WeaponPickup.h"
 #include "game/weapons/WeaponSound.h"
+#include "game/weapons/WeaponSlotHighlight.h"
 #include "game/weapons/mParent.h"
 
 #include "engine/scene/ComponentRegistry.h"
@@ -56,6 +57,7 @@ void WeaponComponents::registerAll() {
     sl::ComponentRegistry::add<TracerFade>();
     sl::ComponentRegistry::add<WeaponRecoil>();
     sl::ComponentRegistry::add<WeaponSound>();
+    sl::ComponentRegistry::add<WeaponSlotHighlight>();
     sl::ComponentRegistry::add<HitDetect>();
     sl::ComponentRegistry::add<ExplodeObj>();
     sl::ComponentRegistry::add<WeaponPickup>();
