@@ -11,6 +11,8 @@
 //                                                       change of the level's geometry
 //   levels_worst_warm_load_ms: T ms (target <= 500)
 //   levels_worst_frame_ms: T ms (target <= 2.0)
+//   levels_sandbox_cold_load_1thread_ms: T ms (target <= 1500)    the sandbox's first load with
+//   levels_sandbox_cold_load_4threads_ms: T ms (target <= 500)     the bake on one worker, on four
 #include "app/PlayStart.h"
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/EngineComponents.h"
@@ -65,12 +67,15 @@ std::string navigation() {
 
 // Milliseconds from a fresh start to the end of the level's first frame, the navigation cache
 // in `cacheDir`; -1 when the level does not load.
-double loadMs(const std::string& level, const fs::path& cacheDir, std::string& nav) {
+// `bakeThreads` 0 bakes on the default workers (one per core, at most eight).
+double loadMs(const std::string& level, const fs::path& cacheDir, std::string& nav, int bakeThreads = 0) {
     setenv("STRIKELINE_CACHE", cacheDir.c_str(), 1);
     sl::SceneManager::reset();
     app::PlayStart::reset(0, ":memory:");
     const auto t0 = std::chrono::steady_clock::now();
     if (!sl::SceneManager::loadScene(level)) return -1;
+    if (bakeThreads > 0)
+        if (sl::Scene* scene = sl::SceneManager::currentScene()) scene->system<sl::NavigationSystem>().setBakeThreads(bakeThreads);
     frame();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     nav = navigation();
@@ -128,6 +133,19 @@ int main() {
         worstFrame = std::max(worstFrame, mean);
         ++levels;
     }
+    // The sandbox's first load (the largest bake) on one worker and on four.
+    double sandbox[2] = {1e30, 1e30};
+    const int threads[2] = {1, 4};
+    for (int t = 0; t < 2; ++t)
+        for (int r = 0; r < kLoadRounds; ++r) {
+            const fs::path cache = work / ("sandbox-threads-" + std::to_string(threads[t]) + "-" + std::to_string(r));
+            fs::remove_all(cache);
+            fs::create_directories(cache);
+            std::string nav;
+            const double ms = loadMs("sandbox", cache, nav, threads[t]);
+            if (ms < 0) ++failed;
+            sandbox[t] = std::min(sandbox[t], ms);
+        }
     sl::SceneManager::reset();
     sl::Advertisement::setClient(nullptr);
     std::error_code ec;
@@ -136,5 +154,7 @@ int main() {
     std::printf("levels_worst_cold_load_ms: %.1f ms (target <= 3000)\n", worstCold);
     std::printf("levels_worst_warm_load_ms: %.1f ms (target <= 500)\n", worstWarm);
     std::printf("levels_worst_frame_ms: %.3f ms (target <= 2.0)\n", worstFrame);
+    std::printf("levels_sandbox_cold_load_1thread_ms: %.1f ms (target <= 1500)\n", sandbox[0]);
+    std::printf("levels_sandbox_cold_load_4threads_ms: %.1f ms (target <= 500)\n", sandbox[1]);
     return 0;
 }

@@ -87,7 +87,7 @@ struct Fnv {
 
 std::uint64_t NavMeshBuildInput::hash(const NavBuildSettings& s) const {
     Fnv f;
-    const std::uint32_t formatVersion = 1; // bump when the bake pipeline changes its output
+    const std::uint32_t formatVersion = 3; // bump when the bake pipeline changes its output
     f.value(formatVersion);
     f.value(s.agentRadius);
     f.value(s.agentHeight);

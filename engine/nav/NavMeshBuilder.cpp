@@ -1,6 +1,9 @@
 #include "engine/nav/NavMeshBuilder.h"
 
+#include "engine/nav/NavMesh.h"
+
 #include <DetourAlloc.h>
+#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -8,9 +11,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
+
+#include <sched.h>
 
 namespace sl {
 
@@ -77,89 +85,67 @@ std::vector<float> footprint(const std::array<glm::vec3, 8>& corners) {
     return out;
 }
 
-} // namespace
 
-bool NavMeshBuilder::build(const NavMeshBuildInput& input, const NavBuildSettings& s, std::vector<unsigned char>& out,
-                           std::string& error, Stats* stats) {
-    out.clear();
-    if (!s.validate(error)) return false;
-    if (!input.validate(error)) return false;
-    if (input.empty()) {
-        error = "no static geometry to build a navigation mesh from";
-        return false;
-    }
-
-    rcContext ctx(false);
-    rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.maxSlope;
-    cfg.walkableHeight = int(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = int(std::floor(s.stepHeight / cfg.ch));
-    cfg.walkableRadius = int(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = int(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6.0f;
-    cfg.detailSampleMaxError = cfg.ch;
-
-    glm::vec3 bmin(INFINITY), bmax(-INFINITY);
-    for (const glm::vec3& v : input.vertices) {
-        bmin = glm::min(bmin, v);
-        bmax = glm::max(bmax, v);
-    }
+// What every tile's bake shares: the voxel settings, the level's bounds, and the geometry with the
+// walkable flag of each triangle worked out once.
+struct Shared {
+    const NavMeshBuildInput* input = nullptr;
+    const NavBuildSettings* settings = nullptr;
+    rcConfig base{};                // everything but a tile's bounds and size
+    glm::vec3 bmin{0.0f}, bmax{0.0f};
+    std::vector<unsigned char> triAreas;
     std::vector<std::array<glm::vec3, 8>> corners;
-    corners.reserve(input.boxes.size());
-    for (const NavBox& b : input.boxes) {
-        corners.push_back(boxCorners(b));
-        for (const glm::vec3& c : corners.back()) {
-            bmin = glm::min(bmin, c);
-            bmax = glm::max(bmax, c);
-        }
-    }
-    bmin -= glm::vec3(cfg.cs, cfg.ch, cfg.cs);
-    bmax += glm::vec3(cfg.cs, cfg.ch, cfg.cs);
+    std::vector<std::array<unsigned char, 12>> boxAreas;
+};
+
+// The triangles and boxes whose ground footprint meets one tile's voxel field.
+struct TileInput {
+    std::vector<int> triangles;
+    std::vector<int> boxes;
+};
+
+struct TileResult {
+    std::vector<unsigned char> data; // empty when the tile holds no polygon
+    int polygons = 0;
+    std::string error;
+};
+
+// Bakes one tile: the field from (bmin.x, bmin.z) spanning `width` x `height` voxels, of which a
+// `border` voxels wide rim on each side only gives the inner part its context (erosion and
+// regions see past the tile's edge, so tiles meet without seams).
+void bakeTile(const Shared& sh, const TileInput& ti, int tx, int ty, const glm::vec3& bmin, const glm::vec3& bmax,
+              int width, int height, int border, TileResult& res) {
+    const NavBuildSettings& s = *sh.settings;
+    const NavMeshBuildInput& input = *sh.input;
+    rcContext ctx(false);
+    rcConfig cfg = sh.base;
+    cfg.width = width;
+    cfg.height = height;
+    cfg.borderSize = border;
+    cfg.tileSize = border > 0 ? width - 2 * border : 0;
     std::memcpy(cfg.bmin, &bmin.x, sizeof cfg.bmin);
     std::memcpy(cfg.bmax, &bmax.x, sizeof cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    // One tile: polygon vertices are stored in 16-bit voxel coordinates.
-    const float heightCells = (bmax.y - bmin.y) / cfg.ch;
-    if (cfg.width > 0xfff0 || cfg.height > 0xfff0 || heightCells > float(RC_SPAN_MAX_HEIGHT)) {
-        error = "level too large for one navigation tile at cell size " + std::to_string(cfg.cs) + " (" +
-                std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells)";
-        return false;
-    }
-    if (stats) {
-        stats->gridWidth = cfg.width;
-        stats->gridHeight = cfg.height;
-    }
 
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        error = "out of memory for the navigation heightfield";
-        return false;
+        res.error = "out of memory for the navigation heightfield";
+        return;
     }
-    const float cosSlope = std::cos(glm::radians(s.maxSlope));
-    const int ntris = int(input.triangles.size() / 3);
-    if (ntris > 0) {
-        std::vector<unsigned char> areas(ntris);
-        for (int i = 0; i < ntris; ++i)
-            areas[i] = areaOf(input.vertices[input.triangles[3 * i]], input.vertices[input.triangles[3 * i + 1]],
-                              input.vertices[input.triangles[3 * i + 2]], cosSlope);
-        if (!rcRasterizeTriangles(&ctx, &input.vertices[0].x, int(input.vertices.size()), input.triangles.data(),
-                                  areas.data(), ntris, *hf, cfg.walkableClimb)) {
-            error = "rasterising the level triangles failed";
-            return false;
+    for (int t : ti.triangles) {
+        const glm::vec3* v = input.vertices.data();
+        const int* tri = &input.triangles[std::size_t(3 * t)];
+        if (!rcRasterizeTriangle(&ctx, &v[tri[0]].x, &v[tri[1]].x, &v[tri[2]].x, sh.triAreas[std::size_t(t)], *hf,
+                                 cfg.walkableClimb)) {
+            res.error = "rasterising the level triangles failed";
+            return;
         }
     }
-    for (const auto& c : corners) {
-        unsigned char areas[12];
-        for (int i = 0; i < 12; ++i) areas[i] = areaOf(c[kBoxTris[3 * i]], c[kBoxTris[3 * i + 1]], c[kBoxTris[3 * i + 2]], cosSlope);
-        if (!rcRasterizeTriangles(&ctx, &c[0].x, 8, kBoxTris, areas, 12, *hf, cfg.walkableClimb)) {
-            error = "rasterising a box failed";
-            return false;
+    for (int b : ti.boxes) {
+        const auto& c = sh.corners[std::size_t(b)];
+        if (!rcRasterizeTriangles(&ctx, &c[0].x, 8, kBoxTris, sh.boxAreas[std::size_t(b)].data(), 12, *hf,
+                                  cfg.walkableClimb)) {
+            res.error = "rasterising a box failed";
+            return;
         }
     }
 
@@ -169,53 +155,52 @@ bool NavMeshBuilder::build(const NavMeshBuildInput& input, const NavBuildSetting
 
     std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
-        error = "building the compact heightfield failed";
-        return false;
+        res.error = "building the compact heightfield failed";
+        return;
     }
     hf.reset();
+    if (chf->spanCount == 0) return; // nothing in this tile
 
     // Surfaces are voxelised, not volumes: the floor inside a box and under it would be a walkable
     // pocket. Clear everything from a step below the box up to just under its top.
-    for (std::size_t i = 0; i < corners.size(); ++i) {
+    for (int b : ti.boxes) {
+        const auto& corners = sh.corners[std::size_t(b)];
         float lo = INFINITY, hi = -INFINITY;
-        for (const glm::vec3& c : corners[i]) {
+        for (const glm::vec3& c : corners) {
             lo = std::min(lo, c.y);
             hi = std::max(hi, c.y);
         }
-        const std::vector<float> poly = footprint(corners[i]);
+        const std::vector<float> poly = footprint(corners);
         if (poly.size() < 9) continue;
         rcMarkConvexPolyArea(&ctx, poly.data(), int(poly.size() / 3), lo - std::max(s.stepHeight, cfg.ch),
                              hi - 2.0f * cfg.ch, RC_NULL_AREA, *chf);
     }
 
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        error = "building navigation regions failed";
-        return false;
+        !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        res.error = "building navigation regions failed";
+        return;
     }
     std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
-        error = "building navigation contours failed";
-        return false;
+        res.error = "building navigation contours failed";
+        return;
     }
+    if (cset->nconts == 0) return;
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
-        error = "building navigation polygons failed";
-        return false;
+        res.error = "building navigation polygons failed";
+        return;
     }
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
-        error = "building the navigation height detail failed";
-        return false;
+        res.error = "building the navigation height detail failed";
+        return;
     }
-    if (pmesh->npolys == 0) {
-        error = "the level has no floor an agent of radius " + std::to_string(s.agentRadius) + " m and height " +
-                std::to_string(s.agentHeight) + " m can stand on";
-        return false;
-    }
+    if (pmesh->npolys == 0) return;
     if (pmesh->nverts >= 0xffff) {
-        error = "navigation mesh has too many vertices for one tile";
-        return false;
+        res.error = "navigation mesh has too many vertices for one tile";
+        return;
     }
     for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
@@ -235,6 +220,9 @@ bool NavMeshBuilder::build(const NavMeshBuildInput& input, const NavBuildSetting
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.stepHeight;
+    params.tileX = tx;
+    params.tileY = ty;
+    params.tileLayer = 0;
     std::memcpy(params.bmin, pmesh->bmin, sizeof params.bmin);
     std::memcpy(params.bmax, pmesh->bmax, sizeof params.bmax);
     params.cs = cfg.cs;
@@ -244,13 +232,228 @@ bool NavMeshBuilder::build(const NavMeshBuildInput& input, const NavBuildSetting
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size) || !data) {
-        error = "creating the Detour mesh data failed";
+        res.error = "creating the Detour mesh data failed";
+        return;
+    }
+    res.data.assign(data, data + size);
+    res.polygons = pmesh->npolys;
+    dtFree(data);
+}
+
+int bitsFor(unsigned n) {
+    int bits = 0;
+    while ((1u << bits) < n) ++bits;
+    return bits;
+}
+
+} // namespace
+
+int NavMeshBuilder::defaultThreads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1;
+#else
+    int n = 0;
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
+    if (n <= 0) n = int(std::thread::hardware_concurrency());
+    return std::clamp(n, 1, kMaxThreads);
+#endif
+}
+
+bool NavMeshBuilder::build(const NavMeshBuildInput& input, const NavBuildSettings& s, std::vector<unsigned char>& out,
+                           std::string& error, Stats* stats) {
+    return build(input, s, Options{}, out, error, stats);
+}
+
+bool NavMeshBuilder::build(const NavMeshBuildInput& input, const NavBuildSettings& s, const Options& options,
+                           std::vector<unsigned char>& out, std::string& error, Stats* stats) {
+    out.clear();
+    if (!s.validate(error)) return false;
+    if (!input.validate(error)) return false;
+    if (input.empty()) {
+        error = "no static geometry to build a navigation mesh from";
         return false;
     }
-    out.assign(data, data + size);
-    dtFree(data);
+    if (options.tileCells != 0 && (options.tileCells < 16 || options.tileCells > 1024)) {
+        error = "navigation tile size " + std::to_string(options.tileCells) + " is outside 16..1024 cells";
+        return false;
+    }
+
+    Shared sh;
+    sh.input = &input;
+    sh.settings = &s;
+    rcConfig& cfg = sh.base;
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.maxSlope;
+    cfg.walkableHeight = int(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = int(std::floor(s.stepHeight / cfg.ch));
+    cfg.walkableRadius = int(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = int(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+
+    glm::vec3 bmin(INFINITY), bmax(-INFINITY);
+    for (const glm::vec3& v : input.vertices) {
+        bmin = glm::min(bmin, v);
+        bmax = glm::max(bmax, v);
+    }
+    const float cosSlope = std::cos(glm::radians(s.maxSlope));
+    sh.corners.reserve(input.boxes.size());
+    sh.boxAreas.reserve(input.boxes.size());
+    for (const NavBox& b : input.boxes) {
+        const auto& c = sh.corners.emplace_back(boxCorners(b));
+        for (const glm::vec3& p : c) {
+            bmin = glm::min(bmin, p);
+            bmax = glm::max(bmax, p);
+        }
+        auto& areas = sh.boxAreas.emplace_back();
+        for (int i = 0; i < 12; ++i) areas[std::size_t(i)] = areaOf(c[kBoxTris[3 * i]], c[kBoxTris[3 * i + 1]], c[kBoxTris[3 * i + 2]], cosSlope);
+    }
+    bmin -= glm::vec3(cfg.cs, cfg.ch, cfg.cs);
+    bmax += glm::vec3(cfg.cs, cfg.ch, cfg.cs);
+    sh.bmin = bmin;
+    sh.bmax = bmax;
+    int gridW = 0, gridH = 0;
+    rcCalcGridSize(&bmin.x, &bmax.x, cfg.cs, &gridW, &gridH);
+    // Polygon vertices are stored in 16-bit voxel coordinates of their tile.
+    const float heightCells = (bmax.y - bmin.y) / cfg.ch;
+    const bool oneTile = options.tileCells == 0 || (gridW <= options.oneTileUpTo && gridH <= options.oneTileUpTo);
+    if ((oneTile && (gridW > 0xfff0 || gridH > 0xfff0)) || heightCells > float(RC_SPAN_MAX_HEIGHT)) {
+        error = "level too large for one navigation tile at cell size " + std::to_string(cfg.cs) + " (" +
+                std::to_string(gridW) + " x " + std::to_string(gridH) + " cells)";
+        return false;
+    }
     if (stats) {
-        stats->polygons = pmesh->npolys;
+        *stats = Stats{};
+        stats->gridWidth = gridW;
+        stats->gridHeight = gridH;
+    }
+
+    const int ntris = int(input.triangles.size() / 3);
+    sh.triAreas.resize(std::size_t(ntris));
+    for (int i = 0; i < ntris; ++i)
+        sh.triAreas[std::size_t(i)] = areaOf(input.vertices[input.triangles[3 * i]], input.vertices[input.triangles[3 * i + 1]],
+                                             input.vertices[input.triangles[3 * i + 2]], cosSlope);
+
+    // The tile grid. A tile's field reaches `border` voxels past its edges: the agent's radius,
+    // which erosion eats, and three more for the region and contour steps.
+    const int T = oneTile ? 0 : options.tileCells;
+    const int border = oneTile ? 0 : cfg.walkableRadius + 3;
+    const int tilesX = oneTile ? 1 : (gridW + T - 1) / T;
+    const int tilesZ = oneTile ? 1 : (gridH + T - 1) / T;
+    const int tileCount = tilesX * tilesZ;
+    const float tileSide = float(T) * cfg.cs;
+    auto tileBounds = [&](int tx, int tz, glm::vec3& lo, glm::vec3& hi) {
+        if (oneTile) {
+            lo = bmin;
+            hi = bmax;
+            return;
+        }
+        const float pad = float(border) * cfg.cs;
+        lo = glm::vec3(bmin.x + float(tx) * tileSide - pad, bmin.y, bmin.z + float(tz) * tileSide - pad);
+        hi = glm::vec3(bmin.x + float(tx + 1) * tileSide + pad, bmax.y, bmin.z + float(tz + 1) * tileSide + pad);
+    };
+
+    // Bin the geometry by the tiles its ground footprint (grown by the border) meets.
+    std::vector<TileInput> tileInputs(static_cast<std::size_t>(tileCount));
+    auto bin = [&](float x0, float z0, float x1, float z1, auto&& add) {
+        if (oneTile) {
+            add(tileInputs[0]);
+            return;
+        }
+        const float pad = float(border) * cfg.cs;
+        const int ax = std::clamp(int(std::floor((x0 - pad - bmin.x) / tileSide)), 0, tilesX - 1);
+        const int bx = std::clamp(int(std::floor((x1 + pad - bmin.x) / tileSide)), 0, tilesX - 1);
+        const int az = std::clamp(int(std::floor((z0 - pad - bmin.z) / tileSide)), 0, tilesZ - 1);
+        const int bz = std::clamp(int(std::floor((z1 + pad - bmin.z) / tileSide)), 0, tilesZ - 1);
+        for (int z = az; z <= bz; ++z)
+            for (int x = ax; x <= bx; ++x) add(tileInputs[std::size_t(z * tilesX + x)]);
+    };
+    for (int t = 0; t < ntris; ++t) {
+        const glm::vec3& a = input.vertices[input.triangles[3 * t]];
+        const glm::vec3& b = input.vertices[input.triangles[3 * t + 1]];
+        const glm::vec3& c = input.vertices[input.triangles[3 * t + 2]];
+        bin(std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}), std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z}),
+            [t](TileInput& ti) { ti.triangles.push_back(t); });
+    }
+    for (std::size_t i = 0; i < sh.corners.size(); ++i) {
+        glm::vec3 lo(INFINITY), hi(-INFINITY);
+        for (const glm::vec3& p : sh.corners[i]) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        bin(lo.x, lo.z, hi.x, hi.z, [i](TileInput& ti) { ti.boxes.push_back(int(i)); });
+    }
+
+    std::vector<TileResult> results(static_cast<std::size_t>(tileCount));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next.fetch_add(1); i < tileCount; i = next.fetch_add(1)) {
+            const TileInput& ti = tileInputs[std::size_t(i)];
+            if (ti.triangles.empty() && ti.boxes.empty()) continue;
+            const int tx = oneTile ? 0 : i % tilesX, tz = oneTile ? 0 : i / tilesX;
+            glm::vec3 lo, hi;
+            tileBounds(tx, tz, lo, hi);
+            const int w = oneTile ? gridW : T + 2 * border, h = oneTile ? gridH : T + 2 * border;
+            bakeTile(sh, ti, tx, tz, lo, hi, w, h, border, results[std::size_t(i)]);
+        }
+    };
+    const int wanted = options.threads > 0 ? std::min(options.threads, kMaxThreads) : defaultThreads();
+    const int workers = std::clamp(std::min(wanted, tileCount), 1, kMaxThreads);
+    std::vector<std::thread> pool;
+    pool.reserve(std::size_t(workers - 1));
+    try {
+        for (int i = 1; i < workers; ++i) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones running and this one share the tiles.
+    }
+    work();
+    for (std::thread& t : pool) t.join();
+
+    // Tiles in grid order, so the bytes are the same whichever worker baked what.
+    std::vector<std::vector<unsigned char>> tiles;
+    int polygons = 0, maxPolys = 1;
+    for (int i = 0; i < tileCount; ++i) {
+        TileResult& r = results[std::size_t(i)];
+        if (!r.error.empty()) {
+            error = oneTile ? r.error : r.error + " (tile " + std::to_string(i % tilesX) + ", " + std::to_string(i / tilesX) + ")";
+            return false;
+        }
+        if (r.data.empty()) continue;
+        polygons += r.polygons;
+        maxPolys = std::max(maxPolys, r.polygons);
+        tiles.push_back(std::move(r.data));
+    }
+    if (tiles.empty()) {
+        error = "the level has no floor an agent of radius " + std::to_string(s.agentRadius) + " m and height " +
+                std::to_string(s.agentHeight) + " m can stand on";
+        return false;
+    }
+    // Polygon references are 32 bits: tile and polygon indices share 22 of them with the rest
+    // left for Detour's salt.
+    const int tileBits = bitsFor(unsigned(tileCount)), polyBits = bitsFor(unsigned(maxPolys));
+    if (tileBits + polyBits > 22) {
+        error = "navigation mesh has too many tiles (" + std::to_string(tileCount) + ") or polygons per tile (" +
+                std::to_string(maxPolys) + ") for 32-bit polygon references";
+        return false;
+    }
+    dtNavMeshParams params{};
+    std::memcpy(params.orig, &bmin.x, sizeof params.orig);
+    // One tile spans the whole bounds (a little more than its voxel grid, which rounds).
+    params.tileWidth = oneTile ? bmax.x - bmin.x + cfg.cs : tileSide;
+    params.tileHeight = oneTile ? bmax.z - bmin.z + cfg.cs : tileSide;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << polyBits;
+    out = NavMesh::pack(params, tiles);
+    if (stats) {
+        stats->tiles = int(tiles.size());
+        stats->polygons = polygons;
+        stats->threads = workers;
         stats->bytes = out.size();
     }
     return true;

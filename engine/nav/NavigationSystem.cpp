@@ -94,16 +94,19 @@ bool NavigationSystem::bake() {
         if (!mesh) Log::write("navigation: cached mesh refused (" + error + "), baking again");
     }
     if (!mesh) {
-        if (!NavMeshBuilder::build(input, s, data, error)) {
+        NavMeshBuilder::Options options;
+        options.threads = mBakeThreads;
+        if (!NavMeshBuilder::build(input, s, options, data, error)) {
             Log::write("navigation: cannot bake " + mScene.name + ": " + error);
             return false;
         }
+        // Detour links the tiles inside the bytes it loads, so the cache gets the packed copy.
         mesh = NavMesh::fromData(data, error);
         if (!mesh) {
             Log::write("navigation: cannot load the baked mesh: " + error);
             return false;
         }
-        cache.store(key, mesh->data());
+        cache.store(key, data);
     }
 
     dtNavMeshQuery* query = dtAllocNavMeshQuery();

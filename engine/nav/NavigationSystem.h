@@ -47,6 +47,9 @@ public:
     // "" turns the cache off. Defaults to NavMeshCache::defaultDirectory().
     void setCacheDirectory(std::string dir) { mCacheDir = std::move(dir); }
     const std::string& cacheDirectory() const { return mCacheDir; }
+    // Worker threads a bake runs on: 0 (the default) is one per core this process may use, at
+    // most NavMeshBuilder::kMaxThreads.
+    void setBakeThreads(int n) { mBakeThreads = n > 0 ? n : 0; }
     // Crowd capacity, used from the next bake on (default 512). Agents past it read as off the mesh.
     void setMaxAgents(int n) { mMaxAgents = n > 0 ? n : 1; }
 
@@ -86,6 +89,7 @@ private:
     dtCrowd* mCrowd = nullptr;
     std::vector<NavMeshAgent*> mAgents; // registered while enabled; they remove themselves
     int mMaxAgents = 512;
+    int mBakeThreads = 0;
     bool mTriedFirstBake = false;
     bool mBakeRequested = false;
     bool mFromCache = false;

@@ -65,6 +65,35 @@ TEST(NavMeshBuilder, DetourRefusesForeignData) {
     EXPECT_NE(error.find("magic"), std::string::npos);
 }
 
+// Packed tiles cut short or pointing past the end are refused with a reason, never read.
+TEST(NavMeshBuilder, DamagedTileTableIsRefused) {
+    NavMeshBuildInput in;
+    in.addQuad(-40, -40, 40, 40, 0);
+    std::vector<unsigned char> data;
+    std::string error;
+    NavMeshBuilder::Stats stats;
+    NavMeshBuilder::Options tiles;
+    tiles.oneTileUpTo = 0;
+    ASSERT_TRUE(NavMeshBuilder::build(in, {}, tiles, data, error, &stats)) << error;
+    EXPECT_GT(stats.tiles, 1);
+    ASSERT_NE(NavMesh::fromData(data, error), nullptr) << error;
+
+    constexpr std::size_t kTable = 44; // header size: the first tile's offset follows
+    auto truncated = data;
+    truncated.resize(data.size() / 2);
+    auto pastEnd = data;
+    pastEnd[kTable + 3] = 0x7f;
+    auto noTiles = data;
+    noTiles[40] = noTiles[41] = noTiles[42] = noTiles[43] = 0;
+    const std::pair<const char*, std::vector<unsigned char>*> cases[] = {
+        {"truncated", &truncated}, {"offset past the end", &pastEnd}, {"no tiles", &noTiles}};
+    for (const auto& [name, bytes] : cases) {
+        error.clear();
+        EXPECT_EQ(NavMesh::fromData(*bytes, error), nullptr) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+}
+
 // Solid boxes: the floor under and inside them is not walkable, a top an agent fits on is.
 TEST_F(NavScene, SolidBoxesBlockTheirFootprintButKeepTheirTop) {
     NavMeshBuildInput in = navtest::openFloor();
