@@ -25,6 +25,13 @@
 
 namespace {
 
+// The GLSL the inspector's drawing is compiled as: the desktop's core profile, or WebGL 2's ES 3.00.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kGlslVersion = "#version 300 es";
+#else
+constexpr const char* kGlslVersion = "#version 330 core";
+#endif
+
 // Shows one component's described fields as editable widgets.
 class WidgetDescriber : public sl::Describer {
 public:
@@ -149,7 +156,7 @@ bool Inspector::init(SDL_Window* window, SDL_GLContext context) {
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsDark();
-    mReady = ImGui_ImplSDL2_InitForOpenGL(window, context) && ImGui_ImplOpenGL3_Init("#version 330 core");
+    mReady = ImGui_ImplSDL2_InitForOpenGL(window, context) && ImGui_ImplOpenGL3_Init(kGlslVersion);
     return mReady;
 }
 

@@ -35,8 +35,14 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <coroutine>
+#include <exception>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,15 +114,32 @@ bool saveScreenshot(sl::Renderer& r, int w, int h, const std::string& path) {
     return true;
 }
 
-} // namespace
+// A windowed run, suspended between frames (see playWindowed).
+struct FrameLoop {
+    struct promise_type {
+        int exitCode = 0;
+        FrameLoop get_return_object() { return FrameLoop{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_value(int code) { exitCode = code; }
+        void unhandled_exception() { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
 
-int runWindowed(const WindowOptions& o) {
+// The whole windowed run as a coroutine that suspends at the end of every frame: the desktop
+// resumes it at once in a loop; the browser resumes it once per animation frame, since a page
+// must hand control back to the browser between frames. Its locals live in the coroutine's
+// frame, so they last across frames either way.
+FrameLoop playWindowed(const WindowOptions o) {
     // A log file per run and a crash report on a fatal signal, in the state folder.
     const std::string state = sl::AppPaths::stateDir();
     LogFile logFile;
     if (!state.empty()) {
         logFile.open(state + "/logs");
+#ifndef __EMSCRIPTEN__
         CrashReport::install(state);
+#endif
     }
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
@@ -126,11 +149,11 @@ int runWindowed(const WindowOptions& o) {
     std::string levelFileName;
     if (!o.level.empty() && !sl::SceneManager::buildList().fileFor(o.level, levelFileName)) {
         std::fprintf(stderr, "strikeline: unknown level '%s'\n", o.level.c_str());
-        return 2;
+        co_return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "strikeline: no window system: %s\n", SDL_GetError());
-        return 1;
+        co_return 1;
     }
     // Without a display SDL falls back to drawing into memory: a game nobody can see. That is
     // only wanted when asked for (SDL_VIDEODRIVER=offscreen, as the tests and screenshots do).
@@ -141,28 +164,39 @@ int runWindowed(const WindowOptions& o) {
                      "strikeline: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set);\n"
                      "  to play without a window: strikeline run --headless --level sandbox --seconds 5\n");
         SDL_Quit();
-        return 1;
+        co_return 1;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2: OpenGL ES 3.0. The page sizes the canvas (CSS) and SDL gives it the device's
+    // pixels behind that (scaled by the page's resolution setting).
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow("Strikeline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           std::max(1, o.width), std::max(1, o.height), flags);
     if (!window) {
         std::fprintf(stderr, "strikeline: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
-        return 1;
+        co_return 1;
     }
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) {
         std::fprintf(stderr, "strikeline: no OpenGL 3.3 context: %s\n", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_Quit();
-        return 1;
+        co_return 1;
     }
     const bool capture = o.frames > 0;
     SDL_GL_SetSwapInterval(capture ? 0 : 1);
@@ -422,11 +456,17 @@ int runWindowed(const WindowOptions& o) {
             const int game = sl::Application::targetFrameRate();
             // A recording steps 1/60 s a frame, so it plays at 60 frames a second to keep real time.
             const int fps = recording ? 60 : cap > 0 && (game <= 0 || cap < game) ? cap : game;
+#ifndef __EMSCRIPTEN__
+            // In the browser the animation frames pace the loop.
             if (fps > 0 && !capture) {
                 const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
                 const double wait = 1.0 / fps - spent;
                 if (wait > 0.001) SDL_Delay(Uint32(wait * 1000.0));
             }
+#else
+            (void)fps;
+#endif
+            if (running) co_await std::suspend_always{};
         }
         finishRecording();
         if (measured > 0)
@@ -441,5 +481,32 @@ int runWindowed(const WindowOptions& o) {
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return exitCode;
+    co_return exitCode;
+}
+
+} // namespace
+
+int runWindowed(const WindowOptions& o) {
+    FrameLoop loop = playWindowed(o);
+#ifdef __EMSCRIPTEN__
+    if (!loop.handle.done()) {
+        // The page plays on after main() returns; the loop ends when the game quits.
+        emscripten_set_main_loop_arg(
+            [](void* address) {
+                auto h = std::coroutine_handle<FrameLoop::promise_type>::from_address(address);
+                h.resume();
+                if (h.done()) {
+                    emscripten_cancel_main_loop();
+                    h.destroy();
+                }
+            },
+            loop.handle.address(), 0, 0);
+        return 0;
+    }
+#else
+    while (!loop.handle.done()) loop.handle.resume();
+#endif
+    const int code = loop.handle.promise().exitCode;
+    loop.handle.destroy();
+    return code;
 }

@@ -1,4 +1,10 @@
 # Third-party libraries from Debian's packages, wrapped as imported targets.
+# The web build (Emscripten) takes them from build/web-deps/prefix instead, where scripts/web
+# builds them from Debian's source packages: cmake/WebDependencies.cmake.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 

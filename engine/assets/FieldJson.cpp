@@ -7,6 +7,8 @@
 #include "engine/scene/SceneObject.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -375,8 +377,17 @@ void FieldJson::appendFloat(std::string& out, float v) {
     }
     if (v == 0) v = 0; // no "-0"
     char buf[32];
+#ifdef __EMSCRIPTEN__
+    // Emscripten's libc++ has no floating-point to_chars: the shortest %g that reads back the same.
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    out += buf;
+#else
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
+#endif
 }
 
 void FieldJson::appendString(std::string& out, const std::string& s) {

@@ -5,7 +5,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// Emscripten's OpenAL (over Web Audio) has no extension header and no loopback device: the
+// browser always has an output, so the silent fallback is never needed there.
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#else
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +58,10 @@ bool makeContext(State& s, const ALCint* attrs) {
 }
 
 bool openLoopback(State& s) {
+#ifdef __EMSCRIPTEN__
+    (void)s;
+    return false;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
     auto openFn = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     s.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -67,6 +77,7 @@ bool openLoopback(State& s) {
     }
     s.loopback = true;
     return true;
+#endif
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "engine/render/GlTarget.h"
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 #include <glm/glm.hpp>
 
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "engine/render/MeshData.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <cstddef>
 

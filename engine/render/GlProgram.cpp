@@ -4,10 +4,22 @@
 #include "engine/scene/Log.h"
 
 #include <string>
+#include <string_view>
 
 namespace sl {
 
 namespace {
+
+// Whether the context compiles GLSL ES 3.00 itself: always on the web (WebGL 2); on the desktop
+// where OpenGL 4.3 or GL_ARB_ES3_compatibility is there (Mesa's drivers have it), so that the
+// desktop compiles the very text the browser does and an ES-only mistake shows in its tests too.
+bool compilesEs300() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+#endif
+}
 
 GLuint compile(GLenum type, const char* file, const char* defines) {
     const char* text = ShaderSource::get(file);
@@ -16,6 +28,11 @@ GLuint compile(GLenum type, const char* file, const char* defines) {
         return 0;
     }
     std::string src = text;
+    // The shaders are written in GLSL ES 3.00 (their first line says so), the subset both builds
+    // share. A desktop context without ES 3.00 support reads the same text as GLSL 3.30, which
+    // accepts it (precision qualifiers are allowed there and mean nothing).
+    constexpr std::string_view kEs = "#version 300 es";
+    if (src.compare(0, kEs.size(), kEs) == 0 && !compilesEs300()) src.replace(0, kEs.size(), "#version 330 core");
     if (defines && *defines) {
         const std::size_t eol = src.find('\n');
         src.insert(eol == std::string::npos ? src.size() : eol + 1, defines);

@@ -23,7 +23,7 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 

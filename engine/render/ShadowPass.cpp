@@ -79,7 +79,7 @@ bool ShadowPass::makeMap(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
     glGenTextures(1, &mDepth);
     glBindTexture(GL_TEXTURE_2D, mDepth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     // Compared on lookup with bilinear weights: one tap filters four texels.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -88,7 +88,8 @@ bool ShadowPass::makeMap(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, mDepth, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE;
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -167,16 +168,21 @@ bool ShadowPass::draw(GLuint depthProgram, const std::vector<Caster>& casters) {
     glDepthFunc(GL_LESS);
     glClear(GL_DEPTH_BUFFER_BIT);
     // Casters above the box towards the sun are clamped onto its near face instead of clipped.
+#ifndef __EMSCRIPTEN__
+    // WebGL 2 has no depth clamp; depth.vert clamps its vertices to the depth range instead.
     glEnable(GL_DEPTH_CLAMP);
+#endif
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.1f, 2.0f);
     glUseProgram(depthProgram);
     glUniformMatrix4fv(glGetUniformLocation(depthProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(mViewProj));
     const GLint modelLoc = glGetUniformLocation(depthProgram, "uModel");
+#ifndef __EMSCRIPTEN__
     if (mCount) {
         if (!mQuery) glGenQueries(1, &mQuery);
         glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, mQuery);
     }
+#endif
     // Nearest the sun first, so that the depth test rejects what lies below.
     std::stable_sort(mDrawList.begin(), mDrawList.end(), [&](const Caster* a, const Caster* b) {
         return glm::dot(a->centre, mLightDir) - a->radius < glm::dot(b->centre, mLightDir) - b->radius;
@@ -195,17 +201,24 @@ bool ShadowPass::draw(GLuint depthProgram, const std::vector<Caster>& casters) {
         glBindVertexArray(c->mesh->vao);
         glDrawElements(GL_TRIANGLES, c->mesh->count, GL_UNSIGNED_INT, nullptr);
     }
+#ifndef __EMSCRIPTEN__
     if (mCount) {
         glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
         GLuint64 n = 0;
         glGetQueryObjectui64v(mQuery, GL_QUERY_RESULT, &n);
         mFragments = long(n);
     }
+#else
+    // WebGL 2 has no pipeline statistics: the count is unknown there.
+    if (mCount) mFragments = -1;
+#endif
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
     glDisable(GL_POLYGON_OFFSET_FILL);
+#ifndef __EMSCRIPTEN__
     glDisable(GL_DEPTH_CLAMP);
+#endif
     glDepthFunc(GL_LEQUAL);
     mHasContents = true;
     mRedrawn = true;

@@ -2,7 +2,7 @@
 
 #include "engine/render/GlMesh.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 #include <glm/glm.hpp>
 
 #include <cstdint>

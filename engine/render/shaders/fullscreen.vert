@@ -1,4 +1,4 @@
-#version 330 core
+#version 300 es
 // One triangle over the whole target, on the far plane (so a depth test of LEQUAL lets it
 // through only where nothing has been drawn).
 out vec2 vNdc;

@@ -1,4 +1,8 @@
-#version 330 core
+#version 300 es
+precision highp float;
+precision highp int;
+precision highp sampler2D;
+precision highp sampler2DShadow;
 // The scene program's fragment stage: texture, the sun's shadow, the brightness floor and fog.
 // Built twice: with OPAQUE defined it never discards, so the depth test can run before it.
 in vec3 vWorld;

@@ -1,4 +1,4 @@
-#version 330 core
+#version 300 es
 // The scene program's vertex stage. Lighting is worked out here, once per vertex and held flat
 // over each triangle (the faceted look, and no per-pixel lighting cost): the sky's ambient from
 // above and from the ground, a fill light from the side opposite the sun, and the sun itself,

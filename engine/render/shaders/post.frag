@@ -1,4 +1,7 @@
-#version 330 core
+#version 300 es
+precision highp float;
+precision highp int;
+precision highp sampler2D;
 in vec2 vNdc;
 out vec4 oColor;
 uniform sampler2D uScene;

@@ -1,4 +1,7 @@
-#version 330 core
+#version 300 es
+precision highp float;
+precision highp int;
+precision highp sampler2D;
 // The sky: a gradient from the horizon to the top, the sun's disc and glow. Below the horizon
 // it turns to the fog colour, so that fully fogged ground meets it without an edge.
 in vec2 vNdc;

@@ -1,4 +1,7 @@
-#version 330 core
+#version 300 es
+precision highp float;
+precision highp int;
+precision highp sampler2D;
 // A water surface: ripples, a sky reflection that grows at grazing angles, the sun's glint, and
 // foam wherever the screen-space effect mask (uMask, e.g. the global "_WaterFXTexture") is drawn.
 in vec3 vWorld;

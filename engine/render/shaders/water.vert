@@ -1,4 +1,4 @@
-#version 330 core
+#version 300 es
 // The water program's vertex stage: world position only; the surface is shaded per fragment.
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
