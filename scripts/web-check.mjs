@@ -68,7 +68,10 @@ async function waitLevel(b, name, ms = 30000) {
   await b.waitFor(`(function(){ try { return __sl.watch("#level") === ${JSON.stringify(name)}; } catch (e) { return false; } })()`, ms, `level ${name}`);
 }
 
-async function tap(b, point, id = 1) {
+// Each new finger gets a new identifier, as browsers give them.
+let fingers = 0;
+async function tap(b, point) {
+  const id = ++fingers;
   await b.touch('touchStart', [{ x: point.x, y: point.y, id }]);
   await sleep(120);
   await b.touch('touchEnd', []);
@@ -79,6 +82,23 @@ async function tapElement(b, path) {
   const c = await b.waitFor(`__sl.centre(${JSON.stringify(path)})`, 15000, `the element ${path}`);
   await tap(b, c);
   return c;
+}
+
+// A house advert (an interstitial over the menu) may come between a tap and what it does; its
+// close button shows after a few seconds. Closes it by touch, or returns when there is none.
+async function dismissAd(b) {
+  await sleep(300);
+  const end = Date.now() + 30000;
+  while (Date.now() < end) {
+    if ((await b.eval('__sl.watch("/AdInterstitial.activeInHierarchy")')) !== true) return;
+    if ((await b.eval('__sl.watch("/AdInterstitial/Close.activeInHierarchy")')) === true) {
+      await tapElement(b, '/AdInterstitial/Close');
+      await sleep(300);
+    } else {
+      await sleep(200);
+    }
+  }
+  throw new Error('the advert did not close');
 }
 
 async function screenshotCheck(b, file) {
@@ -141,8 +161,13 @@ try {
     await step('touches press PLAY and open the training yard', async () => {
       await tapElement(b, '/Canvas/Play');
       await waitLevel(b, 'LevelSelection', 20000);
-      await sleep(300);
+      await sleep(1500);
       await tapElement(b, '/Canvas/Levels/level1');
+      await dismissAd(b);
+      const chosen = await b.eval('__sl.watch("/Canvas:LevelManager.Levelname")');
+      if (chosen !== 'level1') throw new Error(`the tap on the training yard's card chose ${JSON.stringify(chosen)}`);
+      await tapElement(b, '/Canvas/Start');
+      await dismissAd(b);
       await waitLevel(b, 'level1', 60000);
       await b.waitFor('__sl.watch("/Player.position") !== null', 20000, 'the player');
       await sleep(1500);
@@ -156,10 +181,11 @@ try {
       const yaw0 = await b.eval('__sl.watch("/Player.euler")');
       const lx = look.x, ly = look.y;
       // Finger 1 on the stick, pushed forward; finger 2 drags over the look area at the same time.
-      await b.touch('touchStart', [{ x: stick.x, y: stick.y, id: 1 }]);
-      await b.touch('touchStart', [{ x: stick.x, y: stick.y, id: 1 }, { x: lx, y: ly, id: 2 }]);
+      const f1 = ++fingers, f2 = ++fingers;
+      await b.touch('touchStart', [{ x: stick.x, y: stick.y, id: f1 }]);
+      await b.touch('touchStart', [{ x: stick.x, y: stick.y, id: f1 }, { x: lx, y: ly, id: f2 }]);
       for (let i = 1; i <= 10; ++i) {
-        await b.touch('touchMove', [{ x: stick.x, y: stick.y - stick.h * 0.05 * i, id: 1 }, { x: lx + 8 * i, y: ly, id: 2 }]);
+        await b.touch('touchMove', [{ x: stick.x, y: stick.y - stick.h * 0.05 * i, id: f1 }, { x: lx + 8 * i, y: ly, id: f2 }]);
         await sleep(50);
       }
       await sleep(1500);
