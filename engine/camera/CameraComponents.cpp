@@ -1,6 +1,7 @@
 #include "engine/camera/CameraComponents.h"
 
 #include "engine/camera/CameraCollision.h"
+#include "engine/camera/CameraDolly.h"
 #include "engine/camera/CameraOffset.h"
 #include "engine/camera/FirstPersonCamera.h"
 #include "engine/camera/ImpulseListener.h"
@@ -18,6 +19,7 @@ void CameraComponents::registerAll() {
     ComponentRegistry::add<FirstPersonCamera>();
     ComponentRegistry::add<PanTilt>();
     ComponentRegistry::add<CameraOffset>();
+    ComponentRegistry::add<CameraDolly>();
     ComponentRegistry::add<CameraCollision>();
     ComponentRegistry::add<ImpulseSource>();
     ComponentRegistry::add<ImpulseListener>();

@@ -4,6 +4,7 @@
 #include "game/player/ActionAnimationEvent.h"
 #include "game/player/Actionanim.h"
 #include "game/player/CameraTarget.h"
+#include "game/player/FoliageFade.h"
 #include "game/player/Controller.h"
 #include "game/player/DiveTrigger.h"
 #include "game/player/FirstPersonHands.h"
@@ -68,6 +69,7 @@ void PlayerComponents::registerAll() {
     sl::ComponentRegistry::add<RagdollScript>();
     // cameras and small behaviours
     sl::ComponentRegistry::add<CameraTarget>();
+    sl::ComponentRegistry::add<FoliageFade>();
     sl::ComponentRegistry::add<MyCamera>();
     sl::ComponentRegistry::add<FpsCamera>();
     sl::ComponentRegistry::add<VcamCoreGetInputTouchAxis>();

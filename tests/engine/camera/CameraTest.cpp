@@ -1,5 +1,6 @@
 #include "engine/camera/CameraAxisProvider.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraDolly.h"
 #include "engine/camera/CameraOffset.h"
 #include "engine/camera/FirstPersonCamera.h"
 #include "engine/camera/ImpulseListener.h"
@@ -243,3 +244,24 @@ TEST_F(CameraFixture, NamedAxesComeFromTheReplaceableProvider) {
 }
 
 } // namespace
+
+TEST_F(CameraFixture, DollyMovesAlongTheLineOfSightAndStopsShortOfThePivot) {
+    OrbitCamera& o = vcam<OrbitCamera>("Orbit", 10);
+    o.follow = target;
+    o.middleRig = {0.0f, 10.0f}; // level with the target, 10 m behind it along -z
+    o.object().addComponent<CameraOffset>().offset = glm::vec3(1.5f, 0, 0);
+    CameraDolly& dolly = o.object().addComponent<CameraDolly>();
+    dolly.keep = 2;
+    struct Row {
+        float distance, z; // the dolly asked for, where the camera ends along z
+    };
+    // The offset camera looks along +z from (1.5, 0, -10): the pivot lies 10 m ahead on that line.
+    const Row rows[] = {{0, -10}, {3, -7}, {8, -2}, {20, -2}};
+    for (const Row& r : rows) {
+        dolly.distance = r.distance;
+        frame();
+        expectVec(mainCam->transform().position(), {1.5f, 0, r.z});
+        // The line of sight is the offset camera's, whatever the dolly did.
+        expectVec(mainCam->transform().forward(), {0, 0, 1});
+    }
+}
