@@ -10,6 +10,8 @@
 #include <fstream>
 #include <set>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace sl {
@@ -140,7 +142,10 @@ bool BindingsFile::write(const std::vector<Entry>& entries, std::string& error) 
         text += line + "\n";
     }
 
-    fs::path tmp = mPath;
+    // A symlinked file (dotfiles kept in a repository) is written through to what it points at,
+    // so the link stays a link.
+    const fs::path target = writeTarget();
+    fs::path tmp = target;
     tmp += ".tmp-" + std::to_string(::getpid());
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
@@ -156,13 +161,47 @@ bool BindingsFile::write(const std::vector<Entry>& entries, std::string& error) 
         fs::remove(tmp, ec);
         return false;
     }
-    fs::rename(tmp, mPath, ec);
+    fs::rename(tmp, target, ec);
     if (ec) {
-        error = "cannot replace " + mPath.string() + ": " + ec.message();
+        error = "cannot replace " + target.string() + ": " + ec.message();
         fs::remove(tmp, ec);
         return false;
     }
+    // The rename lasts a power cut only once the folder holding it is on disk too.
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
+}
+
+fs::path BindingsFile::writeTarget() const {
+    std::error_code ec;
+    if (!fs::is_symlink(mPath, ec)) return mPath;
+    // Every link in the chain followed; a dangling link gives the path it points at.
+    const fs::path resolved = fs::weakly_canonical(mPath, ec);
+    return ec || resolved.empty() ? mPath : resolved;
+}
+
+BindingsFile::Lock::Lock(const BindingsFile& file) {
+    fs::path lockPath = file.writeTarget();
+    lockPath += ".lock";
+    std::error_code ec;
+    if (lockPath.has_parent_path()) fs::create_directories(lockPath.parent_path(), ec);
+    mFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (mFd < 0) return;
+    while (::flock(mFd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        ::close(mFd);
+        mFd = -1;
+        return;
+    }
+}
+
+BindingsFile::Lock::~Lock() {
+    if (mFd >= 0) ::close(mFd); // closing releases the lock
 }
 
 fs::path BindingsFile::setAside(std::string& error) const {

@@ -17,8 +17,10 @@ namespace sl {
 // which gets every line's number to name in its messages.
 //
 // Writes go to a temporary file beside the target that is flushed to disk and then renamed over
-// it, so a crash or a full disk leaves the old file or the new one, never half of either.
-// Main thread only; nothing here throws.
+// it (and the folder synced after), so a crash, a power cut or a full disk leaves the old file or
+// the new one, never half of either. A symlinked file is written through to the file it points
+// at; the link itself stays. Several games may share one file: a Lock held around reading and
+// writing it keeps their changes from crossing. Main thread only; nothing here throws.
 class BindingsFile {
 public:
     struct Entry {
@@ -32,6 +34,21 @@ public:
         Missing,    // there is no file
         Damaged,    // a line is not "Action = key[, key]", or an action appears twice
         Unreadable, // the file exists but could not be read (permissions, a folder in its place)
+    };
+
+    // Holds the file's advisory lock ("<file>.lock" beside the file it resolves to, kept there)
+    // for its lifetime; another process's Lock waits. A lock that cannot be had (no folder, a
+    // read-only one) leaves held() false and the caller goes on without it.
+    class Lock {
+    public:
+        explicit Lock(const BindingsFile& file);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+        bool held() const { return mFd >= 0; }
+
+    private:
+        int mFd = -1;
     };
 
     explicit BindingsFile(std::filesystem::path path);
@@ -49,6 +66,9 @@ public:
     // so nothing the player wrote is lost. Returns the new path, or an empty one (with `error`)
     // when the rename failed.
     std::filesystem::path setAside(std::string& error) const;
+
+    // The file a write replaces: the path itself, or what a symlink there points at.
+    std::filesystem::path writeTarget() const;
 
 private:
     std::filesystem::path mPath;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace sl {
@@ -64,6 +65,13 @@ std::string prefKey(const std::string& action, int slot) { return "Bind" + actio
 bool codeValid(int code) {
     if (code > 0 && code < key(Key::Count)) return true;
     return code >= InputActions::kMouseBase && code <= InputActions::kMouseBase + 2;
+}
+
+// The keys the controls screen keeps for itself; "" for the others.
+std::string reservedWhy(int code) {
+    if (code == key(Key::Escape)) return "Escape cannot be bound: it goes back (and cancels a change of key)";
+    if (code == key(Key::Backspace)) return "Backspace cannot be bound: it clears a key on the controls screen";
+    return "";
 }
 
 struct Reader {
@@ -131,6 +139,7 @@ std::string fromEntries(const std::vector<BindingsFile::Entry>& entries, std::ve
             if (names[slot]->empty()) continue;
             codes[slot] = codeFromTypedName(*names[slot]);
             if (codes[slot] == 0) return at + "\"" + *names[slot] + "\" is no key name";
+            if (const std::string why = reservedWhy(codes[slot]); !why.empty()) return at + why;
             if (const auto [other, fresh] = used.emplace(codes[slot], e.action); !fresh)
                 return at + InputActions::codeName(codes[slot]) + " is already bound to " + other->second;
         }
@@ -153,12 +162,36 @@ std::vector<BindingsFile::Entry> toEntries(const std::vector<InputActions::Actio
     return entries;
 }
 
+bool writeTable(const BindingsFile& file) {
+    std::string error;
+    if (file.write(toEntries(table().actions), error)) return true;
+    Log::write("Input: the key bindings could not be saved (" + error + "); they last for this session");
+    return false;
+}
+
+// Writes the whole table (defaults, a reset, a carried-over store) under the file's lock.
 bool save() {
     Table& t = table();
     if (t.file.empty()) return true;
+    const BindingsFile file(t.file);
+    const BindingsFile::Lock lock(file);
+    return writeTable(file);
+}
+
+// What another game sharing the file has stored there since this one read it: the file's table
+// when it reads and makes sense. Otherwise the caller keeps its own table; a file that has
+// become unusable meanwhile (edited by hand) is moved aside first, as at start, so that the
+// write does not destroy it.
+bool readShared(const BindingsFile& file, std::vector<InputActions::Action>& out) {
+    std::vector<BindingsFile::Entry> entries;
+    std::string problem;
+    const BindingsFile::Status status = file.read(entries, problem);
+    if (status == BindingsFile::Status::Missing) return false;
+    if (status == BindingsFile::Status::Read && (problem = fromEntries(entries, out)).empty()) return true;
     std::string error;
-    if (BindingsFile(t.file).write(toEntries(t.actions), error)) return true;
-    Log::write("Input: the key bindings could not be saved (" + error + "); they last for this session");
+    const std::filesystem::path aside = file.setAside(error);
+    Log::write("Input: the key bindings in " + file.path().string() + " can no longer be used (" + problem + ")" +
+               (aside.empty() ? "; could not move it aside (" + error + ")" : "; moved it to " + aside.string()));
     return false;
 }
 
@@ -256,8 +289,25 @@ bool InputActions::rebind(const std::string& name, int slot, int code, std::stri
         error = "that key cannot be bound";
         return false;
     }
+    if (const std::string why = reservedWhy(code); !why.empty()) {
+        error = why;
+        return false;
+    }
+    Table& t = table();
+    // Another game may share the file: under its lock, start from what the file holds now and
+    // change only this one binding, so that nothing the other game stored is put back.
+    std::optional<BindingsFile> file;
+    std::optional<BindingsFile::Lock> lock;
+    if (!t.file.empty()) {
+        file.emplace(t.file);
+        lock.emplace(*file);
+        std::vector<Action> shared;
+        if (readShared(*file, shared)) t.actions = std::move(shared);
+    }
+    for (Action& a : t.actions)
+        if (a.name == name) target = &a;
     if (code != 0) {
-        for (const Action& a : table().actions) {
+        for (const Action& a : t.actions) {
             const bool same = &a == target;
             if ((a.primary == code && !(same && slot == 0)) || (a.secondary == code && !(same && slot == 1))) {
                 error = displayName(code) + " is already bound to " + a.label;
@@ -266,7 +316,7 @@ bool InputActions::rebind(const std::string& name, int slot, int code, std::stri
         }
     }
     (slot == 0 ? target->primary : target->secondary) = code;
-    save();
+    if (file) writeTable(*file);
     return true;
 }
 

@@ -51,7 +51,10 @@ public:
 
     // Binds `code` to the action's slot (0 primary, 1 secondary). Refuses, with `error` naming the
     // other action, a code that another action (or the other slot) already holds; refuses unknown
-    // actions and codes. 0 unbinds the slot.
+    // actions and codes, and Escape and Backspace (the controls screen's own keys, refused in the
+    // file too). 0 unbinds the slot. With a file, the change is made under the file's lock to the
+    // table the file holds at that moment (another game may share it), which this game then
+    // takes over, and only this one binding is changed.
     static bool rebind(const std::string& name, int slot, int code, std::string& error);
     static void resetDefaults();
 

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <map>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace sl;
@@ -141,6 +143,9 @@ TEST_F(ActionsFixture, ADamagedOrUnreadableFileIsSetAsideForTheDefaults) {
         {"Jump = Q\nJump = K\n", "line 2: Jump is bound a second time"},
         {"jump\n", "line 1: \"jump\" is not"},
         {" = Q\n", "line 1: the action's name is missing"},
+        // The controls screen keeps these two keys for itself; the file cannot have them either.
+        {"Jump = Escape\n", "line 1: Escape cannot be bound"},
+        {"Reload = R\nFire = Mouse0, backspace\n", "line 2: Backspace cannot be bound"},
         {"\x89PNG\r\n\x1a\n\0\0"s, "line 1:"},
         {"", "not a file"},
     };
@@ -168,6 +173,103 @@ TEST_F(ActionsFixture, ADamagedOrUnreadableFileIsSetAsideForTheDefaults) {
         fs::remove_all(aside[0]);
         fs::remove(path);
     }
+}
+
+// Two games share one file: a rebind starts from what the file holds at that moment and changes
+// only its own binding, so the other game's change stays; Escape and Backspace are refused.
+TEST_F(ActionsFixture, ARebindKeepsWhatAnotherGameStoredMeanwhile) {
+    const fs::path path = dir / "bindings.ini";
+    InputActions::open(path);
+    // The other game, which read the same file at its start, binds Crouch to K and writes the file.
+    std::string text = contents(path);
+    const auto crouch = text.find("\nCrouch = LeftControl");
+    ASSERT_NE(crouch, std::string::npos);
+    text.replace(crouch, std::string("\nCrouch = LeftControl").size(), "\nCrouch = K");
+    write(path, text);
+    std::string error;
+    ASSERT_TRUE(InputActions::rebind("Jump", 0, code(Key::Q), error)) << error;
+    EXPECT_NE(contents(path).find("\nJump = Q, Space"), std::string::npos) << contents(path);
+    EXPECT_NE(contents(path).find("\nCrouch = K"), std::string::npos) << contents(path);
+    EXPECT_EQ(InputActions::find("Crouch")->primary, code(Key::K)); // and this game takes it over
+    // A key the other game took meanwhile is refused here too.
+    EXPECT_FALSE(InputActions::rebind("Climb", 0, code(Key::K), error));
+    EXPECT_NE(error.find("already bound to Crouch"), std::string::npos) << error;
+    for (Key k : {Key::Escape, Key::Backspace}) {
+        EXPECT_FALSE(InputActions::rebind("Fire", 1, code(k), error));
+        EXPECT_NE(error.find("cannot be bound"), std::string::npos) << error;
+    }
+}
+
+// Two processes rebinding their own actions into one file as fast as they can, each checking
+// after every rebind that the file still holds every key it set: none is ever put back. The
+// suite runs a few cycles; STRIKELINE_REBIND_CYCLES=N runs more (the reliability figures use 500).
+TEST_F(ActionsFixture, TwoGamesRebindingIntoOneFileRevertNothing) {
+    const char* env = std::getenv("STRIKELINE_REBIND_CYCLES");
+    const int cycles = env ? std::max(1, std::atoi(env)) : 40;
+    const fs::path path = dir / "bindings.ini";
+    InputActions::open(path); // the defaults, written once
+    struct Game {
+        std::vector<std::string> actions;
+        std::vector<Key> keys; // each action cycles through two of these, its own
+    };
+    const Game games[2] = {{{"Jump", "Crouch", "Climb"}, {Key::F3, Key::F4, Key::F5, Key::F6, Key::F7, Key::F8}},
+                           {{"Reload", "Scope", "View"}, {Key::Alpha1, Key::Alpha2, Key::Alpha3, Key::Alpha4, Key::Alpha5, Key::Alpha6}}};
+    pid_t pids[2];
+    for (int g = 0; g < 2; ++g) {
+        pids[g] = ::fork();
+        ASSERT_GE(pids[g], 0);
+        if (pids[g] != 0) continue;
+        InputActions::open(path);
+        std::map<std::string, std::string> mine; // action -> the key this game last gave it
+        int reverted = 0;
+        for (int i = 0; i < cycles; ++i) {
+            const std::size_t a = std::size_t(i) % games[g].actions.size();
+            const Key k = games[g].keys[a * 2 + std::size_t(i / 3) % 2];
+            std::string error;
+            if (!InputActions::rebind(games[g].actions[a], 1, code(k), error)) ::_exit(10);
+            mine[games[g].actions[a]] = keyName(k);
+            const std::string text = contents(path);
+            for (const auto& [action, key] : mine)
+                if (text.find("\n" + action + " = ") == std::string::npos ||
+                    text.find(", " + key, text.find("\n" + action + " = ")) > text.find('\n', text.find("\n" + action + " = ") + 1))
+                    ++reverted;
+        }
+        ::_exit(reverted == 0 ? 0 : 20 + std::min(reverted, 200));
+    }
+    for (int g = 0; g < 2; ++g) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pids[g], &status, 0), pids[g]);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "game " << g << (WEXITSTATUS(status) == 10 ? ": a rebind was refused" : ": keys were put back");
+    }
+    // Both games' last keys are in the file.
+    InputActions::open(path);
+    for (int g = 0; g < 2; ++g)
+        for (std::size_t a = 0; a < games[g].actions.size(); ++a) {
+            const int last = cycles - 1 - int((std::size_t(cycles - 1) + games[g].actions.size() - a) % games[g].actions.size());
+            if (last < 0) continue;
+            EXPECT_EQ(InputActions::find(games[g].actions[a])->secondary, code(games[g].keys[a * 2 + std::size_t(last / 3) % 2]))
+                << games[g].actions[a];
+        }
+    std::printf("two games, %d rebinds each into one file: no key put back\n", cycles);
+}
+
+// A bindings file that is a symlink (dotfiles kept elsewhere) stays one: the write goes through
+// to the file it points at.
+TEST_F(ActionsFixture, ASymlinkedFileIsWrittenThroughToItsTarget) {
+    fs::create_directories(dir / "dotfiles");
+    const fs::path real = dir / "dotfiles" / "bindings.ini";
+    const fs::path link = dir / "bindings.ini";
+    write(real, "Jump = J, Space\n");
+    fs::create_symlink(real, link);
+    InputActions::open(link);
+    std::string error;
+    ASSERT_TRUE(InputActions::rebind("Jump", 0, code(Key::U), error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), real);
+    EXPECT_NE(contents(real).find("\nJump = U, Space"), std::string::npos) << contents(real);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 // Bindings from the preference store's old "Bind..." keys move into the file once; after that
