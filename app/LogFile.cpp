@@ -3,6 +3,8 @@
 #include "engine/scene/Log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -52,10 +54,15 @@ bool LogFile::open(const std::string& directory) {
     // The new file counts among the kept ones.
     rotate(directory, kKeep);
     std::FILE* f = mFile;
-    mSink = sl::Log::addSink([f](const std::string& line) {
+    mSink = sl::Log::addSink([this, f](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
-        std::fprintf(f, "%s\n", line.c_str());
-        std::fflush(f);
+        if (mFailed) return;
+        if (std::fprintf(f, "%s\n", line.c_str()) < 0 || std::fflush(f) != 0) {
+            // Said once, on stderr (the log itself cannot hold it); the run goes on without the file.
+            mFailed = true;
+            std::fprintf(stderr, "strikeline: the log file %s cannot be written (%s); the log goes to stderr only\n",
+                         mPath.c_str(), std::strerror(errno));
+        }
     });
     return true;
 }

@@ -6,7 +6,8 @@
 // The windowed game's log on disk: every engine log line of a run goes to its own file
 // (strikeline-YYYYMMDD-HHMMSS-PID.log) in the logs folder, and still to stderr. Opening a new file
 // keeps the newest kKeep logs in that folder and deletes older ones. A folder that cannot be
-// written leaves the game running with its log on stderr only (one line says so).
+// written leaves the game running with its log on stderr only (one line says so), and so does a
+// file that stops taking lines (a full disk): one line on stderr says so, once.
 class LogFile {
 public:
     static constexpr int kKeep = 5;
@@ -25,6 +26,7 @@ public:
 
 private:
     std::FILE* mFile = nullptr;
+    bool mFailed = false; // a write failed (full disk): told once, then the file is left alone
     std::string mPath;
     int mSink = 0;
 };

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,71 @@ TEST(DesktopFilesTest, AFatalSignalWritesACrashReportAndStillEndsTheProcess) {
         EXPECT_NE(text.find("last words before the crash"), std::string::npos) << text;
         fs::remove_all(dir);
     }
+}
+
+// Runs `body` in a child whose files cannot grow past 0 bytes (as on a full disk: every write
+// fails) and whose stderr is a pipe; returns what the child wrote there and its wait status.
+template <class Body>
+std::string onAFullDisk(Body body, int& status) {
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        ::dup2(fds[1], 2);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        body();
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string err;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) err.append(buf, std::size_t(n));
+    ::close(fds[0]);
+    ::waitpid(child, &status, 0);
+    return err;
+}
+
+TEST(DesktopFilesTest, ACrashReportThatCannotBeWrittenGoesToStderrAndIsNotCalledWritten) {
+    const fs::path dir = freshDir("sl-crash-full");
+    int status = 0;
+    const std::string err = onAFullDisk(
+        [&] {
+            CrashReport::install(dir.string());
+            sl::Log::write("last words on a full disk");
+            ::raise(SIGSEGV);
+        },
+        status);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    EXPECT_EQ(err.find("a report was written"), std::string::npos) << err;
+    EXPECT_NE(err.find("the report could not be written to " + dir.string()), std::string::npos) << err;
+    EXPECT_NE(err.find("crashed: SIGSEGV"), std::string::npos) << err;
+    EXPECT_NE(err.find("backtrace:"), std::string::npos) << err;
+    EXPECT_NE(err.find("last words on a full disk"), std::string::npos) << err;
+    // No empty report is left to be taken for one.
+    for (const auto& e : fs::directory_iterator(dir)) ADD_FAILURE() << "left behind: " << e.path();
+    fs::remove_all(dir);
+}
+
+TEST(DesktopFilesTest, ALogFileThatStopsTakingLinesSaysSoOnceOnStderr) {
+    const fs::path dir = freshDir("sl-logs-full");
+    int status = 0;
+    const std::string err = onAFullDisk(
+        [&] {
+            LogFile log;
+            if (!log.open(dir.string())) ::_exit(3);
+            for (int i = 0; i < 3; ++i) sl::Log::write("line " + std::to_string(i));
+        },
+        status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string says = "cannot be written";
+    const auto first = err.find(says);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find(says, first + 1), std::string::npos) << err; // once
+    EXPECT_NE(err.find("line 2"), std::string::npos) << err;        // the log itself still reaches stderr
+    fs::remove_all(dir);
 }
 
 } // namespace
