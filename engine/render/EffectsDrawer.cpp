@@ -43,6 +43,7 @@ void EffectsDrawer::drawEffects(DrawDevice& dev, const RenderingData& d) {
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(b + i);
     };
     GLuint circle = dev.textureFor("circle");
+    const float tanHalfFov = std::tan(glm::radians(d.camera ? d.camera->fieldOfView : 60.0f) * 0.5f);
     std::vector<ParticleSystem*> systems;
     for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<ParticleSystem>(systems);
     for (bool additive : {false, true}) {
@@ -53,7 +54,12 @@ void EffectsDrawer::drawEffects(DrawDevice& dev, const RenderingData& d) {
             for (const ParticleSystem::Particle& q : p->particles()) {
                 const float k = std::clamp(q.age / q.lifetime, 0.0f, 1.0f);
                 const glm::vec4 col = glm::mix(p->startColor.rgba, p->endColor.rgba, k);
-                const float h = q.size * 0.5f;
+                float h = q.size * 0.5f;
+                if (p->maxScreenSize > 0) {
+                    // Half the view's height at the particle's depth, times the allowed fraction.
+                    const float depth = std::max(0.01f, glm::dot(q.position - d.cameraPosition, d.cameraForward));
+                    h = std::min(h, p->maxScreenSize * depth * tanHalfFov);
+                }
                 quadAt(md, q.position, camRight * h, camUp * h, col, {0, 0}, {1, 1});
             }
         }

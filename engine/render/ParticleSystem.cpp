@@ -23,6 +23,7 @@ void ParticleSystem::describe(Describer& d) {
     d.field("maxParticles", maxParticles, {0, ParticleSystem::kMaxParticles});
     d.field("playOnAwake", playOnAwake);
     d.field("additive", additive);
+    d.field("maxScreenSize", maxScreenSize, {0, 10});
     d.op("Emit", [this](int n) { emit(n); });
     d.op("Play", [this] { play(); });
     d.op("Stop", [this] { stop(); });

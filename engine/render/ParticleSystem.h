@@ -38,6 +38,9 @@ public:
     int maxParticles = 500;
     bool playOnAwake = false;
     bool additive = false;        // glows (flashes) add light instead of covering
+    // Largest drawn size as a fraction of the view's height (0: no limit), so that a flash
+    // sized to be seen from behind the player does not fill a first-person view.
+    float maxScreenSize = 0.0f;
 
     void describe(Describer& d) override;
 
