@@ -13,12 +13,15 @@ def mesh(m, color, tex=None, ts=1.0, **kw):
     return {"type": "MeshRenderer", "fields": f}
 
 
-def box(name, pos, size, color, tex=None, ts=1.0, solid=True, tag="Ground", layer="Ground", rot=None, **kw):
-    """A box standing where `pos` is its centre and `size` its full extent."""
+def box(name, pos, size, color, tex=None, ts=1.0, solid=True, tag="Ground", layer="Ground", rot=None, surface=None, **kw):
+    """A box standing where `pos` is its centre and `size` its full extent. `surface` says what a
+    bullet hitting it sounds like and leaves ("metal", "wood", ...); brick walls are stone."""
     o = {"name": name, "position": list(pos), "scale": list(size), "components": []}
     if tag: o["tag"] = tag
     if layer: o["layer"] = layer
     if solid: o["components"].append({"type": "BoxCollider", "fields": {"size": [1, 1, 1]}})
+    if surface is None and tex == "bricks": surface = "stone"
+    if solid and surface: o["components"].append({"type": "ImpactSurface", "fields": {"surface": surface}})
     o["components"].append(mesh("box", color, tex, ts, **kw))
     if rot: o["rotation"] = list(rot)
     return o
@@ -74,7 +77,7 @@ def tree(name, x, z, h=6.0, r=2.2):
 
 
 def crate(name, x, z, s=1.2, y=0.0, color="#9b7440"):
-    return box(name, (x, y + s / 2, z), (s, s, s), color, "stripes", tag="Ground", layer="Ground")
+    return box(name, (x, y + s / 2, z), (s, s, s), color, "stripes", tag="Ground", layer="Ground", surface="wood")
 
 
 def enemy(name, x, z, yaw=180, state=2, **ai):

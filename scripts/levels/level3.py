@@ -25,7 +25,7 @@ def concrete(name, x0, x1, z0, z1, steps="/#templates/FootSteps/Concrete:FootSte
 def container(name, x, z, y=0.0, along_x=True, colour=0):
     """A shipping container, 6 m long, 2.4 m wide and 2.6 m high, standing on y."""
     size = (6.0, 2.6, 2.4) if along_x else (2.4, 2.6, 6.0)
-    return box(name, (x, y + 1.3, z), size, CONTAINER_COLOURS[colour % len(CONTAINER_COLOURS)], "stripes", 2.0)
+    return box(name, (x, y + 1.3, z), size, CONTAINER_COLOURS[colour % len(CONTAINER_COLOURS)], "stripes", 2.0, surface="metal")
 
 
 def gantry_crane(name, x, z, reach_north, height=11.0, colour="#d8a21c"):
