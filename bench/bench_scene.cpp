@@ -7,6 +7,7 @@
 //   scene_dispatch_ratio: R ratio (target <= 3)
 //   scene_idle_frame_allocations: N count (target <= 0)   (the stress level reports the busy figure)
 
+#include "AllocationCounter.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
@@ -29,29 +30,6 @@
 
 #include <unistd.h>
 
-// ---- allocation counting: every global operator new of the process passes here ----
-
-namespace {
-std::size_t gAllocations = 0;
-}
-
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new(std::size_t n, std::align_val_t a) {
-    ++gAllocations;
-    const std::size_t align = std::max(std::size_t(a), sizeof(void*));
-    const std::size_t size = (n + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, size ? size : align)) return p;
-    throw std::bad_alloc();
-}
-// All out of line, so that the compiler does not pair malloc/free with new/delete expressions.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -132,9 +110,9 @@ std::size_t worstFrameAllocations(bool withRoutines, int frames) {
     World w(withRoutines);
     std::size_t worst = 0;
     for (int i = 0; i < frames; ++i) {
-        const std::size_t before = gAllocations;
+        const std::size_t before = AllocationCounter::allocations();
         w.scene.tick(kFrame);
-        worst = std::max(worst, gAllocations - before);
+        worst = std::max(worst, AllocationCounter::allocations() - before);
     }
     return worst;
 }
@@ -157,9 +135,9 @@ int main(int argc, char** argv) {
         std::printf("scene_dispatch_ratio: %.2f ratio (target <= 3)\n", tick->second / plain->second);
     }
     // The counter must see the set-up's allocations, or a zero below would prove nothing.
-    const std::size_t atStart = gAllocations;
+    const std::size_t atStart = AllocationCounter::allocations();
     { World probe(false); }
-    if (gAllocations == atStart) {
+    if (AllocationCounter::allocations() == atStart) {
         std::printf("scene_idle_frame_allocations: the allocation counter is not in use\n");
         return 1;
     }

@@ -9,10 +9,12 @@
 //                                                    line fitted through them: the largest
 //                                                    residual as a share of the fitted cost
 //   scene_frame_allocations: N count (target <= 0)   heap allocations in the worst steady frame
-//   stress_memory_per_soldier_kib: M KiB (target <= 64)  live heap per soldier beyond the level
+//   stress_memory_per_soldier_kib: M KiB (target <= 64)  heap in use per soldier (every malloc, the
+//                                                    libraries' too) beyond the level
 //                                                    without soldiers (shared assets excluded)
 // The baselines are the level itself: the scaling line is fitted to the level's own costs and
 // the memory is the difference to the same level with its soldiers taken out.
+#include "AllocationCounter.h"
 #include "game/GameComponents.h"
 
 #include "engine/assets/EngineComponents.h"
@@ -36,40 +38,6 @@
 #include <string>
 #include <vector>
 
-// ---- allocation counting: every global operator new of the process passes here ----
-
-namespace {
-std::size_t gAllocations = 0;
-long long gLiveBytes = 0;
-} // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    ++gAllocations;
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    gLiveBytes += (long long)malloc_usable_size(p);
-    return p;
-}
-[[gnu::noinline]] void* operator new(std::size_t n, std::align_val_t a) {
-    ++gAllocations;
-    const std::size_t align = std::max(std::size_t(a), sizeof(void*));
-    const std::size_t size = (n + align - 1) / align * align;
-    void* p = std::aligned_alloc(align, size ? size : align);
-    if (!p) throw std::bad_alloc();
-    gLiveBytes += (long long)malloc_usable_size(p);
-    return p;
-}
-namespace {
-void release(void* p) noexcept {
-    if (!p) return;
-    gLiveBytes -= (long long)malloc_usable_size(p);
-    std::free(p);
-}
-} // namespace
-[[gnu::noinline]] void operator delete(void* p) noexcept { release(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { release(p); }
-[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept { release(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
 
 namespace {
 
@@ -193,10 +161,10 @@ int main(int argc, char** argv) {
         std::printf(" (ms per frame, profiled)\n");
         std::size_t worst = 0, total = 0;
         for (int i = 0; i < 240; ++i) {
-            const std::size_t before = gAllocations;
+            const std::size_t before = AllocationCounter::allocations();
             s.scene->tick(kFrame);
-            worst = std::max(worst, gAllocations - before);
-            total += gAllocations - before;
+            worst = std::max(worst, AllocationCounter::allocations() - before);
+            total += AllocationCounter::allocations() - before;
         }
         std::printf("scene_frame_allocations: %zu count (target <= 0)\n", worst);
         std::printf("scene_frame_allocations_detail: %zu allocations in 240 frames of the stress level\n", total);
@@ -204,16 +172,16 @@ int main(int argc, char** argv) {
 
     // Memory per soldier: the same level without its soldiers, then with them.
     {
-        const long long base0 = gLiveBytes;
+        const long long base0 = AllocationCounter::liveBytes();
         long long without = 0, with = 0;
         {
             Stress s(0, 500);
-            without = gLiveBytes - base0;
+            without = AllocationCounter::liveBytes() - base0;
         }
-        const long long base1 = gLiveBytes;
+        const long long base1 = AllocationCounter::liveBytes();
         {
             Stress s(100, 500);
-            with = gLiveBytes - base1;
+            with = AllocationCounter::liveBytes() - base1;
         }
         const double kib = double(with - without) / 100.0 / 1024.0;
         std::printf("stress_memory_per_soldier_kib: %.1f KiB (target <= 64)\n", kib);
