@@ -1,5 +1,10 @@
-// Navigation: crowd update through NavMeshAgent against raw dtCrowd, mesh bake of a 300 m level,
-// and a bake served from the on-disk cache.
+// Navigation: crowd update through NavMeshAgent against a plain dtCrowd with the same settings,
+// the engine's crowd tuning against Detour's defaults, mesh bake of a 300 m level, and a bake
+// served from the on-disk cache.
+//   nav_crowd_overhead: R ratio (target <= 1.2)   100 agents through the component / plain dtCrowd
+//                                                  with the engine's settings
+//   nav_crowd_tuning: R ratio (target <= 1.0)     plain dtCrowd with the engine's neighbour grid /
+//                                                  plain dtCrowd as Detour sets it up
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -64,7 +69,7 @@ sl::NavMeshBuildInput level300() {
 glm::vec3 start(int i) { return {-45.0f, 0.0f, -44.5f + 0.9f * float(i)}; }
 glm::vec3 goal(int i) { return {45.0f, 0.0f, -44.5f + 0.9f * float(i)}; }
 
-double gComponentUs = 0, gRawUs = 0, gBuildS = 0, gCachedMs = 0;
+double gComponentUs = 0, gRawUs = 0, gStockUs = 0, gBuildS = 0, gCachedMs = 0;
 
 void BM_CrowdThroughAgents(benchmark::State& state) {
     sl::Time::reset();
@@ -99,7 +104,10 @@ void BM_CrowdThroughAgents(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdThroughAgents)->Unit(benchmark::kMicrosecond);
 
+// Detour's own crowd on the same mesh with the same agents and move requests. Argument 1 applies
+// the engine's crowd tuning (the same settings the component runs with), 0 leaves Detour's.
 void BM_CrowdRaw(benchmark::State& state) {
+    const bool tuned = state.range(0) != 0;
     std::vector<unsigned char> data;
     std::string error;
     if (!sl::NavMeshBuilder::build(crowdLevel(), {}, data, error)) {
@@ -109,6 +117,7 @@ void BM_CrowdRaw(benchmark::State& state) {
     auto mesh = sl::NavMesh::fromData(data, error);
     dtCrowd* crowd = dtAllocCrowd();
     crowd->init(512, 0.5f, &mesh->detour());
+    if (tuned) sl::NavigationSystem::widenNeighbourGrid(*crowd, 512, 0.5f);
     dtCrowdAgentParams ap{};
     ap.radius = 0.5f;
     ap.height = 2.0f;
@@ -150,11 +159,11 @@ void BM_CrowdRaw(benchmark::State& state) {
         total += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
         ++frames;
     }
-    gRawUs = total / double(frames);
-    state.counters["us_per_frame"] = gRawUs;
+    (tuned ? gRawUs : gStockUs) = total / double(frames);
+    state.counters["us_per_frame"] = total / double(frames);
     dtFreeCrowd(crowd);
 }
-BENCHMARK(BM_CrowdRaw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Build300m(benchmark::State& state) {
     const sl::NavMeshBuildInput in = level300();
@@ -213,7 +222,17 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (gRawUs > 0) std::printf("nav_crowd_overhead: %.3f ratio (target <= 1.2)\n", gComponentUs / gRawUs);
+    if (gRawUs > 0) {
+        std::printf("nav_crowd_overhead: %.3f ratio (target <= 1.2)\n", gComponentUs / gRawUs);
+        std::printf("nav_crowd_overhead_baseline: a plain dtCrowd on the same mesh with the engine's settings (agent "
+                    "parameters, neighbour grid), the same agents and move requests: %.1f us per frame against %.1f us "
+                    "through NavMeshAgent\n", gRawUs, gComponentUs);
+    }
+    if (gStockUs > 0) {
+        std::printf("nav_crowd_tuning: %.3f ratio (target <= 1.0)\n", gRawUs / gStockUs);
+        std::printf("nav_crowd_tuning_baseline: the same plain dtCrowd with Detour's own neighbour grid: %.1f us per frame\n",
+                    gStockUs);
+    }
     std::printf("nav_build_300m: %.3f s (target <= 1)\n", gBuildS);
     std::printf("nav_cached_load: %.3f ms (target <= 10)\n", gCachedMs);
     return 0;

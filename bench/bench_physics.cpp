@@ -1,5 +1,7 @@
-// Ray and sphere-overlap cost through the engine's query API against raw Bullet calls on the
-// same world: a level of 3,000 static boxes.
+// Ray and sphere-overlap cost through the engine's query API against plain Bullet: a level of
+// 3,000 static boxes, built once as the engine's scene and once as Bullet's own btCollisionWorld
+// with a btDbvtBroadphase from the same shapes and poses. Steps against a plain
+// btDiscreteDynamicsWorld of the same bodies. Each `_overhead` line is followed by its baseline.
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -28,6 +30,27 @@ struct Level {
     std::vector<Ray> rays;
     std::vector<glm::vec3> spheres;
 
+    // The same boxes in Bullet's own collision world, each object's layer in its user index.
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld plain{&dispatcher, &broadphase, &config};
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    void addPlain(const glm::vec3& pos, float yawDegrees, const glm::vec3& size, int layer) {
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shapes.back().get());
+        o->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), glm::radians(yawDegrees)), btVector3(pos.x, pos.y, pos.z)));
+        o->setUserIndex(layer);
+        plain.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+        objects.push_back(std::move(o));
+    }
+    ~Level() {
+        for (auto& o : objects) plain.removeCollisionObject(o.get());
+    }
+
     Level() {
         scene = std::make_unique<sl::Scene>();
         world = &scene->system<sl::PhysicsWorld>();
@@ -36,12 +59,16 @@ struct Level {
         for (int i = 0; i < 3000; ++i) {
             sl::SceneObject& o = scene->createObject("Box" + std::to_string(i));
             const glm::vec3 size(w(rng), h(rng), w(rng));
-            o.transform().setPosition({xz(rng), size.y * 0.5f, xz(rng)});
-            o.transform().setEulerAngles({0, y01(rng) * 90, 0});
+            const glm::vec3 pos(xz(rng), size.y * 0.5f, xz(rng));
+            const float yaw = y01(rng) * 90;
+            o.transform().setPosition(pos);
+            o.transform().setEulerAngles({0, yaw, 0});
             o.addComponent<sl::BoxCollider>().size = size;
             if (i % 10 == 0) o.setLayer(9); // cover points, as the enemies' sensors look for them
+            addPlain(pos, yaw, size, o.layer());
         }
         world->flush();
+        plain.updateAabbs();
         for (int i = 0; i < 4096; ++i) {
             // Aim rays from about head height, mostly level, in every direction.
             const float a = y01(rng) * 6.2831853f;
@@ -75,9 +102,8 @@ struct RawClosest : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
 };
 
-void rawRays(float length, int n, int offset) {
+void castRays(btCollisionWorld& w, float length, int n, int offset) {
     Level& l = level();
-    btDiscreteDynamicsWorld& w = l.world->bulletWorld();
     for (int i = 0; i < n; ++i) {
         const auto& r = l.rays[(i + offset) & 4095];
         const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
@@ -88,11 +114,18 @@ void rawRays(float length, int n, int offset) {
         gSink += cb.hasHit();
     }
 }
+// Plain Bullet: the same rays in Bullet's own world of the same boxes.
+void rawRays(float length, int n, int offset) { castRays(level().plain, length, n, offset); }
+// Bullet's ray test on the engine's world (its broadphase), for the merged-geometry detail.
+void engineWorldRays(float length, int n, int offset) { castRays(level().world->bulletWorld(), length, n, offset); }
 
+// The candidates of a bounds query whose object is on one of the asked layers.
 struct CountProxies : btBroadphaseAabbCallback {
     std::vector<const btBroadphaseProxy*>* out;
+    sl::LayerMask mask = sl::LayerMask::all();
     bool process(const btBroadphaseProxy* p) override {
-        out->push_back(p);
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (mask.contains(o->getUserIndex())) out->push_back(p);
         return true;
     }
 };
@@ -107,12 +140,15 @@ void apiOverlaps(float radius, int n, int offset) {
                                         gOverlapMask, sl::QueryTriggers::Collide);
 }
 
+// Plain Bullet: a bounds query of Bullet's own btDbvtBroadphase, keeping the candidates on the
+// asked layers (no exact shape test: that is the engine's extra work).
 void rawOverlaps(float radius, int n, int offset) {
     Level& l = level();
-    btBroadphaseInterface* bp = l.world->bulletWorld().getBroadphase();
+    btBroadphaseInterface* bp = &l.broadphase;
     static std::vector<const btBroadphaseProxy*> found;
     CountProxies cb;
     cb.out = &found;
+    cb.mask = gOverlapMask;
     for (int i = 0; i < n; ++i) {
         found.clear();
         const glm::vec3 c = l.spheres[(i + offset) & 4095];
@@ -164,7 +200,7 @@ double nsPer(F&& f, int n) {
 }
 
 void headline(const char* name, float arg, void (*api)(float, int, int), void (*raw)(float, int, int), int n,
-              double nsTarget, bool ratioTarget = true) {
+              double nsTarget, const char* baseline, bool ratioTarget = true) {
     double bestApi = 1e30, bestRaw = 1e30;
     for (int round = 0; round < 7; ++round) {
         bestRaw = std::min(bestRaw, nsPer([&](int k) { raw(arg, k, 0); }, n));
@@ -173,7 +209,7 @@ void headline(const char* name, float arg, void (*api)(float, int, int), void (*
     if (ratioTarget) std::printf("physics_%s_overhead: %.3f ratio (target <= 1.2)\n", name, bestApi / bestRaw);
     else std::printf("physics_%s_overhead: %.3f ratio (for information)\n", name, bestApi / bestRaw);
     std::printf("physics_%s_ns: %.0f ns (target <= %.0f)\n", name, bestApi, nsTarget);
-    std::printf("physics_%s_raw_ns: %.0f ns\n", name, bestRaw);
+    std::printf("physics_%s_raw_ns: %.0f ns   baseline: %s\n", name, bestRaw, baseline);
 }
 
 // One fixed step of a level: 3,000 static boxes and 100 bodies falling and rolling among them.
@@ -302,11 +338,11 @@ void stepHeadlines() {
         engineFall = std::min(engineFall, stepCost<EngineStepScene>(false, 0, 75, 2));
     }
     std::printf("physics_rest_overhead: %.3f ratio (target <= 1.3)\n", engineRest / rawRest);
-    std::printf("physics_rest_step_us: %.1f us, raw Bullet %.1f us (500 boxes asleep on the ground)\n", engineRest,
-                rawRest);
+    std::printf("physics_rest_step_us: %.1f us, plain btDiscreteDynamicsWorld (btDbvtBroadphase) %.1f us (500 boxes asleep on the ground)\n",
+                engineRest, rawRest);
     std::printf("physics_fall_overhead: %.3f ratio (target <= 1.2)\n", engineFall / rawFall);
-    std::printf("physics_fall_step_us: %.1f us, raw Bullet %.1f us (500 boxes falling onto the ground)\n", engineFall,
-                rawFall);
+    std::printf("physics_fall_step_us: %.1f us, plain btDiscreteDynamicsWorld (btDbvtBroadphase) %.1f us (500 boxes falling onto the ground)\n",
+                engineFall, rawFall);
 }
 
 } // namespace
@@ -314,14 +350,17 @@ void stepHeadlines() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     level();
-    headline("ray17", 17, apiRays, rawRays, 4096, 20000);
-    headline("ray1500", 1500, apiRays, rawRays, 4096, 100000);
+    const char* rayBaseline = "btCollisionWorld::rayTest, closest hit, in Bullet's own world (btDbvtBroadphase) of the same boxes";
+    headline("ray17", 17, apiRays, rawRays, 4096, 20000, rayBaseline);
+    headline("ray1500", 1500, apiRays, rawRays, 4096, 100000, rayBaseline);
     // The sensors' query: two layers (player and cover), a tenth of the level's pieces.
     gOverlapMask = sl::LayerMask::of(9) | sl::LayerMask::of(10);
-    headline("overlap10", 10, apiOverlaps, rawOverlaps, 4096, 20000);
+    const char* overlapBaseline = "btDbvtBroadphase::aabbTest of the sphere's bounds in Bullet's own world, candidates "
+                                  "kept by layer, no exact shape test";
+    headline("overlap10", 10, apiOverlaps, rawOverlaps, 4096, 20000, overlapBaseline);
     // Every layer: each candidate's shape is tested exactly, which the raw query does not do.
     gOverlapMask = sl::LayerMask::all();
-    headline("overlap10_all_layers", 10, apiOverlaps, rawOverlaps, 4096, 20000, false);
+    headline("overlap10_all_layers", 10, apiOverlaps, rawOverlaps, 4096, 20000, overlapBaseline, false);
     {
         // The same rays once the 3,000 boxes are merged into one mesh per layer, as levels are
         // at load; raw Bullet casts against the same merged world.
@@ -330,10 +369,10 @@ int main(int argc, char** argv) {
         level().world->mergeStaticGeometry();
         for (int round = 0; round < 5; ++round) {
             after = std::min(after, nsPer([&](int k) { apiRays(17, k, 0); }, 4096));
-            rawAfter = std::min(rawAfter, nsPer([&](int k) { rawRays(17, k, 0); }, 4096));
+            rawAfter = std::min(rawAfter, nsPer([&](int k) { engineWorldRays(17, k, 0); }, 4096));
         }
         std::printf("physics_ray17_merged_ns: %.0f ns (target <= %.0f)\n", after, before);
-        std::printf("physics_ray17_merged_detail: separate boxes %.0f ns, merged %.0f ns, raw Bullet on the merged world %.0f ns\n",
+        std::printf("physics_ray17_merged_detail: separate boxes %.0f ns, merged %.0f ns, Bullet's rayTest on the merged world %.0f ns\n",
                     before, after, rawAfter);
     }
     stepHeadlines();

@@ -1,8 +1,10 @@
 // Bullets in flight: 500 live bullets of one player gun advanced for one frame among the
-// sandbox's colliders (one ray segment each, hits handled), against raw Bullet rayTest calls on
+// sandbox's colliders (one ray segment each, hits handled), against plain Bullet rayTest calls
+// in Bullet's own collision world (btDbvtBroadphase) of the same shapes and poses, on
 // the same 500 segments; and the heap allocations of such a frame once the bullets are pooled.
 //   weapons_bullets_500_overhead: R ratio (target <= 1.3)
 //   weapons_bullets_500_allocations: N count (target <= 0)
+#include "AllocationCounter.h"
 #include "game/GameComponents.h"
 #include "game/weapons/RaycastWeapon.h"
 
@@ -19,32 +21,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <random>
 #include <vector>
 
-// ---- allocation counting: every global operator new of the process passes here ----
-
-namespace {
-std::size_t gAllocations = 0;
-}
-
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new(std::size_t n, std::align_val_t a) {
-    ++gAllocations;
-    const std::size_t align = std::max(std::size_t(a), sizeof(void*));
-    const std::size_t size = (n + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, size ? size : align)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -59,6 +40,18 @@ struct Range {
         btVector3 from, to;
     };
     std::vector<Segment> segments;
+
+    // Bullet's own collision world (btDbvtBroadphase) holding the engine world's solid objects,
+    // the same shapes at the same poses.
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld plain{&dispatcher, &broadphase, &config};
+    std::vector<std::unique_ptr<btCollisionObject>> copies;
+
+    ~Range() {
+        for (auto& o : copies) plain.removeCollisionObject(o.get());
+    }
 
     Range() {
         sl::Time::reset();
@@ -92,6 +85,17 @@ struct Range {
             segments.push_back({btVector3(p0.x, p0.y, p0.z), btVector3(p1.x, p1.y, p1.z)});
         }
         gun->bullets.reserve(kBullets);
+        const btCollisionObjectArray& objects = scene.system<sl::PhysicsWorld>().bulletWorld().getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btCollisionObject* o = objects[i];
+            if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) continue; // triggers: rays pass
+            auto c = std::make_unique<btCollisionObject>();
+            c->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
+            c->setWorldTransform(o->getWorldTransform());
+            plain.addCollisionObject(c.get());
+            copies.push_back(std::move(c));
+        }
+        plain.updateAabbs();
     }
 
     // One frame of the gun's bullets from the same starting state (no shots: the trigger is up).
@@ -116,10 +120,9 @@ struct RawClosest : btCollisionWorld::ClosestRayResultCallback {
 
 void rawFrame() {
     Range& r = range();
-    btDiscreteDynamicsWorld& w = r.scene.system<sl::PhysicsWorld>().bulletWorld();
     for (const auto& s : r.segments) {
         RawClosest cb(s.from, s.to);
-        w.rayTest(s.from, s.to, cb);
+        r.plain.rayTest(s.from, s.to, cb);
         gSink += cb.hasHit();
     }
 }
@@ -156,13 +159,13 @@ int main(int argc, char** argv) {
         bestRaw = std::min(bestRaw, nsPer(rawFrame, 40));
         bestGun = std::min(bestGun, nsPer([&] { r.gunFrame(); }, 40));
     }
-    const std::size_t before = gAllocations;
+    const std::size_t before = AllocationCounter::allocations();
     const int frames = 100;
     for (int i = 0; i < frames; ++i) r.gunFrame();
-    const std::size_t allocs = (gAllocations - before + frames - 1) / frames;
+    const std::size_t allocs = (AllocationCounter::allocations() - before + frames - 1) / frames;
 
     std::printf("weapons_bullets_500_overhead: %.3f ratio (target <= 1.3)\n", bestGun / bestRaw);
-    std::printf("weapons_bullets_500_ns_per_bullet: %.0f ns (raw segment %.0f ns; %d of %d bullets hit)\n",
+    std::printf("weapons_bullets_500_ns_per_bullet: %.0f ns (plain Bullet segment %.0f ns; %d of %d bullets hit)\n",
                 bestGun / kBullets, bestRaw / kBullets, hits, kBullets);
     std::printf("weapons_bullets_500_allocations: %zu count (target <= 0)\n", allocs);
     benchmark::RunSpecifiedBenchmarks();

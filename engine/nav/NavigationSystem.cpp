@@ -73,6 +73,20 @@ void NavigationSystem::beginFrame() {
     }
 }
 
+// Detour sizes its neighbour grid's cells at three agent radii, so that an agent's query for
+// neighbours (twelve radii each way) hashes some eighty cells, most of them empty. Cells
+// three times as wide cover about the same ground with a ninth of the lookups and fewer
+// copies of each agent; the neighbours found are the same ones (the grid only gathers
+// candidates, which are then kept by distance), except in a crowd so dense that more than
+// Detour's 32 candidates stand within reach, where it keeps the first 32 it meets either way.
+// Detour's init does not free a grid's earlier storage, so the grid is made anew in place.
+bool NavigationSystem::widenNeighbourGrid(dtCrowd& crowd, int maxAgents, float maxRadius) {
+    auto* grid = const_cast<dtProximityGrid*>(crowd.getGrid());
+    grid->~dtProximityGrid();
+    new (grid) dtProximityGrid();
+    return grid->init(maxAgents * 4, maxRadius * 9.0f);
+}
+
 bool NavigationSystem::bake() {
     const auto t0 = std::chrono::steady_clock::now();
     const NavBuildSettings s = settings();
@@ -113,23 +127,7 @@ bool NavigationSystem::bake() {
     dtCrowd* crowd = dtAllocCrowd();
     const float maxRadius = std::max(s.agentRadius, 0.5f);
     if (!query || dtStatusFailed(query->init(&mesh->detour(), 4096)) || !crowd ||
-        !crowd->init(mMaxAgents, maxRadius, &mesh->detour())) {
-        dtFreeNavMeshQuery(query);
-        dtFreeCrowd(crowd);
-        Log::write("navigation: out of memory for the crowd");
-        return false;
-    }
-    // Detour sizes its neighbour grid's cells at three agent radii, so that an agent's query for
-    // neighbours (twelve radii each way) hashes some eighty cells, most of them empty. Cells
-    // three times as wide cover about the same ground with a ninth of the lookups and fewer
-    // copies of each agent; the neighbours found are the same ones (the grid only gathers
-    // candidates, which are then kept by distance), except in a crowd so dense that more than
-    // Detour's 32 candidates stand within reach, where it keeps the first 32 it meets either way.
-    // Detour's init does not free a grid's earlier storage, so the grid is made anew in place.
-    auto* grid = const_cast<dtProximityGrid*>(crowd->getGrid());
-    grid->~dtProximityGrid();
-    new (grid) dtProximityGrid();
-    if (!grid->init(mMaxAgents * 4, maxRadius * 9.0f)) {
+        !crowd->init(mMaxAgents, maxRadius, &mesh->detour()) || !widenNeighbourGrid(*crowd, mMaxAgents, maxRadius)) {
         dtFreeNavMeshQuery(query);
         dtFreeCrowd(crowd);
         Log::write("navigation: out of memory for the crowd");

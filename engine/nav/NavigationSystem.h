@@ -70,6 +70,10 @@ public:
     // The nearest point of the mesh within maxDistance (metres) of p.
     std::optional<glm::vec3> samplePosition(const glm::vec3& p, float maxDistance) const;
 
+    // The engine's tuning of a crowd made by dtCrowd::init for `maxAgents` agents of up to
+    // `maxRadius` metres: a neighbour grid of wider cells. False when out of memory.
+    static bool widenNeighbourGrid(dtCrowd& crowd, int maxAgents, float maxRadius);
+
     // Engine use (NavMeshAgent, benchmarks).
     dtCrowd* crowd() const { return mCrowd; }
     dtNavMeshQuery* query() const { return mQuery; }
