@@ -2,6 +2,8 @@
 
 #include "engine/scene/Behaviour.h"
 
+#include <glm/vec3.hpp>
+
 namespace sl {
 class Animator;
 }
@@ -22,6 +24,17 @@ public:
     sl::Handle<sl::SceneObject> currentTarget;
     float inaccuracy = 0; // metres of random spread around the aimed point
 
+    // What makes a fight fair. At their defaults (no offset, 0, 0, 1, 0, 0, 0) the jitter is `inaccuracy`
+    // alone and the trigger follows SetFiring at once, as it always has.
+    glm::vec3 aimOffset{0.0f}; // added to the aimed spot (metres, world axes) for the shots, not the arms
+    float spreadPerMetre = 0; // metres of extra jitter per metre from the muzzle to the target
+    float moveSpread = 0;     // extra jitter, as a share of the whole, per m/s the target moves
+    float coverSpread = 1;    // times the jitter while the target crouches or its legs are in cover
+    float reactionTime = 0;   // seconds between the trigger asked for and the first shot
+    int burstShots = 0;       // shots in a burst; 0 fires without pause
+    float burstPause = 0;     // seconds between bursts (varied by up to a quarter either way)
+    int shotsFired = 0;       // shots this enemy has fired (for the runner and the fairness table)
+
     void describe(sl::Describer& d) override;
 
     void SetTarget(sl::SceneObject* target);
@@ -33,9 +46,32 @@ public:
     void DropWeapon();
     void OnAnimationEvent(const std::string& /*eventName*/) {}
 
+    // The radius of the jitter around the aimed point for a target this far from the muzzle
+    // (metres), moving this fast (metres per second) and in cover or not, at the difficulty read
+    // at the start.
+    float spreadRadius(float distance, float targetSpeed, bool covered) const;
+    // Reads the stored difficulty again (the settings call it when the player changes it).
+    void applyDifficulty();
+
 protected:
     void start() override;
     void update() override;
+
+private:
+    bool targetCovered(glm::vec3 muzzle, glm::vec3 target) const;
+    void holdTrigger(RaycastWeapon& w) const;
+
+    float mSpreadScale = 1, mReactionScale = 1, mDamageScale = 1;
+    bool mTriggerWanted = false;
+    float mReactionLeft = 0;
+    float mPauseLeft = 0;
+    int mBurstCount = 0;
+    // The gun whose damage carries the difficulty's scale, and its own damage before it.
+    sl::Handle<RaycastWeapon> mScaledGun;
+    float mGunDamage = 0;
+    sl::Handle<sl::SceneObject> mTrackedTarget;
+    glm::vec3 mLastTargetPos{0.0f};
+    float mTargetSpeed = 0;
 };
 
 } // namespace game

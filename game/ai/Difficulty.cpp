@@ -1,0 +1,41 @@
+#include "game/ai/Difficulty.h"
+
+#include "game/menus/StoredSettings.h"
+
+#include "engine/prefs/Preferences.h"
+
+#include <algorithm>
+
+namespace game {
+
+Difficulty::Scale Difficulty::scaleOf(int level) {
+    switch (level) {
+    case Easy:
+        return {0.6f, 1.4f, 1.6f};
+    case Hard:
+        return {1.4f, 0.7f, 0.6f};
+    default:
+        return {};
+    }
+}
+
+int Difficulty::stored() {
+    return StoredSettings::readInt(kKey, Easy, Hard, Normal, Normal);
+}
+
+void Difficulty::store(int level) {
+    sl::Preferences::setInt(kKey, std::clamp(level, Easy, Hard));
+}
+
+const char* Difficulty::nameOf(int level) {
+    switch (level) {
+    case Easy:
+        return "EASY";
+    case Hard:
+        return "HARD";
+    default:
+        return "NORMAL";
+    }
+}
+
+} // namespace game
