@@ -1,8 +1,8 @@
 // How fair one soldier's fire is: a player standing in the open against one soldier of the
 // shipped prefab at 10, 25 and 50 m, played headless at 1/60 s per frame from many seeds, for
 // each difficulty. Prints, per distance, the mean time until the player dies and the share of the
-// soldier's shots that hit. Not a timing benchmark: the figures are game time and counts, the
-// same on every machine.
+// soldier's shots that hit. Not a timing benchmark: the figures are game time and counts, not
+// the machine's speed.
 //
 //   bench_fairness [--seeds N] [--difficulty easy|normal|hard|all] [--limit SECONDS]
 //
