@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/ColorAdjustments.h"
 #include "engine/render/DepthOfField.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,6 +21,7 @@ void RenderComponents::registerAll() {
     ComponentRegistry::add<TrailRenderer>();
     ComponentRegistry::add<TextMesh>();
     ComponentRegistry::add<DepthOfField>();
+    ComponentRegistry::add<ColorAdjustments>();
     ComponentRegistry::add<Sky>();
 }
 

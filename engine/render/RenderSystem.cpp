@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/render/ColorAdjustments.h"
 #include "engine/render/DepthOfField.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -19,6 +20,10 @@ void RenderSystem::add(DepthOfField& d) {
     if (std::find(mDepthOfFields.begin(), mDepthOfFields.end(), &d) == mDepthOfFields.end()) mDepthOfFields.push_back(&d);
 }
 void RenderSystem::remove(DepthOfField& d) { std::erase(mDepthOfFields, &d); }
+void RenderSystem::add(ColorAdjustments& c) {
+    if (std::find(mGrades.begin(), mGrades.end(), &c) == mGrades.end()) mGrades.push_back(&c);
+}
+void RenderSystem::remove(ColorAdjustments& c) { std::erase(mGrades, &c); }
 
 void RenderSystem::animate(float dt) {
     for (std::size_t i = 0; i < mParticles.size(); ++i) mParticles[i]->simulate(dt);
@@ -39,6 +44,12 @@ void RenderSystem::render() {
 DepthOfField* RenderSystem::activeDepthOfField() const {
     for (DepthOfField* d : mDepthOfFields)
         if (d->active) return d;
+    return nullptr;
+}
+
+ColorAdjustments* RenderSystem::activeColorAdjustments() const {
+    for (ColorAdjustments* c : mGrades)
+        if (c->saturation < 0.999f) return c;
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 namespace sl {
 
+class ColorAdjustments;
 class DepthOfField;
 class ParticleSystem;
 class Renderer;
@@ -16,7 +17,7 @@ class Scene;
 // The rendering service of a scene. Simulates particles in the animation step, records trails
 // after the cameras have moved (afterLateUpdate), and in the render step draws the scene with
 // the active renderer, if the window has set one (headless runs have none). Particle systems,
-// trails and depth-of-field volumes list themselves here while enabled and active, so no frame
+// trails, depth-of-field and colour grading volumes list themselves here while enabled and active, so no frame
 // walks the scene for them.
 class RenderSystem : public SceneSystem {
 public:
@@ -28,6 +29,8 @@ public:
 
     // The first active depth-of-field volume (enabled, object active, `active` set), or nullptr.
     DepthOfField* activeDepthOfField() const;
+    // The first colour grading volume that changes the picture (saturation below 1), or nullptr.
+    ColorAdjustments* activeColorAdjustments() const;
 
     // The renderer that draws scenes into a window of width x height pixels (nullptr: none).
     static void setActiveRenderer(Renderer* renderer, int width, int height);
@@ -43,6 +46,8 @@ public:
     void remove(TrailRenderer& t);
     void add(DepthOfField& d);
     void remove(DepthOfField& d);
+    void add(ColorAdjustments& c);
+    void remove(ColorAdjustments& c);
     std::size_t particleSystemCount() const { return mParticles.size(); }
     std::size_t trailCount() const { return mTrails.size(); }
 
@@ -52,6 +57,7 @@ private:
     ComponentList<ParticleSystem> mParticles;
     ComponentList<TrailRenderer> mTrails;
     std::vector<DepthOfField*> mDepthOfFields; // in the order they became active
+    std::vector<ColorAdjustments*> mGrades;    // likewise
     static inline Renderer* sRenderer = nullptr;
     static inline int sWidth = 0, sHeight = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/anim/BoneShape.h"
 #include "engine/physics/Terrain.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ColorAdjustments.h"
 #include "engine/render/DepthOfField.h"
 #include "engine/render/DrawDevice.h"
 #include "engine/render/EffectsDrawer.h"
@@ -526,10 +527,12 @@ void Renderer::Impl::renderCameraTo(Scene& scene, const Camera& cam, GlTarget* t
     RenderSystem* rs = scene.findSystem<RenderSystem>();
     const DepthOfField* dof = rs ? rs->activeDepthOfField() : nullptr;
     const bool useDof = toScreen && dof && RenderSettings::postEffectsEnabled();
+    // Grading is part of what the game shows (the low-health picture), so it runs at every quality.
+    const ColorAdjustments* grade = toScreen && rs ? rs->activeColorAdjustments() : nullptr;
     const float scale = RenderSettings::resolutionScale();
-    // The scene goes through an off-screen target only when depth of field or a lower resolution
-    // needs a full-screen pass to reach the screen; otherwise it is drawn straight onto it.
-    const bool post = toScreen && (useDof || scale < 1.0f);
+    // The scene goes through an off-screen target only when depth of field, grading or a lower
+    // resolution needs a full-screen pass to reach the screen; otherwise it is drawn straight onto it.
+    const bool post = toScreen && (useDof || grade || scale < 1.0f);
     cameraX = cameraY = 0;
     if (post) {
         const int sw = std::max(1, int(float(w) * scale)), sh = std::max(1, int(float(h) * scale));
@@ -577,6 +580,7 @@ void Renderer::Impl::renderCameraTo(Scene& scene, const Camera& cam, GlTarget* t
     glUniform1i(glGetUniformLocation(postProg, "uScene"), 0);
     glUniform1i(glGetUniformLocation(postProg, "uDepth"), 1);
     glUniform1i(glGetUniformLocation(postProg, "uDof"), useDof ? 1 : 0);
+    glUniform1f(glGetUniformLocation(postProg, "uSaturation"), grade ? std::clamp(grade->saturation, 0.0f, 1.0f) : 1.0f);
     glUniform1f(glGetUniformLocation(postProg, "uNear"), std::max(0.001f, cam.nearClip));
     glUniform1f(glGetUniformLocation(postProg, "uFar"), std::max(cam.nearClip * 2.0f, cam.farClip));
     if (useDof) {

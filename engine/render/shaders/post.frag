@@ -12,6 +12,7 @@ uniform float uFar;
 uniform float uFocus;
 uniform float uRange;
 uniform float uRadius;
+uniform float uSaturation;
 float linearDepth(vec2 uv) {
     float z = texture(uDepth, uv).r * 2.0 - 1.0;
     return (2.0 * uNear * uFar) / (uFar + uNear - z * (uFar - uNear));
@@ -36,5 +37,6 @@ void main() {
             c = sum / wsum;
         }
     }
-    oColor = vec4(c.rgb, 1.0);
+    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    oColor = vec4(mix(vec3(grey), c.rgb, uSaturation), 1.0);
 }
