@@ -34,7 +34,7 @@ constexpr Recipe kRecipes[] = {
     {"bullet_crack", 0.12f, false},   {"hurt_player", 0.28f, false},   {"hurt_enemy", 0.26f, false},
     {"death_player", 0.9f, false},    {"death_enemy", 0.75f, false},   {"alarm_call", 0.5f, false},
     {"hit_cone", 0.22f, false},       {"hit_prop", 0.4f, false},       {"door_open", 0.35f, false},
-    {"door_close", 0.3f, false},
+    {"door_close", 0.3f, false},      {"heartbeat", 0.6f, false},
 };
 
 // Small deterministic noise source.
@@ -260,6 +260,14 @@ float sampleOf(const std::string& n, float t, float len, Noise& noise, LowPass& 
         // Two-tone wail, one sweep per second.
         const float sweep = 0.5f - 0.5f * std::cos(2.0f * kPi * t);
         return 0.5f * tone(650.0f + 450.0f * sweep);
+    }
+    if (n == "heartbeat") {
+        // Lub-dub: two dull thumps felt more than heard, the second softer.
+        const auto thump = [&](float at, float gain) {
+            const float u = t - at;
+            return u < 0 ? 0.0f : gain * std::sin(2.0f * kPi * (52.0f - 18.0f * u) * u) * attack(u, 0.008f) * decay(u, 22.0f);
+        };
+        return thump(0.0f, 1.0f) + thump(0.2f, 0.7f) + 0.15f * lp2.run(lp.run(w, 0.05f), 0.1f) * decay(t, 12.0f);
     }
     if (n == "ui_click") return tone(1500.0f) * decay(t, 120.0f) * 0.7f;
     if (n.rfind("shot_", 0) == 0 || n.rfind("impact_", 0) == 0 || n.rfind("hurt_", 0) == 0 ||

@@ -17,7 +17,7 @@ namespace sl {
 // and for the fight "shot_enemy", "shot_sniper", "impact_flesh", "impact_metal", "impact_wood",
 // "impact_stone", "impact_water", "impact_glass", "impact_ground", "bullet_crack", "hurt_player",
 // "hurt_enemy", "death_player", "death_enemy", "alarm_call", "hit_cone", "hit_prop", "door_open",
-// "door_close".
+// "door_close", "heartbeat" (the low-health pulse).
 class SoundSynth {
 public:
     static const std::vector<std::string>& clipNames();
