@@ -16,6 +16,7 @@
 #include "game/player/FpsCamera.h"
 #include "game/player/HealButton.h"
 #include "game/player/Health.h"
+#include "game/player/DamageIndicator.h"
 #include "game/player/HealthBar.h"
 #include "game/player/HitBox.h"
 #include "game/player/MyCamera.h"
@@ -61,6 +62,7 @@ void PlayerComponents::registerAll() {
     sl::ComponentRegistry::add<HitBox>();
     sl::ComponentRegistry::add<PlayerHealth>();
     sl::ComponentRegistry::add<HealthBar>();
+    sl::ComponentRegistry::add<DamageIndicator>();
     sl::ComponentRegistry::add<HealButton>();
     sl::ComponentRegistry::add<Radgoll>();
     sl::ComponentRegistry::add<RagdollHelper>();

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Application.h"
 #include "engine/input/Input.h"
+#include "game/player/DamageIndicator.h"
 #include "game/player/HealthBar.h"
 #include "game/player/Myplayer.h"
 #include "game/player/Radgoll.h"
@@ -16,15 +17,19 @@ void PlayerHealth::describe(sl::Describer& d) {
     d.field("radgol", radgol);
     d.field("weapon", weapon);
     d.field("bar", bar);
+    d.field("damageView", damageView);
 }
 
 void PlayerHealth::OnStart() {
     radgol = object().getComponent<Radgoll>();
     weapon = object().getComponent<ActiveWeapon>();
+    // The HUD's low-health state follows this health.
+    if (DamageIndicator* v = damageView.get()) v->health = this;
 }
 
-void PlayerHealth::OnDamage(glm::vec3, float damage) {
+void PlayerHealth::OnDamage(glm::vec3 direction, float damage) {
     if (HealthBar* b = bar.get()) b->TakeDamage(damage);
+    if (DamageIndicator* v = damageView.get()) v->OnHit(direction, damage);
     // A gamepad in the player's hands feels the hit, harder for heavier ones.
     sl::Input::rumble(std::clamp(damage / 40.0f, 0.25f, 1.0f), 0.2f);
 }

@@ -6,6 +6,7 @@ namespace game {
 
 class Radgoll;
 class ActiveWeapon;
+class DamageIndicator;
 class HealthBar;
 
 // The player's health: damage moves the HUD bar, death starts the death sequence.
@@ -15,6 +16,7 @@ public:
     sl::Handle<Radgoll> radgol;
     sl::Handle<ActiveWeapon> weapon;
     sl::Handle<HealthBar> bar;
+    sl::Handle<DamageIndicator> damageView; // may be empty: the HUD's pointer to where hits come from
 
     void describe(sl::Describer& d) override;
     void OnStart() override;
