@@ -276,6 +276,13 @@ FrameLoop playWindowed(const WindowOptions o) {
         sl::DisplaySettings::load();
         int appliedRevision = -1;
 
+#ifdef __EMSCRIPTEN__
+        // On a touch screen the fingers look; the desktop's captured mouse (pointer lock in a
+        // browser) is for a page played with a mouse.
+        const bool mouseLook = EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 ? 0 : 1; }) != 0;
+#else
+        const bool mouseLook = true;
+#endif
         bool running = exitCode == 0;
         bool lookHeld = false;
         bool captured = false;
@@ -360,7 +367,7 @@ FrameLoop playWindowed(const WindowOptions o) {
             // want the pointer, in the inspector and for scripted captures).
             sl::Scene* current = sl::SceneManager::currentScene();
             if (current != lastScene) sl::Application::setCursorWanted(false), lastScene = current;
-            const bool play = !capture && current && sl::SceneManager::currentIndex() >= 2 &&
+            const bool play = mouseLook && !capture && current && sl::SceneManager::currentIndex() >= 2 &&
                               sl::Time::timeScale() > 0 && !sl::Application::cursorWanted() && !inspector.visible() &&
                               (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS);
             if (play != captured) {

@@ -86,8 +86,9 @@ async function tapElement(b, path) {
 
 // A house advert (an interstitial over the menu) may come between a tap and what it does; its
 // close button shows after a few seconds. Closes it by touch, or returns when there is none.
-async function dismissAd(b) {
-  await sleep(300);
+async function dismissAd(b, appearsWithin = 300) {
+  const seen = Date.now() + appearsWithin;
+  while (Date.now() < seen && (await b.eval('__sl.watch("/AdInterstitial.activeInHierarchy")')) !== true) await sleep(100);
   const end = Date.now() + 30000;
   while (Date.now() < end) {
     if ((await b.eval('__sl.watch("/AdInterstitial.activeInHierarchy")')) !== true) return;
@@ -161,9 +162,9 @@ try {
     await step('touches press PLAY and open the training yard', async () => {
       await tapElement(b, '/Canvas/Play');
       await waitLevel(b, 'LevelSelection', 20000);
-      await sleep(1500);
+      // The level menu opens with a house advert over it.
+      await dismissAd(b, 5000);
       await tapElement(b, '/Canvas/Levels/level1');
-      await dismissAd(b);
       const chosen = await b.eval('__sl.watch("/Canvas:LevelManager.Levelname")');
       if (chosen !== 'level1') throw new Error(`the tap on the training yard's card chose ${JSON.stringify(chosen)}`);
       await tapElement(b, '/Canvas/Start');

@@ -85,3 +85,11 @@ Module.preRun.push(function () {
     removeRunDependency('strikeline-store');
   });
 });
+
+// SDL cancels every touch it handles (no scrolling, no mouse emulation). While the page is busy
+// drawing a long frame the browser may already have sent a touch as not cancelable, and then
+// logs each cancel it has to ignore as an error; such a touch is the game's all the same.
+if (typeof TouchEvent !== 'undefined') {
+  var cancelTouch = TouchEvent.prototype.preventDefault;
+  TouchEvent.prototype.preventDefault = function () { if (this.cancelable) cancelTouch.call(this); };
+}

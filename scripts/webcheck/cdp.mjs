@@ -8,6 +8,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Node 22 has a WebSocket of its own (Node 20 with --experimental-websocket); an older Node takes
+// the npm package ws, which scripts/web installs for it.
+const WebSocketClass = globalThis.WebSocket || (await import('ws')).default;
 
 export class Browser {
   // Starts Chromium; `port` 0 lets the browser choose its DevTools port (read back from the
@@ -59,7 +62,7 @@ export class Browser {
     const list = await (await fetch(`http://127.0.0.1:${this.port}/json/list`)).json();
     const page = list.find((t) => t.type === 'page');
     if (!page) throw new Error('no page target in chromium');
-    this.ws = new WebSocket(page.webSocketDebuggerUrl);
+    this.ws = new WebSocketClass(page.webSocketDebuggerUrl);
     await new Promise((resolve, reject) => {
       this.ws.onopen = resolve;
       this.ws.onerror = () => reject(new Error('cannot connect to the DevTools WebSocket'));
