@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
 #include <glm/common.hpp>
@@ -60,21 +61,28 @@ void CarHit::start() {
     mSense = &sense;
 }
 
+void CarHit::hitByCar() {
+    const float now = sl::Time::time();
+    if (now - mLastSound >= 0.5f)
+        if (sl::AudioSource* a = audioSource.get(); a && !hitSound.empty()) {
+            a->playOneShot(hitSound);
+            mLastSound = now;
+        }
+    release();
+}
+
 void CarHit::release() {
-    sl::RigidBody* body = rb.get();
-    if (body && body->isKinematic)
-        if (sl::AudioSource* a = audioSource.get(); a && !hitSound.empty()) a->playOneShot(hitSound);
-    if (body) body->isKinematic = false;
+    if (sl::RigidBody* body = rb.get()) body->isKinematic = false;
     if (sl::SceneObject* s = mSense.get()) scene().destroy(*s);
 }
 
 void CarHit::onCollisionEnter(const sl::Collision& c) {
     sl::SceneObject* other = c.gameObject.get();
-    if (other && other->compareTag("Car")) release();
+    if (other && other->compareTag("Car")) hitByCar();
 }
 
 void CarHit::onTriggerEnter(sl::Component& other) {
-    if (isCar(other)) release();
+    if (isCar(other)) hitByCar();
 }
 
 } // namespace game

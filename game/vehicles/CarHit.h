@@ -23,8 +23,9 @@ class CarHit : public sl::Behaviour {
     SL_COMPONENT(CarHit)
 public:
     sl::Handle<sl::RigidBody> rb;
-    // Heard once, when a car knocks the prop loose ("" is silent), from `audioSource` (when
-    // empty, the one on this object).
+    // Heard when a car meets the prop, at most once in 0.5 s ("" is silent), from
+    // `audioSource` (when empty, the one on this object). A prop that is dynamic from the start
+    // keeps only this.
     sl::Handle<sl::AudioSource> audioSource;
     std::string hitSound;
 
@@ -41,7 +42,9 @@ protected:
 
 private:
     void release();
+    void hitByCar();
     sl::Handle<sl::SceneObject> mSense;
+    float mLastSound = -1e9f;
 };
 
 } // namespace game

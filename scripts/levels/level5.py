@@ -60,7 +60,9 @@ def prop(name, x, z, kind, yaw=0):
     else:
         size, mass, colour, m, tex = (1.5, 1.5, 1.5), 25, "#a0703c", "box", "stripes"
     return {"name": name, "position": [x, size[1] / 2, z], "rotation": [0, yaw, 0],
-            "components": [{"type": "RigidBody", "fields": {"mass": mass}}, {"type": "BoxCollider", "fields": {"size": list(size)}}],
+            "components": [{"type": "RigidBody", "fields": {"mass": mass}}, {"type": "BoxCollider", "fields": {"size": list(size)}},
+                           {"type": "AudioSource", "fields": {"minDistance": 4.0}},
+                           {"type": "CarHit", "fields": {"hitSound": "hit_cone" if kind == "cone" else "hit_prop"}}],
             "children": [{"name": "Body", "scale": list(size), "components": [mesh(m, colour, tex)]}]}
 
 

@@ -90,3 +90,27 @@ TEST(CombatHud, HitsShowTheMarkerKillsTheirOwnMarkAndAStandingSoldierFlinches) {
     EXPECT_FALSE(killSeenAlive) << "a kill mark before the first soldier died";
     EXPECT_GT(flinches, 0);
 }
+
+// The country road's demo gets into the sedan and drives through cones and crates.
+TEST(CarSounds, TheSedansDoorAndThePropsItKnocksAreHeard) {
+    std::ifstream in(std::string(STRIKELINE_SOURCE_DATA_DIR) + "/demos/level5.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    ScenarioRun::Options o;
+    o.level = "level5";
+    o.seconds = 60;
+    o.every = 600;
+    o.events = json::parse(text.str())["events"];
+    o.watches = {"#level"};
+    ScenarioRun r(o);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    int doors = 0, cones = 0, props = 0;
+    for (const std::string& l : r.logs()) {
+        doors += l.rfind("sound: door_", 0) == 0;
+        cones += l.rfind("sound: hit_cone from /RoadProps/", 0) == 0;
+        props += l.rfind("sound: hit_prop from /RoadProps/", 0) == 0;
+    }
+    EXPECT_GE(doors, 1);
+    EXPECT_GT(cones, 0);
+    EXPECT_GT(props, 0);
+}
