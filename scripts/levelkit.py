@@ -88,6 +88,13 @@ def enemy(name, x, z, yaw=180, state=2, **ai):
     return o
 
 
+def pickup(name, x, z, item, qty, color, y=0.0):
+    """An item lying about: walking into it lists it on the pickup screen."""
+    return {"name": name, "position": [x, y + 0.25, z], "scale": [0.5, 0.5, 0.5],
+            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [5, 4, 5]}}, mesh("box", color),
+                           {"type": "ShowItem", "fields": {"item": item, "obj": ".", "qty": qty}}]}
+
+
 def marker(color="#40ff80"):
     return {"name": "Marker", "position": [0, 2.5, 0], "layer": "MapMarker", "scale": [1.5, 0.2, 1.5],
             "components": [mesh("sphere", color)]}
@@ -102,13 +109,46 @@ def goal(x, z, total, levelno, size=(4, 2, 4), y=1.0):
             "children": [marker()]}
 
 
-def hint(text, pos, size=(6, 4, 6)):
-    """A trigger that shows the level's objective on the HUD while the player stands in it."""
-    return None
+def lesson(name, prompt, watch, field, test="equals", value=True, touch="", action="", desktop="", zone=None):
+    """One lesson of a training course: its prompt, the control that does it and when it is done."""
+    f = {"prompt": prompt, "touchControl": touch, "action": action, "desktopHint": desktop, "watch": watch, "field": field,
+         "test": test, "value": json.dumps(value)}
+    comps = []
+    o = {"name": name, "components": comps}
+    if zone:
+        pos, size = zone
+        o["position"] = list(pos)
+        comps.append({"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size)}})
+        f["needsZone"] = True
+    comps.append({"type": "TrainingStep", "fields": f})
+    return o
+
+
+def course(lessons):
+    """The lessons in order, shown one at a time on the HUD's training panel (training_panel())."""
+    return {"name": "Training", "components": [{"type": "TrainingCourse", "fields": {
+        "steps": [f"/Training/{l['name']}:TrainingStep" for l in lessons], "panel": "/HUD/TrainingPanel",
+        "label": "/HUD/TrainingPanel/Text:Text", "progress": "/HUD/TrainingPanel/Progress:Text"}}],
+        "children": list(lessons)}
+
+
+def training_panel():
+    """The HUD panel a training course writes its prompts into: top centre, under the pause button."""
+    def rect(amin, amax, pos, size):
+        return {"type": "RectTransform", "fields": {"anchorMin": amin, "anchorMax": amax, "pivot": [0.5, 0.5],
+                                                    "anchoredPosition": pos, "sizeDelta": size}}
+    return {"name": "TrainingPanel", "layer": "UI", "active": False,
+            "components": [rect([0.5, 1], [0.5, 1], [0, -196], [820, 84]),
+                           {"type": "Image", "fields": {"color": "#1b2433d8", "raycastTarget": False, "sprite": "rounded"}}],
+            "children": [
+                {"name": "Text", "layer": "UI", "components": [rect([0, 0], [1, 1], [-30, 0], [-120, 0]),
+                    {"type": "Text", "fields": {"text": "", "fontSize": 24, "color": "#ffffff", "alignment": 1, "raycastTarget": False}}]},
+                {"name": "Progress", "layer": "UI", "components": [rect([1, 0], [1, 1], [-40, 0], [70, 0]),
+                    {"type": "Text", "fields": {"text": "", "fontSize": 20, "color": "#9fc4ff", "alignment": 1, "raycastTarget": False}}]}]}
 
 
 def common(name, sky, sun, ground, player_pos, player_yaw, guns, objects, templates, extra_player=None, hud_extra=None,
-           fov_far=260):
+           fov_far=260, hud_children=None):
     objs = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -8],
          "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "nearClip": 0.1, "farClip": fov_far, "cullingMask": 4294934527}}]},
@@ -132,6 +172,7 @@ def common(name, sky, sun, ground, player_pos, player_yaw, guns, objects, templa
                          "./WinPanel/Card/Continue:Button": {"onClick": [{"target": "/Goal:CheckWin", "op": "GotoMain"}]},
                          "./ScopeChooser:ScopeDropdown": {"DropOptions": ["NoScope", "2Xscope", "4Xscope"], "icon": ["", "", ""]}}}
     if hud_extra: hud["overrides"].update(hud_extra)
+    if hud_children: hud["children"] = list(hud_children)
     objs.append(hud)
     return {"format": 1, "name": name, "objects": objs, "templates": templates}
 

@@ -8,6 +8,8 @@
 #include "game/flow/NewBehaviourScript.h"
 #include "game/flow/ObjectiveHint.h"
 #include "game/flow/ScoreTextScript.h"
+#include "game/flow/TrainingCourse.h"
+#include "game/flow/TrainingStep.h"
 
 #include "engine/scene/ComponentRegistry.h"
 
@@ -22,6 +24,8 @@ void FlowComponents::registerAll() {
     sl::ComponentRegistry::add<ObjectiveHint>();
     sl::ComponentRegistry::add<ScoreTextScript>();
     sl::ComponentRegistry::add<MinMapFollow>();
+    sl::ComponentRegistry::add<TrainingStep>();
+    sl::ComponentRegistry::add<TrainingCourse>();
 }
 
 } // namespace game

@@ -1,5 +1,37 @@
-"""Level 1, the training yard: movement, climbing and vaulting, the first gun, two soldiers and the goal."""
+"""Level 1, the training yard: one lesson at a time, every action the game has, then two soldiers and the goal.
+
+The yard is laid out in the order of the lessons, south to north: the start, a low wall across the
+whole yard to vault, a block to climb, a crate with the rifle and a scope, a target, and beyond an inner wall the two soldiers who guard the north gate.
+"""
 from levelkit import *
+
+P = "/Player"
+LESSONS = [
+    lesson("Move", "Walk forward", P, "position", "changesBy", 3, touch="the stick, bottom left", desktop="W A S D"),
+    lesson("Look", "Look around", P + "/TpsCam:OrbitCamera", "xAxisValue", "changesBy", 45,
+           touch="drag over the right half of the screen", desktop="move the mouse"),
+    lesson("Jump", "Jump", P + ":Myplayer", "Grounded", "equals", False, touch="JUMP", action="Jump"),
+    lesson("Crouch", "Crouch", P + ":Myplayer", "crouch", "equals", True, touch="CROUCH", action="Crouch"),
+    lesson("Stand", "Stand up again", P + ":Myplayer", "crouch", "equals", False, touch="CROUCH", action="Crouch"),
+    lesson("Vault", "Walk up to the low wall and vault over it", P, "position.z", "atLeast", -18.4,
+           touch="CLIMB, when it shows", action="Climb"),
+    lesson("Climb", "Climb onto the red block the same way", P, "position.y", "atLeast", 2.0,
+           touch="CLIMB, when it shows", action="Climb"),
+    lesson("TakeRifle", "Take the rifle from the crate: stand by it and touch it in the list at the left",
+           P + ":ActiveWeapon", "equipped_weapon", "isSet", True, touch="the list", action="PickUp"),
+    lesson("Aim", "Lock your aim on", P + ":Myplayer", "Aimlock", "equals", True, touch="LOCK", action="Aim"),
+    lesson("Shoot", "Shoot the target down", "/Target:RangeTarget", "down", "equals", True, touch="FIRE, the red button", action="Fire"),
+    lesson("Reload", "Reload", P + ":ReloadWeapon", "Ammo7mm", "changesBy", 1, touch="RELOAD", action="Reload"),
+    lesson("Scope", "Take the scope from the second crate, then look through it", P + ":ActiveWeapon", "scoped", "equals", True,
+           touch="SCOPE", action="Scope"),
+    lesson("Unscope", "Lower the scope", P + ":ActiveWeapon", "scoped", "equals", False, touch="SCOPE", action="Scope"),
+    lesson("Heal", "Use your medikit", "/HUD/PlayerUI/HealButton:HealButton", "numberofkit", "changesBy", 1,
+           touch="the medikit beside the health bar", action="Heal"),
+    lesson("Fight", "Two soldiers hold the north gate beyond the inner wall: take cover and defeat them", "/Goal:CheckWin",
+           "Deadenemy", "equals", 2, touch="FIRE", action="Fire"),
+    lesson("Goal", "Walk out of the north gate into the green goal", "/HUD/WinPanel", "active", "equals", True,
+           touch="the stick", desktop="W A S D"),
+]
 
 
 def build():
@@ -12,26 +44,49 @@ def build():
         on_ground("East", 30.25, 0, 0.5, 2.4, 61, wall, "bricks"),
         on_ground("NorthL", -17.5, 30, 25, 2.4, 0.5, wall, "bricks"),
         on_ground("NorthR", 17.5, 30, 25, 2.4, 0.5, wall, "bricks"),
+        # the inner wall keeps the gate's guards out of the lessons; its doorway leads to them
+        on_ground("InnerL", -16.25, 14, 27.5, 2.6, 0.5, wall, "bricks"),
+        on_ground("InnerR", 16.25, 14, 27.5, 2.6, 0.5, wall, "bricks"),
     ]))
-    objs.append(building("Barracks", -18, -18, 12, 8, 4.5, door_side="north"))
-    objs.append(building("Armoury", 18, -20, 8, 6, 4, wall="#a7a39a", roof="#39414d", door_side="north", windows=1))
-    # the obstacle course beside the lane: vault wall, climb blocks
+    objs.append(building("Barracks", -18, -6, 12, 8, 4.5, door_side="north"))
+    objs.append(building("Armoury", 20, 22, 8, 6, 4, wall="#a7a39a", roof="#39414d", door_side="south", windows=1))
+    # the obstacle course: a low wall across the whole yard, then a block to climb
     objs.append(group("Course", [
-        box("VaultWall", (-12, 0.8, 4), (4, 1.6, 0.4), "#b0b0c0", "stripes", tag="vault"),
-        on_ground("Climb0", -18, 10, 3, 1.2, 3, "#d98841", "bricks"),
-        on_ground("Climb1", -18, 14, 3, 2.2, 3, "#c45a3a", "bricks"),
+        box("VaultWall", (0, 0.8, -19), (59.5, 1.6, 0.4), "#b0b0c0", "stripes", tag="vault"),
+        on_ground("ClimbBlock", 5, -12, 3, 2.2, 3, "#c45a3a", "bricks"),
     ]))
-    objs.append(group("Crates", [crate("Crate0", 6, -4), crate("Crate1", 7.4, -4), crate("Crate2", 6.7, -4, y=1.2),
-                                 crate("Crate3", -6, 12), crate("Crate4", 10, 18, 1.0)]))
+    # the rifle on a crate, a scope on another, the target down the range behind them
+    objs.append(crate("GunCrate", 0, -5))
+    objs.append(crate("ScopeCrate", 5, -2))
+    objs.append(group("Kit", [pickup("RiflePickup", 0, -5, "rifle", 30, "#606060", y=1.2),
+                              pickup("ScopePickup", 5, -2, "scope2x", 1, "#4080c0", y=1.2)]))
+    objs.append({"prefab": "prefabs/target.json", "name": "Target", "position": [0, 0, 8]})
+    objs.append(group("Crates", [crate("Crate0", 8, 4), crate("Crate1", 9.4, 4), crate("Crate2", 8.7, 4, y=1.2),
+                                 crate("Crate3", -3, 20), crate("Crate4", 4, 19, 1.0), crate("Crate5", -6, 24)]))
     objs.append(group("Trees", [tree("Tree0", -38, 10), tree("Tree1", -40, -12, 7), tree("Tree2", 38, 4), tree("Tree3", 36, -22, 5.5),
                                 tree("Tree4", -10, 42), tree("Tree5", 14, 45, 7.5)]))
     objs.append(on_ground("Lane", 0, 0, 4, 0.02, 56, "#b5a27a", solid=False, tag=None, layer=None, castShadows=False))
-    objs.append(enemy("Enemy0", 1.1, 8))
-    objs.append(enemy("Enemy1", 1.1, 14, yaw=180))
+    objs.append(group("Posts", [{"name": "GatePostW", "position": [1.1, 0, 20], "components": []},
+                                {"name": "GatePostE", "position": [1.1, 0, 24], "components": []}]))
+    # the guards look south at the doorway
+    objs.append(enemy("GuardWest", 1.1, 20, yaw=180, state=5, roam1="/Posts/GatePostW", roam2="/Posts/GatePostW",
+                      colleage="/GuardEast:AiAgent"))
+    objs.append(enemy("GuardEast", 1.1, 24, yaw=180, state=5, roam1="/Posts/GatePostE", roam2="/Posts/GatePostE",
+                      colleage="/GuardWest:AiAgent"))
+    for o in objs[-2:]:
+        # a lesson's soldiers: they can be knocked out from behind, and their rounds are light
+        o["overrides"][".:Animator"] = {"controller": "anim/enemy_knockout.json"}
+        o["overrides"]["./Gun:RaycastWeapon"] = {"damage": 1}
     objs.append(goal(0, 34, 2, 1))
+    objs.append(course(LESSONS))
+    objs.append(inventory(["/#templates/Rifle:RaycastWeapon"] * 4))
     return common("level1",
                   {"top": "#4d86d6", "horizon": "#c8dcef", "ground": "#6b6355", "fog": True, "fogColor": "#c8dcef",
                    "fogDensity": 0.005, "fogStart": 90, "fogEnd": 220},
                   {"rotation": [55, -35, 0], "light": {"intensity": 1.15, "shadows": True, "color": "#fff4e2", "ambient": 0.42, "fill": 0.5}},
-                  ground("#7d9461"), (0, 0, -8), 0, ["/#templates/Rifle:RaycastWeapon"], objs,
-                  [{"prefab": "prefabs/rifle.json", "name": "Rifle"}])
+                  ground("#7d9461"), (0, 0, -24), 0, [], objs,
+                  [{"prefab": "prefabs/rifle.json", "name": "Rifle"}],
+                  hud_extra={"./ScopeChooser:ScopeDropdown": {"DropOptions": ["NoScope"], "icon": [""]},
+                             "./ObjectivePanel/Text:Text": {"text": "Follow the lessons at the top of the screen, defeat the "
+                                                                   "two soldiers at the gate, then walk out of the north gate."}},
+                  hud_children=[training_panel()])

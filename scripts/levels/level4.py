@@ -119,13 +119,6 @@ def weapon_rack(x, z):
             "children": [{"name": "Rack", "position": [-x, 0, -z - 0.8], "components": [], "children": rack}]}
 
 
-def pickup(name, x, z, item, qty, color, y=0.0):
-    """An item lying about: walking into it lists it on the pickup screen."""
-    return {"name": name, "position": [x, y + 0.25, z], "scale": [0.5, 0.5, 0.5],
-            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [5, 4, 5]}}, mesh("box", color),
-                           {"type": "ShowItem", "fields": {"item": item, "obj": ".", "qty": qty}}]}
-
-
 def post(name, x, z):
     return {"name": name, "position": [x, 0, z], "components": []}
 

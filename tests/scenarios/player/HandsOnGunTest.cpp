@@ -30,7 +30,7 @@ json call(double at, const std::string& op) { return json{{"at", at}, {"call", o
 
 TEST(HandsOnGun, TheRightPalmHoldsTheGripInEveryState) {
     ScenarioRun::Options o;
-    o.level = "level1";
+    o.level = "level2"; // the village: the player starts with the rifle drawn
     o.seconds = 13;
     o.every = 3;
     o.watches = {kPalm, kLeftPalm, kGun + "/Grip.position", kGun + "/Handguard.position", kGun + ":RaycastWeapon.Active",
