@@ -74,9 +74,7 @@ def build():
     objs.append(enemy("GuardEast", 1.1, 24, yaw=180, state=5, roam1="/Posts/GatePostE", roam2="/Posts/GatePostE",
                       colleage="/GuardWest:AiAgent"))
     for o in objs[-2:]:
-        # a lesson's soldiers: they can be knocked out from behind, and their rounds are light
-        o["overrides"][".:Animator"] = {"controller": "anim/enemy_knockout.json"}
-        o["overrides"]["./Gun:RaycastWeapon"] = {"damage": 1}
+        o["overrides"]["./Gun:RaycastWeapon"] = {"damage": 1}  # a lesson's soldiers: light rounds
     objs.append(goal(0, 34, 2, 1))
     objs.append(course(LESSONS))
     objs.append(inventory(["/#templates/Rifle:RaycastWeapon"] * 4))

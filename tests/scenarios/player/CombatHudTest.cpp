@@ -56,7 +56,8 @@ TEST(CombatHud, LockSaysWhenItIsOn) {
     EXPECT_EQ(r.last(label), "LOCK");
 }
 
-// The training yard's demo holds fire down the lane until both soldiers are down.
+// The training yard's demo holds fire at the two guards of the north gate until both are down
+// (counted from the lesson that brings them on; the target of the range lesson falls before).
 TEST(CombatHud, HitsShowTheMarkerKillsTheirOwnMarkAndAStandingSoldierFlinches) {
     std::ifstream in(std::string(STRIKELINE_SOURCE_DATA_DIR) + "/demos/level1.json");
     std::stringstream text;
@@ -64,26 +65,31 @@ TEST(CombatHud, HitsShowTheMarkerKillsTheirOwnMarkAndAStandingSoldierFlinches) {
     const json demo = json::parse(text.str());
     ScenarioRun::Options o;
     o.level = "level1";
-    o.seconds = 6;
+    o.seconds = 30;
     o.every = 1;
     o.events = demo["events"];
-    o.watches = {"/HUD/HitMarker.active", "/HUD/KillMarker.active", "/Enemy0:Animator.layers.HitReact.state",
-                 "/Enemy0:AiHealth.currentHealth", "/Goal:CheckWin.Deadenemy"};
+    o.watches = {"/HUD/HitMarker.active", "/HUD/KillMarker.active", "/GuardWest:Animator.layers.HitReact.state",
+                 "/GuardWest:AiHealth.currentHealth", "/Goal:CheckWin.Deadenemy", "/Training/Fight:TrainingStep.active",
+                 "/GuardEast:AiHealth.currentHealth"};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     ASSERT_EQ(r.last("/Goal:CheckWin.Deadenemy"), 2);
     int hitMarks = 0, killMarks = 0, flinches = 0;
     bool hitWas = false, killWas = false, killSeenAlive = false;
+    bool fight = false;
     for (const json& f : r.frames()) {
         const json& w = f["watch"];
+        fight = fight || w["/Training/Fight:TrainingStep.active"] == true;
+        if (!fight) continue;
         const bool hit = w["/HUD/HitMarker.active"].get<bool>(), kill = w["/HUD/KillMarker.active"].get<bool>();
         hitMarks += hit && !hitWas;
         killMarks += kill && !killWas;
         hitWas = hit;
         killWas = kill;
-        const bool alive = w["/Enemy0:AiHealth.currentHealth"].get<float>() > 0;
-        if (alive && w["/Enemy0:Animator.layers.HitReact.state"] == "Flinch") ++flinches;
-        if (alive && kill) killSeenAlive = true;
+        const bool alive = w["/GuardWest:AiHealth.currentHealth"].get<float>() > 0;
+        if (alive && w["/GuardWest:Animator.layers.HitReact.state"] == "Flinch") ++flinches;
+        const bool bothAlive = alive && w["/GuardEast:AiHealth.currentHealth"].get<float>() > 0;
+        if (bothAlive && kill) killSeenAlive = true;
     }
     EXPECT_GE(hitMarks, 4);
     EXPECT_EQ(killMarks, 2); // one per soldier, however often the falling bodies are hit
