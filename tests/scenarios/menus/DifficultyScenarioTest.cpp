@@ -17,8 +17,8 @@ namespace {
 
 const std::string kMenuList = "/Canvas/Settings/Window/Pages/Sound/Difficulty/List:Dropdown";
 const std::string kPauseList = "/HUD/PauseMenu/Settings/Window/Pages/Sound/Difficulty/List:Dropdown";
-// The soldier's rifle, in the socket of its right hand.
-const std::string kGun = "/Enemy0/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/"
+// A village soldier's rifle, in the socket of its right hand.
+const std::string kGun = "/SentrySouth/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/"
                          "socketRightHand/Gun:RaycastWeapon.damage";
 
 struct Store {
@@ -62,20 +62,20 @@ TEST(DifficultySetting, ChosenInTheMainMenuItIsStoredShownInThePauseMenuAndScale
     EXPECT_EQ(menu.last(kMenuList + ".value"), 2);
     EXPECT_EQ(s.difficulty(), 2);
 
-    // In the training yard the soldiers' rifles hit harder (4 points a hit on Normal); the pause
+    // In the village the soldiers' rifles hit harder (4 points a hit on Normal); the pause
     // menu shows Hard, and switching to Easy there softens them at once.
-    ScenarioRun yard =
-        play("level1", s, 0.8, {kPauseList + ".value", kGun},
+    ScenarioRun village =
+        play("level2", s, 0.8, {kPauseList + ".value", kGun},
              json::array({{{"at", 0.2}, {"call", "/HUD/PauseMenu:PauseMenuScript.PauseGame"}},
                           {{"at", 0.2}, {"call", "/HUD/PauseMenu:PauseMenuScript.Settings"}},
                           {{"at", 0.2}, {"call", "/HUD/PauseMenu:PauseMenuScript.SelectSound"}},
                           {{"at", 0.5}, {"call", kPauseList + ".setValue"}, {"args", {0}}},
                           {{"at", 0.5}, {"call", "/HUD/PauseMenu:PauseMenuScript.ResumeGame"}}}));
-    ASSERT_EQ(yard.exitCode(), 0) << yard.errors();
-    EXPECT_NEAR(yard.num(0.1, kGun), 4 * 1.4, 1e-4);
-    EXPECT_EQ(yard.at(0.4, kPauseList + ".value"), 2);
-    EXPECT_EQ(yard.last(kPauseList + ".value"), 0);
-    EXPECT_NEAR(yard.num(0.7, kGun), 4 * 0.6, 1e-4);
+    ASSERT_EQ(village.exitCode(), 0) << village.errors();
+    EXPECT_NEAR(village.num(0.1, kGun), 4 * 1.4, 1e-4);
+    EXPECT_EQ(village.at(0.4, kPauseList + ".value"), 2);
+    EXPECT_EQ(village.last(kPauseList + ".value"), 0);
+    EXPECT_NEAR(village.num(0.7, kGun), 4 * 0.6, 1e-4);
     EXPECT_EQ(s.difficulty(), 0);
 }
 
