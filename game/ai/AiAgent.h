@@ -2,6 +2,7 @@
 
 #include "game/ai/AiAgentConfig.h"
 #include "game/ai/AiStateMachine.h"
+#include "game/player/RagdollCharacter.h"
 
 #include "engine/scene/Behaviour.h"
 
@@ -26,7 +27,7 @@ class WeaponIK;
 
 // An enemy soldier's root behaviour: builds and runs its state machine, passes the alarm on to
 // a colleague, keeps the two patrol points, and makes the death drop.
-class AiAgent : public sl::Behaviour {
+class AiAgent : public RagdollCharacter {
     SL_COMPONENT(AiAgent)
 public:
     std::unique_ptr<AiStateMachine> stateMachine; // made on the first frame
@@ -82,6 +83,10 @@ public:
 
     // Called by the state machine after each change.
     void stateChanged(AiStateId id) { currentState = id; }
+
+    // A ragdolled enemy whose death has been counted never gets up; one that got up attacks.
+    bool staysDown() const override { return stop; }
+    void gotUp() override { ChangeState(AttackPlayer); }
 
 protected:
     void start() override;

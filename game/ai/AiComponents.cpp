@@ -11,6 +11,7 @@
 #include "game/ai/AiWeaponAnimationEvent.h"
 #include "game/ai/AiWeapons.h"
 #include "game/ai/FieldOfView.h"
+#include "game/ai/HitDetect.h"
 #include "game/ai/WeaponIK.h"
 
 #include "engine/scene/ComponentRegistry.h"
@@ -28,6 +29,7 @@ void AiComponents::registerAll() {
     sl::ComponentRegistry::add<AiReload>();
     sl::ComponentRegistry::add<AiWeaponAnimationEvent>();
     sl::ComponentRegistry::add<AiHealth>();
+    sl::ComponentRegistry::add<HitDetect>();
     sl::ComponentRegistry::add<AiRadgoll>();
     sl::ComponentRegistry::add<AIStealthAttacked>();
 }

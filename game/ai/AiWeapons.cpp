@@ -84,6 +84,8 @@ void AiWeapons::start() {
 
 void AiWeapons::Equip(RaycastWeapon* weapon) { currentWeapon = weapon; }
 
+void AiWeapons::takeGun(RaycastWeapon& gun) { currentWeapon = &gun; }
+
 void AiWeapons::SetTarget(sl::SceneObject* target) {
     if (WeaponIK* ik = weaponIK.get()) ik->targetTransform = target;
     currentTarget = target;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/weapons/WeaponTaker.h"
+
 #include "engine/scene/Behaviour.h"
 
 #include <glm/vec3.hpp>
@@ -15,7 +17,7 @@ class WeaponIK;
 
 // The enemy's hold on its gun: draws it, feeds it a jittered aim point every frame, pulls and
 // releases the trigger, and drops it at death.
-class AiWeapons : public sl::Behaviour {
+class AiWeapons : public WeaponTaker {
     SL_COMPONENT(AiWeapons)
 public:
     sl::Handle<RaycastWeapon> currentWeapon;
@@ -41,6 +43,9 @@ public:
     void SetFiring(bool enabled);
     void Equip(RaycastWeapon* weapon);
     bool HasWeapon() const { return currentWeapon.alive(); }
+    // A pickup's gun becomes the current one; the copy stays where the pickup made it, and is not
+    // put into the enemy's hands.
+    void takeGun(RaycastWeapon& gun) override;
     void ActivateWeapon();
     sl::Routine EquipWeapon();
     void DropWeapon();

@@ -1,6 +1,6 @@
 #include "game/ai/Difficulty.h"
 
-#include "game/menus/StoredSettings.h"
+#include "game/core/StoredSettings.h"
 
 #include "engine/prefs/Preferences.h"
 

@@ -1,7 +1,6 @@
 #include "game/flow/CheckWin.h"
 
 #include "game/flow/Saturating.h"
-#include "game/player/HealthBar.h"
 
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/SceneManager.h"
@@ -74,10 +73,7 @@ void CheckWin::Enter(sl::SceneObject& other) {
     if (TotalEnemy != Deadenemy) return;
     Points = score(TotalEnemy, levelno, healthvalue);
     Gcoin = Points / 100;
-    if (HealthBar* bar = healthbarPointSystem.get()) {
-        if (sl::Text* t = bar->Score.get()) t->text = "Score +" + std::to_string(Points);
-        if (sl::Text* t = bar->Gcoin.get()) t->text = "+" + std::to_string(Gcoin);
-    }
+    if (ScoreBoard* board = healthbarPointSystem.get()) board->showWinScore(Points, Gcoin);
     // The coins and the next level are stored as one: a win cut short pays nothing and opens
     // nothing, so winning again is no double payment.
     sl::Preferences::writeTogether([&] {

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "game/flow/ScoreBoard.h"
+
 #include "engine/scene/Behaviour.h"
 
 namespace game {
 
-class HealthBar;
-
 // The goal volume of a combat level. Once every enemy is dead, the player walking in scores
 // the level, pays the coins into the stored total, opens the next level, freezes the game and
 // shows the win panel. The enemies raise Deadenemy as they die; the health bar adds the
-// player's damage to healthvalue.
+// player's damage to healthvalue and shows the score.
 class CheckWin : public sl::Behaviour {
     SL_COMPONENT(CheckWin)
 public:
@@ -18,7 +18,7 @@ public:
     sl::Handle<sl::SceneObject> WinPanel;
     int levelno = 0;
     int unlockedlevelsNumber = 0;
-    sl::Handle<HealthBar> healthbarPointSystem;
+    sl::Handle<ScoreBoard> healthbarPointSystem;
     int Points = 0;
     int Gcoin = 0;
     int healthvalue = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Behaviour.h"
+#include "game/core/ItemListEntry.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ struct Item;
 
 // One entry of the inventory list: what it stands for, and its drop button that puts the item
 // back into the world as pickups.
-class InventoryItemControl : public sl::Behaviour {
+class InventoryItemControl : public ItemListEntry {
     SL_COMPONENT(InventoryItemControl)
 public:
     std::string item; // the item record's name in data/items/
@@ -28,7 +28,11 @@ public:
     void describe(sl::Describer& d) override;
     const Item* record() const;
     void RemovefromInentory();
-    void UsedMedic();
+    void UsedMedic() override;
+    void standFor(const std::string& name, sl::SceneObject* who) override {
+        item = name;
+        player = who;
+    }
 
 protected:
     void awake() override;

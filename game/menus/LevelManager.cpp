@@ -1,7 +1,7 @@
 #include "game/menus/LevelManager.h"
 
 #include "game/menus/MenuControls.h"
-#include "game/menus/StoredSettings.h"
+#include "game/core/StoredSettings.h"
 
 #include "engine/assets/AsyncOperation.h"
 #include "engine/assets/SceneManager.h"

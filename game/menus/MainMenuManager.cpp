@@ -1,7 +1,7 @@
 #include "game/menus/MainMenuManager.h"
 
 #include "game/menus/MenuControls.h"
-#include "game/menus/StoredSettings.h"
+#include "game/core/StoredSettings.h"
 
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/Application.h"

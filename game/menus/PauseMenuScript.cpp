@@ -1,7 +1,7 @@
 #include "game/menus/PauseMenuScript.h"
 
 #include "game/menus/MenuControls.h"
-#include "game/menus/StoredSettings.h"
+#include "game/core/StoredSettings.h"
 #include "game/player/Myplayer.h"
 
 #include "engine/ads/Advertisement.h"

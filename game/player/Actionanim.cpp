@@ -1,7 +1,7 @@
 #include "game/player/Actionanim.h"
 
-#include "game/ai/AIStealthAttacked.h"
 #include "game/player/Myplayer.h"
+#include "game/player/TakedownTarget.h"
 #include "game/player/checkclimb.h"
 #include "game/player/distancecalculator.h"
 #include "game/weapons/ActiveWeapon.h"
@@ -174,7 +174,7 @@ void Actionanim::setMeleeParts(bool active) {
 void Actionanim::MeleAttack() {
     if (StealthKill) {
         StealthAttack();
-        if (AIStealthAttacked* e = enemy.get()) e->Attacked();
+        if (TakedownTarget* e = enemy.get()) e->Attacked();
         return;
     }
     if (anim) {
@@ -214,7 +214,7 @@ void Actionanim::onTriggerEnter(sl::Component& other) {
     if (!other.object().compareTag("Enemy")) return;
     // Every enemy volume is meant to carry the takedown target; one that does not is skipped
     // instead of being remembered as a target without an attack point.
-    AIStealthAttacked* target = other.object().getComponent<AIStealthAttacked>();
+    TakedownTarget* target = other.object().getComponent<TakedownTarget>();
     if (!target) return;
     StealthKill = true;
     enemy = target;

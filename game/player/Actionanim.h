@@ -14,7 +14,7 @@ class CameraOffset;
 
 namespace game {
 
-class AIStealthAttacked;
+class TakedownTarget;
 
 // The player's action animations: walking parameters, crouch, jump, climbs, melee and the
 // stealth takedown. While an action moves the body, `grav` suspends physics and walking.
@@ -34,7 +34,7 @@ public:
     float wallhieght = 2;
     glm::vec3 offsetSit{0.0f};
     bool StealthKill = false;
-    sl::Handle<AIStealthAttacked> enemy;
+    sl::Handle<TakedownTarget> enemy;
     sl::Handle<sl::SceneObject> playerPos;
     sl::Handle<sl::SceneObject> AttackPoint;
     std::vector<sl::Handle<sl::SceneObject>> meleeparts;

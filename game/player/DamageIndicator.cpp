@@ -1,6 +1,6 @@
 #include "game/player/DamageIndicator.h"
 
-#include "game/player/Health.h"
+#include "game/weapons/Health.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"

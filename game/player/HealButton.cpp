@@ -1,8 +1,8 @@
 #include "game/player/HealButton.h"
 
-#include "game/inventory/InventoryItemControl.h"
-#include "game/player/Health.h"
+#include "game/core/ItemListEntry.h"
 #include "game/player/HealthBar.h"
+#include "game/weapons/Health.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"

@@ -13,7 +13,7 @@ namespace game {
 
 class Health;
 class HealthBar;
-class InventoryItemControl;
+class ItemListEntry;
 
 // The medikit button: a timed heal in half-second ticks that restores 80 health.
 class HealButton : public sl::Behaviour {
@@ -28,7 +28,7 @@ public:
     sl::Handle<sl::Animator> anim;
     int numberofkit = 0;
     bool stopHeal = false;
-    sl::Handle<InventoryItemControl> medikitInventory;
+    sl::Handle<ItemListEntry> medikitInventory;
     sl::Handle<sl::Button> healbutton;
 
     void describe(sl::Describer& d) override;

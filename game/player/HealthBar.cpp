@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace game {
 
@@ -33,6 +34,11 @@ void HealthBar::TakeDamage(float Damage) {
         if (std::isfinite(truncated) && std::abs(truncated) < 2147483647.0) win->healthvalue += int(truncated);
     }
     showFill();
+}
+
+void HealthBar::showWinScore(int points, int coins) {
+    if (sl::Text* t = Score.get()) t->text = "Score +" + std::to_string(points);
+    if (sl::Text* t = Gcoin.get()) t->text = "+" + std::to_string(coins);
 }
 
 void HealthBar::Healing(float healPoints) {

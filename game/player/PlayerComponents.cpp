@@ -15,10 +15,8 @@
 #include "game/player/FootStepSwapper.h"
 #include "game/player/FpsCamera.h"
 #include "game/player/HealButton.h"
-#include "game/player/Health.h"
 #include "game/player/DamageIndicator.h"
 #include "game/player/HealthBar.h"
-#include "game/player/HitBox.h"
 #include "game/player/MyCamera.h"
 #include "game/player/Myplayer.h"
 #include "game/player/PlayerHealth.h"
@@ -33,6 +31,7 @@
 #include "game/player/SwimUp.h"
 #include "game/player/Terrainchecker.h"
 #include "game/player/VcamCoreGetInputTouchAxis.h"
+#include "game/player/WeaponHolder.h"
 #include "game/player/checkclimb.h"
 #include "game/player/distancecalculator.h"
 
@@ -58,9 +57,8 @@ void PlayerComponents::registerAll() {
     sl::ComponentRegistry::add<DiveTrigger>();
     sl::ComponentRegistry::add<SwimDown>();
     sl::ComponentRegistry::add<SwimUp>();
-    sl::ComponentRegistry::add<Health>();
-    sl::ComponentRegistry::add<HitBox>();
     sl::ComponentRegistry::add<PlayerHealth>();
+    sl::ComponentRegistry::add<WeaponHolder>();
     sl::ComponentRegistry::add<HealthBar>();
     sl::ComponentRegistry::add<DamageIndicator>();
     sl::ComponentRegistry::add<HealButton>();

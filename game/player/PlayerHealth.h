@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/player/Health.h"
+#include "game/weapons/Health.h"
 
 namespace game {
 

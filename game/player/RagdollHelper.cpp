@@ -1,6 +1,6 @@
 #include "game/player/RagdollHelper.h"
 
-#include "game/ai/AiAgent.h"
+#include "game/player/RagdollCharacter.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Physics.h"
@@ -48,7 +48,7 @@ void RagdollHelper::start() {
         bodyParts.push_back({&t->object(), {}, {}});
         for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
     }
-    agent = object().getComponent<AiAgent>();
+    agent = object().getComponent<RagdollCharacter>();
     anim = object().getComponent<sl::Animator>();
 }
 
@@ -60,7 +60,7 @@ void RagdollHelper::setRagdolled(bool value) {
         state = ragdolled;
         return;
     }
-    if (AiAgent* a = agent.get(); a && a->stop) return;
+    if (RagdollCharacter* a = agent.get(); a && a->staysDown()) return;
     if (state != ragdolled) return;
     setKinematic(true);
     ragdollingEndTime = sl::Time::time();
@@ -133,7 +133,7 @@ void RagdollHelper::lateUpdate() {
 }
 
 void RagdollHelper::Backto() {
-    if (AiAgent* a = agent.get()) a->ChangeState(AttackPlayer);
+    if (RagdollCharacter* a = agent.get()) a->gotUp();
 }
 
 } // namespace game

@@ -12,7 +12,7 @@ class Animator;
 
 namespace game {
 
-class AiAgent;
+class RagdollCharacter;
 
 // One transform of a character and its world pose when the ragdoll ended.
 struct BodyPart {
@@ -29,7 +29,7 @@ class RagdollHelper : public sl::Behaviour {
 public:
     enum RagdollState : int { animated = 0, ragdolled = 1, blendToAnim = 2 };
 
-    sl::Handle<AiAgent> agent;
+    sl::Handle<RagdollCharacter> agent;
     int state = animated;
     float ragdollToMotusBlendTime = 0.5f;
     float motusToGetUpTransitionTime = 0.05f;

@@ -1,7 +1,7 @@
 #include "game/weapons/ActiveWeapon.h"
 
-#include "game/inventory/InventoryItemControl.h"
 
+#include "game/core/ItemListEntry.h"
 #include "game/player/Actionanim.h"
 #include "game/player/Myplayer.h"
 #include "game/weapons/AmmoWidget.h"
@@ -411,10 +411,7 @@ void ActiveWeapon::createPanel(int slot, const RaycastWeapon* gun) {
     sl::SceneObject& panel = scene().instantiate(*tpl, parent);
     panel.setActive(true);
     (slot == 0 ? Weaponone : weapontwo) = &panel;
-    if (InventoryItemControl* entry = panel.getComponent<InventoryItemControl>()) {
-        entry->item = item;
-        entry->player = player;
-    }
+    if (ItemListEntry* entry = panel.getComponent<ItemListEntry>()) entry->standFor(item, player.get());
     // Named and pictured after the gun; the inventory gives it its item record when it has one.
     if (!gun) return;
     if (sl::Transform* t = panel.transform().find("WeaponName"))

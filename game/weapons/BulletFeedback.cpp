@@ -1,8 +1,8 @@
 #include "game/weapons/BulletFeedback.h"
 
 #include "game/weapons/ImpactSurface.h"
-#include "game/player/Health.h"
-#include "game/player/HitBox.h"
+#include "game/weapons/Health.h"
+#include "game/weapons/HitBox.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"

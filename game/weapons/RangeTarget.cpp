@@ -1,6 +1,6 @@
 #include "game/weapons/RangeTarget.h"
 
-#include "game/player/Health.h"
+#include "game/weapons/Health.h"
 
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"

@@ -1,10 +1,10 @@
 #include "game/weapons/RaycastWeapon.h"
 
-#include "game/player/Health.h"
-#include "game/player/HitBox.h"
 #include "game/weapons/ActiveWeapon.h"
 #include "game/weapons/Breakable.h"
 #include "game/weapons/BulletFeedback.h"
+#include "game/weapons/Health.h"
+#include "game/weapons/HitBox.h"
 #include "game/weapons/MyButton.h"
 #include "game/weapons/WeaponRecoil.h"
 #include "game/weapons/WeaponSound.h"

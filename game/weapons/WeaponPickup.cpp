@@ -1,8 +1,8 @@
 #include "game/weapons/WeaponPickup.h"
 
-#include "game/ai/AiWeapons.h"
 #include "game/weapons/ActiveWeapon.h"
 #include "game/weapons/RaycastWeapon.h"
+#include "game/weapons/WeaponTaker.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -16,7 +16,7 @@ namespace game {
 namespace {
 // The character a collider belongs to: the nearest object above it with a weapon holder.
 sl::SceneObject* characterOf(sl::Component& collider) {
-    if (auto* w = collider.object().getComponentInParent<AiWeapons>()) return &w->object();
+    if (auto* w = collider.object().getComponentInParent<WeaponTaker>()) return &w->object();
     if (auto* w = collider.object().getComponentInParent<ActiveWeapon>()) return &w->object();
     return nullptr;
 }
@@ -67,9 +67,8 @@ RaycastWeapon* WeaponPickup::copyOf(std::size_t index) {
 void WeaponPickup::onTriggerEnter(sl::Component& other) {
     sl::SceneObject* who = characterOf(other);
     if (!who || mInside[keyOf(*who)]++ > 0) return;
-    if (auto* ai = who->getComponent<AiWeapons>()) {
-        // The copy stays where the template is; it is not put into the enemy's hands.
-        if (RaycastWeapon* gun = copyOf(0)) ai->currentWeapon = gun;
+    if (auto* taker = who->getComponent<WeaponTaker>()) {
+        if (RaycastWeapon* gun = copyOf(0)) taker->takeGun(*gun);
     } else if (auto* manager = who->getComponent<ActiveWeapon>()) {
         if (RaycastWeapon* gun = copyOf(0))
             if (!equipPlayer(*manager, gun)) scene().destroy(gun->object()); // no slots to take it

@@ -2,7 +2,7 @@
 // camera, how arcs are shared and reused, the red edge, and the low-health state with its
 // heartbeat and grey picture.
 #include "game/player/DamageIndicator.h"
-#include "game/player/Health.h"
+#include "game/weapons/Health.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ColorAdjustments.h"

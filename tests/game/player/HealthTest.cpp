@@ -2,9 +2,9 @@
 #include "game/flow/CheckWin.h"
 #include "game/inventory/InventoryItemControl.h"
 #include "game/player/HealButton.h"
-#include "game/player/Health.h"
 #include "game/player/HealthBar.h"
-#include "game/player/HitBox.h"
+#include "game/weapons/Health.h"
+#include "game/weapons/HitBox.h"
 #include "game/weapons/RaycastWeapon.h"
 
 #include "engine/physics/BoxCollider.h"

@@ -2,7 +2,7 @@
 // head, the cries of the hit and the dying, and the head counting more than the body.
 #include "WeaponFixture.h"
 
-#include "game/player/HitBox.h"
+#include "game/weapons/HitBox.h"
 #include "game/weapons/BulletFeedback.h"
 #include "game/weapons/ImpactSurface.h"
 

@@ -1,6 +1,6 @@
 #include "game/GameComponents.h"
-#include "game/player/Health.h"
 #include "game/weapons/ActiveWeapon.h"
+#include "game/weapons/Health.h"
 #include "game/weapons/MyButton.h"
 #include "game/weapons/RaycastWeapon.h"
 

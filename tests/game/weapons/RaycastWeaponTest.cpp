@@ -1,7 +1,7 @@
 #include "WeaponFixture.h"
 
-#include "game/player/HitBox.h"
 #include "game/weapons/Breakable.h"
+#include "game/weapons/HitBox.h"
 
 #include "engine/assets/LevelLoader.h"
 #include "engine/scene/ComponentRegistry.h"

@@ -2,7 +2,7 @@
 
 #include "game/GameComponents.h"
 #include "game/core/GameLayers.h"
-#include "game/player/Health.h"
+#include "game/weapons/Health.h"
 #include "game/weapons/MyButton.h"
 #include "game/weapons/RaycastWeapon.h"
 #include "game/weapons/TracerFade.h"

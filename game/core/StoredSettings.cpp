@@ -1,4 +1,4 @@
-#include "game/menus/StoredSettings.h"
+#include "game/core/StoredSettings.h"
 
 #include "engine/assets/QualitySettings.h"
 #include "engine/prefs/Preferences.h"

@@ -1,6 +1,6 @@
-#include "game/player/Health.h"
+#include "game/weapons/Health.h"
 
-#include "game/player/HitBox.h"
+#include "game/weapons/HitBox.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"

@@ -1,6 +1,6 @@
-#include "game/player/HitBox.h"
+#include "game/weapons/HitBox.h"
 
-#include "game/player/Health.h"
+#include "game/weapons/Health.h"
 #include "game/weapons/RaycastWeapon.h"
 
 namespace game {

@@ -1,9 +1,9 @@
-#include "game/weapons/HitDetect.h"
+#include "game/ai/HitDetect.h"
 
 #include "game/ai/AiAgent.h"
 #include "game/ai/AiRadgoll.h"
-#include "game/player/Health.h"
 #include "game/player/RagdollHelper.h"
+#include "game/weapons/Health.h"
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/Time.h"

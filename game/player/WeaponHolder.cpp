@@ -1,4 +1,4 @@
-#include "game/weapons/WeaponHolder.h"
+#include "game/player/WeaponHolder.h"
 
 #include "game/player/FirstPersonHands.h"
 #include "game/player/Myplayer.h"
