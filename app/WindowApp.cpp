@@ -57,6 +57,19 @@ namespace {
 // desktop's one synthetic touch must be touch 0.
 constexpr int kLookPointer = 0;
 
+// Why no window system answered, as the environment tells it: a display named but not there
+// (a stale DISPLAY in a shell, an X server that has gone) is another fault than none named.
+std::string noDisplayReason() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasX = x && *x, hasWayland = wayland && *wayland;
+    if (!hasX && !hasWayland) return "DISPLAY and WAYLAND_DISPLAY are not set";
+    std::string why;
+    if (hasWayland) why = std::string("no Wayland compositor answers on WAYLAND_DISPLAY=") + wayland;
+    if (hasX) why += std::string(why.empty() ? "" : ", and ") + "no X server answers on DISPLAY=" + x;
+    return why;
+}
+
 // F12 screenshots go to the pictures folder; with no usable folder at all, next to the game.
 std::string screenshotDirectory() {
     std::string dir = sl::AppPaths::picturesDir();
@@ -160,9 +173,9 @@ FrameLoop playWindowed(const WindowOptions o) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (!asked || !*asked) && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
-        std::fprintf(stderr,
-                     "strikeline: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set);\n"
-                     "  to play without a window: strikeline run --headless --level sandbox --seconds 5\n");
+        std::fprintf(stderr, "strikeline: no display to open a window on (%s);\n"
+                             "  to play without a window: strikeline run --headless --level sandbox --seconds 5\n",
+                     noDisplayReason().c_str());
         SDL_Quit();
         co_return 1;
     }

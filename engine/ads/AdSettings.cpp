@@ -1,6 +1,7 @@
 #include "engine/ads/AdSettings.h"
 
 #include "engine/assets/DataPaths.h"
+#include "engine/assets/StrictJson.h"
 #include "engine/scene/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -25,17 +26,24 @@ bool delays(const nlohmann::json& j, const char* key, float& lo, float& hi, std:
     return true;
 }
 
-void setFail(AdSettings& s, const std::string& what) {
+constexpr const char* kFailures = "\"init\", \"load\", \"show\"";
+
+// False for a name that is no failure step.
+bool setFail(AdSettings& s, const std::string& what) {
     if (what == "init") s.failInit = true;
     else if (what == "load") s.failLoad = true;
     else if (what == "show") s.failShow = true;
+    else return false;
+    return true;
 }
 
 } // namespace
 
 bool AdSettings::parse(const std::string& text, AdSettings& out, std::string& error) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return error = "not a JSON object", false;
+    // Strict like every other data file: a key given twice is refused, not silently replaced.
+    nlohmann::json j;
+    if (!StrictJson::parse(text, j, error)) return false;
+    if (!j.is_object()) return error = "not a JSON object", false;
     AdSettings s;
     for (auto it = j.begin(); it != j.end(); ++it) {
         static const char* known[] = {"format", "gameId", "seed", "initDelay", "loadDelay", "interstitialSeconds", "interstitialInterval", "enabled", "fail", "ads"};
@@ -43,12 +51,17 @@ bool AdSettings::parse(const std::string& text, AdSettings& out, std::string& er
         for (const char* k : known) ok = ok || it.key() == k;
         if (!ok) return error = "unknown key \"" + it.key() + "\"", false;
     }
+    if (!j.contains("format")) return error = "\"format\" is missing (this build reads format 1)", false;
+    if (!j["format"].is_number_integer() || j["format"].get<std::int64_t>() != 1)
+        return error = "\"format\" " + j["format"].dump() + " is not supported (this build reads format 1)", false;
     if (j.contains("gameId")) {
         if (!j["gameId"].is_string()) return error = "\"gameId\" must be a text", false;
         s.gameId = j["gameId"].get<std::string>();
     }
     if (j.contains("seed")) {
-        if (!j["seed"].is_number_unsigned()) return error = "\"seed\" must be a whole number >= 0", false;
+        // The house client's random numbers take 32 bits; a larger seed would be cut short unseen.
+        if (!j["seed"].is_number_unsigned() || j["seed"].get<std::uint64_t>() > 0xffffffffull)
+            return error = "\"seed\" must be a whole number 0..4294967295", false;
         s.seed = std::uint32_t(j["seed"].get<std::uint64_t>());
     }
     if (!delays(j, "initDelay", s.initDelayMin, s.initDelayMax, error)) return false;
@@ -72,9 +85,8 @@ bool AdSettings::parse(const std::string& text, AdSettings& out, std::string& er
     if (j.contains("fail")) {
         if (!j["fail"].is_array()) return error = "\"fail\" must be a list", false;
         for (const auto& f : j["fail"]) {
-            if (!f.is_string() || (f != "init" && f != "load" && f != "show"))
-                return error = "\"fail\" entries are \"init\", \"load\" or \"show\"", false;
-            setFail(s, f.get<std::string>());
+            if (!f.is_string() || !setFail(s, f.get<std::string>()))
+                return error = "\"fail\" entries are " + std::string(kFailures) + ", not " + f.dump(), false;
         }
     }
     if (j.contains("ads")) {
@@ -92,10 +104,18 @@ bool AdSettings::parse(const std::string& text, AdSettings& out, std::string& er
 
 void AdSettings::applyEnvironment() {
     if (const char* id = std::getenv("STRIKELINE_ADS_GAME_ID"); id && *id) gameId = id;
-    if (const char* f = std::getenv("STRIKELINE_ADS_FAIL")) {
+    if (const char* f = std::getenv("STRIKELINE_ADS_FAIL"); f && *f) {
+        // All or nothing: a misspelt step must not leave a test believing it failed the others.
+        AdSettings tried = *this;
         std::stringstream list(f);
         std::string item;
-        while (std::getline(list, item, ',')) setFail(*this, item);
+        while (std::getline(list, item, ','))
+            if (!setFail(tried, item)) {
+                Log::write("ads: STRIKELINE_ADS_FAIL=" + std::string(f) + " is refused: \"" + item + "\" is no failure step (known: " +
+                           kFailures + ")");
+                return;
+            }
+        *this = std::move(tried);
     }
 }
 

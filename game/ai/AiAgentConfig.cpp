@@ -2,6 +2,7 @@
 
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/StrictJson.h"
+#include "engine/scene/FieldRange.h"
 
 #include <cmath>
 #include <map>
@@ -30,13 +31,25 @@ bool AiAgentConfig::parse(const std::string& text, const std::string& label, AiA
                 return error = label + ": format: expected " + std::to_string(kFormat), false;
             continue;
         }
-        float* field = k == "maxTime" ? &c.maxTime : k == "maxDistance" ? &c.maxDistance : k == "dieforce" ? &c.dieforce : nullptr;
+        // Each field with its range, as component fields declare theirs.
+        struct Field {
+            const char* name;
+            float AiAgentConfig::*member;
+            sl::FieldRange range;
+        };
+        static const Field kFields[] = {
+            {"maxTime", &AiAgentConfig::maxTime, {0.01, 60, "s"}},
+            {"maxDistance", &AiAgentConfig::maxDistance, {0, 1000, "m"}},
+            {"dieforce", &AiAgentConfig::dieforce, {0, 100, "m/s"}},
+        };
+        const Field* field = nullptr;
+        for (const Field& f : kFields)
+            if (k == f.name) field = &f;
         if (!field) return error = label + ": " + k + ": unknown field", false;
         if (!it->is_number() || !std::isfinite(it->get<double>())) return error = label + ": " + k + ": expected a number", false;
-        *field = it->get<float>();
+        if (!field->range.contains(it->get<double>())) return error = label + ": " + k + ": " + field->range.outside(it->get<double>()), false;
+        c.*(field->member) = it->get<float>();
     }
-    if (!(c.maxTime > 0)) return error = label + ": maxTime: must be above 0", false;
-    if (c.maxDistance < 0) return error = label + ": maxDistance: must be 0 or more", false;
     out = c;
     return true;
 }

@@ -13,9 +13,9 @@ class AiAgentConfig {
 public:
     static constexpr int kFormat = 1;
 
-    float maxTime = 1;     // seconds between the chase state's re-planning checks, > 0
-    float maxDistance = 1; // metres the player must move (horizontally) before the chase re-plans, >= 0
-    float dieforce = 3;    // m/s given to the ragdoll's hips at death (vertical part)
+    float maxTime = 1;     // seconds between the chase state's re-planning checks, 0.01..60
+    float maxDistance = 1; // metres the player must move (horizontally) before the chase re-plans, 0..1000
+    float dieforce = 3;    // m/s given to the ragdoll's hips at death (vertical part), 0..100
 
     // The loaded asset for a data-relative file ("ai/soldier.json"), loaded once and shared.
     // nullptr with `error` naming the file and the field at fault.

@@ -25,7 +25,8 @@ bool validKey(const std::string& key) {
     return true;
 }
 
-bool readInt(const nlohmann::json& j, const char* name, int& out, bool required, const std::string& file,
+// A whole number in 0..max (the field's range, as component fields declare theirs).
+bool readInt(const nlohmann::json& j, const char* name, int& out, bool required, int max, const std::string& file,
              sl::LoadError& e) {
     auto it = j.find(name);
     if (it == j.end()) {
@@ -38,11 +39,11 @@ bool readInt(const nlohmann::json& j, const char* name, int& out, bool required,
         return false;
     }
     const auto v = it->get<long long>();
-    if (v < 0) {
-        e = {file, "", name, "must not be negative, got " + std::to_string(v)};
+    if (v < 0 || v > max || (it->is_number_unsigned() && it->get<unsigned long long>() > (unsigned long long)max)) {
+        e = {file, "", name, it->dump() + " is out of range (0.." + std::to_string(max) + ")"};
         return false;
     }
-    out = v > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(v);
+    out = int(v);
     return true;
 }
 
@@ -80,10 +81,12 @@ bool ItemLibrary::parse(const nlohmann::json& j, const std::string& file, Item& 
     }
     Item it;
     it.key = out.key;
-    if (!readInt(j, "id", it.id, true, file, e) || !readText(j, "itemName", it.itemName, true, file, e) ||
-        !readInt(j, "value", it.value, false, file, e) || !readInt(j, "slot", it.slot, false, file, e) ||
+    // id: the kind (ammunition 9..12); value: an index into the inventory's gun templates; slot:
+    // a weapon slot (0..2); quantity: rounds or pieces in one pickup.
+    if (!readInt(j, "id", it.id, true, 1000, file, e) || !readText(j, "itemName", it.itemName, true, file, e) ||
+        !readInt(j, "value", it.value, false, 1000, file, e) || !readInt(j, "slot", it.slot, false, 2, file, e) ||
         !readText(j, "icon", it.icon, true, file, e) || !readText(j, "model", it.model, false, file, e) ||
-        !readInt(j, "quantity", it.quantity, false, file, e))
+        !readInt(j, "quantity", it.quantity, false, 1000000, file, e))
         return false;
     auto t = j.find("itemType");
     if (t == j.end() || !t->is_string()) {

@@ -1,10 +1,13 @@
 // The house ad client's own switches: off, and the least time between two interstitials.
 #include "engine/ads/AdSettings.h"
 #include "engine/ads/HouseAdClient.h"
+#include "engine/scene/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,21 +28,46 @@ struct LoadProbe : sl::AdLoadListener {
 TEST(HouseAdSettings, TheSwitchAndTheIntervalAreReadAndCheckedWithTheirDefaults) {
     sl::AdSettings s;
     std::string error;
-    ASSERT_TRUE(sl::AdSettings::parse("{}", s, error)) << error;
+    ASSERT_TRUE(sl::AdSettings::parse(R"({"format":1})", s, error)) << error;
     EXPECT_TRUE(s.enabled);
     EXPECT_EQ(s.interstitialSeconds, 1.0f);
     EXPECT_EQ(s.interstitialInterval, 180.0f);
-    ASSERT_TRUE(sl::AdSettings::parse(R"({"enabled":false,"interstitialInterval":30})", s, error)) << error;
+    ASSERT_TRUE(sl::AdSettings::parse(R"({"format":1,"enabled":false,"interstitialInterval":30,"seed":4294967295})", s, error))
+        << error;
+    EXPECT_EQ(s.seed, 4294967295u);
     EXPECT_FALSE(s.enabled);
     EXPECT_EQ(s.interstitialInterval, 30.0f);
     struct Bad {
         const char* text;
         const char* names;
-    } bad[] = {{R"({"enabled":"no"})", "\"enabled\""}, {R"({"interstitialInterval":-1})", "\"interstitialInterval\""}};
+    } bad[] = {{R"({"format":1,"enabled":"no"})", "\"enabled\""},
+               {R"({"format":1,"interstitialInterval":-1})", "\"interstitialInterval\""},
+               {R"({"format":1,"seed":1,"seed":2})", "duplicate key 'seed'"},
+               {R"({"enabled":true})", "\"format\" is missing"},
+               {R"({"format":99})", "\"format\" 99 is not supported"},
+               {R"({"format":1,"seed":1099511627776})", "\"seed\" must be a whole number 0..4294967295"},
+               {R"({"format":1,"fail":["bogus"]})", "\"init\", \"load\", \"show\", not \"bogus\""}};
     for (const Bad& b : bad) {
         EXPECT_FALSE(sl::AdSettings::parse(b.text, s, error)) << b.text;
         EXPECT_NE(error.find(b.names), std::string::npos) << error;
     }
+}
+
+TEST(HouseAdSettings, AnUnknownFailureNameInTheEnvironmentIsRefusedNamingTheKnownOnes) {
+    std::vector<std::string> lines;
+    const int sink = sl::Log::addSink([&](const std::string& l) { lines.push_back(l); });
+    setenv("STRIKELINE_ADS_FAIL", "load,bogus", 1);
+    sl::AdSettings s;
+    s.applyEnvironment();
+    EXPECT_FALSE(s.failLoad); // all or nothing
+    EXPECT_FALSE(s.failInit || s.failShow);
+    setenv("STRIKELINE_ADS_FAIL", "init,show", 1);
+    s.applyEnvironment();
+    EXPECT_TRUE(s.failInit && s.failShow && !s.failLoad);
+    unsetenv("STRIKELINE_ADS_FAIL");
+    sl::Log::removeSink(sink);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"bogus\" is no failure step (known: \"init\", \"load\", \"show\")"), std::string::npos) << lines[0];
 }
 
 TEST(HouseAdClient, SwitchedOffItNeverInitialisesSoNothingIsAnsweredOrShown) {

@@ -76,6 +76,8 @@ TEST(AiAgentConfig, ParsesDefaultsAndNamesTheFieldAtFault) {
         {"{\"maxTime\":0}", "maxTime"},         {"{\"maxDistance\":-1}", "maxDistance"},
         {"{\"speed\":3}", "speed"},             {"{\"dieforce\":\"big\"}", "dieforce"},
         {"{\"format\":2}", "format"},           {"[1]", "expected an object"},
+        {"{\"maxTime\":1e308}", "maxTime: 1e+308 is out of range (0.01..60 s)"},
+        {"{\"dieforce\":1e38}", "dieforce: 1e+38 is out of range (0..100 m/s)"},
         {"{\"maxTime\":1,", "malformed"},
     };
     for (const Bad& b : bad) {

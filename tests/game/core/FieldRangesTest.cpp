@@ -1,4 +1,8 @@
 #include "game/GameComponents.h"
+#include "game/ai/AiAgentConfig.h"
+#include "game/inventory/ItemLibrary.h"
+
+#include "engine/ads/AdSettings.h"
 
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/EngineComponents.h"
@@ -58,6 +62,26 @@ TEST(ShippedData, EveryLevelAndPrefabLoadsWithNoRangeMessage) {
     }
     sl::Log::removeSink(sink);
     EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+// The other shipped data with ranges of its own: items, soldier tuning, the ad settings.
+TEST(ShippedData, ItemsAiTuningAndAdSettingsLoadInsideTheirRanges) {
+    for (const std::string& f : dataFiles("items")) {
+        SCOPED_TRACE(f);
+        game::Item item;
+        sl::LoadError e;
+        const std::string key = fs::path(f).stem().string();
+        EXPECT_TRUE(game::ItemLibrary::load(key, item, e)) << e.text();
+    }
+    for (const std::string& f : dataFiles("ai")) {
+        std::string error;
+        EXPECT_NE(game::AiAgentConfig::load(f, error), nullptr) << error;
+    }
+    fs::path ads;
+    std::string text, error;
+    ASSERT_TRUE(sl::DataPaths::resolve("ads/ads.json", ads, error) && sl::DataPaths::readFile(ads, text, error)) << error;
+    sl::AdSettings settings;
+    EXPECT_TRUE(sl::AdSettings::parse(text, settings, error)) << error;
 }
 
 // Values that once loaded without a word and then hung a level, allocated without bound or

@@ -284,7 +284,11 @@ TEST(ItemRecords, EveryShippedRecordLoadsAndBadOnesAreRefusedByField) {
                           Case{R"({"id": 9, "itemName": "x", "itemType": "Ammo"})", "icon"},
                           Case{R"({"id": 9, "itemName": "x", "icon": "", "itemType": "Ammo"})", "icon"},
                           Case{R"({"id": -1, "itemName": "x", "icon": "i", "itemType": "Ammo"})", "id"},
-                          Case{R"({"id": 9, "itemName": "x", "icon": "i", "itemType": "Ammo", "qty": 3})", "qty"}}) {
+                          Case{R"({"id": 9, "itemName": "x", "icon": "i", "itemType": "Ammo", "qty": 3})", "qty"},
+                          // past the declared ranges, refused rather than cut to fit
+                          Case{R"({"id": 9, "itemName": "x", "icon": "i", "quantity": 99999999999, "itemType": "Ammo"})", "quantity"},
+                          Case{R"({"id": 9, "itemName": "x", "icon": "i", "slot": 3, "itemType": "Weapon"})", "slot"},
+                          Case{R"({"id": 5000, "itemName": "x", "icon": "i", "itemType": "Ammo"})", "id"}}) {
         SCOPED_TRACE(c.json);
         Item out;
         sl::LoadError err;
@@ -292,11 +296,10 @@ TEST(ItemRecords, EveryShippedRecordLoadsAndBadOnesAreRefusedByField) {
         EXPECT_EQ(err.file, "items/bad.json");
         EXPECT_EQ(err.field, c.field);
     }
-    // a quantity past the 32-bit range saturates
     Item big;
-    ASSERT_TRUE(ItemLibrary::parse(nlohmann::json::parse(R"({"id": 9, "itemName": "x", "icon": "i", "quantity": 99999999999, "itemType": "Ammo"})"),
-                                   "items/big.json", big, e));
-    EXPECT_EQ(big.quantity, std::numeric_limits<int>::max());
+    ASSERT_FALSE(ItemLibrary::parse(nlohmann::json::parse(R"({"id": 9, "itemName": "x", "icon": "i", "quantity": 1000001, "itemType": "Ammo"})"),
+                                    "items/big.json", big, e));
+    EXPECT_EQ(e.message, "1000001 is out of range (0..1000000)");
     // names that would leave the items folder are not looked up
     EXPECT_FALSE(ItemLibrary::load("../levels/sandbox", a, e));
     EXPECT_EQ(ItemLibrary::get("missing_record"), nullptr);

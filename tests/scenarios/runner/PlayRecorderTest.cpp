@@ -260,9 +260,23 @@ TEST_F(PlayRecorderTest, OutputPathsThatCannotBeWrittenAreRefusedAtTheStart) {
         EXPECT_EQ(text.find("recording the play"), std::string::npos) << text;
     }
     if (fs::exists(dir / "readonly")) fs::permissions(dir / "readonly", fs::perms::owner_all);
+
     // No probe file is left behind.
     for (const auto& e : fs::recursive_directory_iterator(dir))
         EXPECT_EQ(e.path().string().find("probe"), std::string::npos) << e.path();
+}
+
+// A display that is named but not there is told as such, not as no display named.
+TEST_F(PlayRecorderTest, ADisplayThatIsNamedButNotThereIsNamed) {
+    const fs::path err = dir / "display.txt";
+    const std::string cmd = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:7391 " + std::string(STRIKELINE_BINARY) +
+                            " --level level1 >/dev/null 2>" + err.string();
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    std::ifstream in(err);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("no X server answers on DISPLAY=:7391"), std::string::npos) << text;
+    fs::remove(err);
 }
 #endif
 
