@@ -20,11 +20,14 @@ void Camera::describe(Describer& d) {
 Camera* Camera::main() {
     Scene* s = Scene::current();
     if (!s) return nullptr;
-    std::vector<SceneObject*> tagged;
-    s->findAllWithTag("MainCamera", tagged);
-    for (SceneObject* o : tagged)
-        if (Camera* c = o->getComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
-    return nullptr;
+    // Asked every frame by several behaviours: walks the objects without gathering them.
+    Camera* found = nullptr;
+    s->findWithTag("MainCamera", [&found](SceneObject& o) {
+        Camera* c = o.getComponent<Camera>();
+        if (c && c->isActiveAndEnabled()) found = c;
+        return found != nullptr;
+    });
+    return found;
 }
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world, glm::vec2 screen) const {

@@ -42,6 +42,14 @@ public:
     // The first active object with this name anywhere, or nullptr.
     SceneObject* findByName(const std::string& name) const;
     SceneObject* findWithTag(const std::string& tag) const;
+    // The first active object with this tag for which accept(SceneObject&) is true, in the order
+    // findAllWithTag lists them; nullptr when there is none. Allocates nothing.
+    template <class F>
+    SceneObject* findWithTag(const std::string& tag, F&& accept) const {
+        for (auto& o : mObjects)
+            if (o->tag == tag && o->mActiveInHierarchy && !o->mDestroyed && accept(*o)) return o.get();
+        return nullptr;
+    }
     void findAllWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
     const std::vector<SceneObject*>& roots() const { return mRoots; }
     std::size_t objectCount() const { return mObjects.size(); }
