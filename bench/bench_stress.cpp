@@ -4,8 +4,8 @@
 // thread's own CPU time, so that other work on a shared machine does not count.
 //   stress_frame_ms: T ms (target <= 2.0)            one whole frame (no rendering), with the
 //                                                    split by part and system printed after it
-//   stress_scaling: R ratio (target <= 0.15)         frame cost at 25/125, 50/250, 100/500 and
-//                                                    200/1000 soldiers/bullets against a straight
+//   stress_scaling: R ratio (target <= 0.15)         frame cost at 25/125, 50/250, 100/500,
+//                                                    200/1000 and 400/2000 soldiers/bullets against a straight
 //                                                    line fitted through them: the largest
 //                                                    residual as a share of the fitted cost
 //   scene_frame_allocations: N count (target <= 0)   heap allocations in the worst steady frame
@@ -191,12 +191,13 @@ int main(int argc, char** argv) {
 
     // Scaling: soldiers and bullets doubled together, fitted to a straight line in the scale.
     {
-        const int soldiers[] = {25, 50, 100, 200}, bullets[] = {125, 250, 500, 1000};
-        double cost[4], scale[4];
+        constexpr int kSizes = 5;
+        const int soldiers[kSizes] = {25, 50, 100, 200, 400}, bullets[kSizes] = {125, 250, 500, 1000, 2000};
+        double cost[kSizes], scale[kSizes];
         // Each size is played three times from its start, and its best is kept: a machine shared
         // with other work slows one run's memory traffic by up to a tenth at 200 soldiers, which
         // the thread's CPU time alone does not filter out.
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < kSizes; ++i) {
             cost[i] = 1e30;
             for (int run = 0; run < 3; ++run) {
                 Stress s(soldiers[i], bullets[i]);
@@ -206,19 +207,22 @@ int main(int argc, char** argv) {
             scale[i] = double(soldiers[i]) / 25.0;
         }
         double sx = 0, sy = 0, sxx = 0, sxy = 0;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < kSizes; ++i) {
             sx += scale[i];
             sy += cost[i];
             sxx += scale[i] * scale[i];
             sxy += scale[i] * cost[i];
         }
-        const double b = (4 * sxy - sx * sy) / (4 * sxx - sx * sx), a = (sy - b * sx) / 4;
+        const double b = (kSizes * sxy - sx * sy) / (kSizes * sxx - sx * sx), a = (sy - b * sx) / kSizes;
         double worst = 0;
-        for (int i = 0; i < 4; ++i) worst = std::max(worst, std::abs(cost[i] - (a + b * scale[i])) / (a + b * scale[i]));
+        for (int i = 0; i < kSizes; ++i) worst = std::max(worst, std::abs(cost[i] - (a + b * scale[i])) / (a + b * scale[i]));
         std::printf("stress_scaling: %.3f ratio (target <= 0.15)\n", worst);
         std::printf("stress_scaling_fit: cost = %.3f + %.3f ms per 25 soldiers and 125 bullets; measured", a, b);
-        for (int i = 0; i < 4; ++i) std::printf(" %d/%d %.3f ms;", soldiers[i], bullets[i], cost[i]);
+        for (int i = 0; i < kSizes; ++i) std::printf(" %d/%d %.3f ms;", soldiers[i], bullets[i], cost[i]);
         std::printf(" largest residual %.1f %%\n", worst * 100);
+        std::printf("stress_scaling_per_soldier: us per soldier per frame");
+        for (int i = 0; i < kSizes; ++i) std::printf(" %d: %.2f;", soldiers[i], 1000.0 * cost[i] / soldiers[i]);
+        std::printf("\n");
     }
     std::fflush(stdout);
     return status;
