@@ -1,6 +1,7 @@
 #include "app/WindowApp.h"
 
 #include "app/CrashReport.h"
+#include "app/HudPhysicalScale.h"
 #include "app/Inspector.h"
 #include "app/LogFile.h"
 #include "app/PlayRecorder.h"
@@ -23,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/AppPaths.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
@@ -37,6 +39,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include <algorithm>
@@ -192,9 +195,11 @@ FrameLoop playWindowed(const WindowOptions o) {
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
 #ifdef __EMSCRIPTEN__
-    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    // The page sizes the canvas; the frame loop sizes the window (its drawing buffer) to match.
+    Uint32 flags = SDL_WINDOW_OPENGL;
+#else
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
 #endif
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow("Strikeline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -352,6 +357,20 @@ FrameLoop playWindowed(const WindowOptions o) {
                 input.handle(e);
             }
             skipMotion = false;
+#ifdef __EMSCRIPTEN__
+            // The drawing buffer: the canvas's CSS size times the device's pixel ratio times the
+            // page's resolution setting (Module.pixelRatio). The window is kept in those pixels,
+            // so SDL hands mouse and touch positions over in the same pixels the frame is drawn in.
+            {
+                double cssW = 0, cssH = 0;
+                emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+                const double ratio = EM_ASM_DOUBLE({ return Module.pixelRatio || window.devicePixelRatio || 1; });
+                const int ww = std::max(1, int(std::lround(cssW * ratio))), wh = std::max(1, int(std::lround(cssH * ratio)));
+                int cw = 0, ch = 0;
+                SDL_GetWindowSize(window, &cw, &ch);
+                if (cssW > 0 && cssH > 0 && (cw != ww || ch != wh)) SDL_SetWindowSize(window, ww, wh);
+            }
+#endif
             SDL_GL_GetDrawableSize(window, &w, &h);
             const bool minimised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) || w <= 0 || h <= 0;
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -371,8 +390,13 @@ FrameLoop playWindowed(const WindowOptions o) {
                     const Uint32 mode = v.windowMode == sl::DisplaySettings::Fullscreen   ? SDL_WINDOW_FULLSCREEN
                                         : v.windowMode == sl::DisplaySettings::Borderless ? SDL_WINDOW_FULLSCREEN_DESKTOP
                                                                                           : 0;
+#ifndef __EMSCRIPTEN__
+                    // (A page's size and full screen belong to the page.)
                     if (v.width > 0 && v.height > 0 && !capture) SDL_SetWindowSize(window, v.width, v.height);
                     if (!capture) SDL_SetWindowFullscreen(window, mode);
+#else
+                    (void)mode;
+#endif
                 }
                 appliedRevision = sl::DisplaySettings::revision();
             }
@@ -422,6 +446,12 @@ FrameLoop playWindowed(const WindowOptions o) {
             sl::UISystem::setKeyboardNavigation(!captured && !capture);
 
             sl::RenderSettings::setQuality(sl::QualitySettings::qualityLevel());
+#ifdef __EMSCRIPTEN__
+            // The HUD at a finger's size on a phone's small screen (the page's CSS size tells it).
+            double cssW = 0, cssH = 0;
+            emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+            sl::Canvas::setUserScale(sl::DisplaySettings::values().hudScale * HudPhysicalScale::forCssSize(cssW, cssH));
+#endif
             sl::Input::beginFrame(dt);
             sl::Scene* scene = sl::SceneManager::currentScene();
             sl::RenderSystem* rs = scene ? &scene->system<sl::RenderSystem>() : nullptr;

@@ -10,11 +10,10 @@ target_link_options(strikeline PRIVATE
   -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -lidbfs.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${_font}@/data/fonts/DejaVuSans.ttf"
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js")
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js")
 # Relink when the data or the page's scripts change.
 file(GLOB_RECURSE _data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
-set_property(TARGET strikeline APPEND PROPERTY LINK_DEPENDS ${_data} ${CMAKE_SOURCE_DIR}/web/pre.js ${CMAKE_SOURCE_DIR}/web/library.js)
+set_property(TARGET strikeline APPEND PROPERTY LINK_DEPENDS ${_data} ${CMAKE_SOURCE_DIR}/web/pre.js)
 
 set(_page web/index.html web/sw.js web/manifest.webmanifest dist/linux/org.strikeline.Strikeline.svg)
 set(_out "")
