@@ -93,6 +93,126 @@ bool parseTransition(Ctx& c, const json& j, const std::string& where, const Anim
     return true;
 }
 
+// ---- variants: a controller that names a base controller and lays its own parts over it ----
+
+constexpr int kMaxBaseDepth = 8;
+
+// The layer's name as the parser gives it: its own, or "Layer<index>".
+std::string layerName(const json& layer, std::size_t index) {
+    if (layer.is_object() && layer.contains("name") && layer["name"].is_string()) return layer["name"].get<std::string>();
+    return "Layer" + std::to_string(index);
+}
+
+json* namedEntry(json& list, const std::string& name, bool layers) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        json& e = list[i];
+        if (!e.is_object()) continue;
+        if (layers ? layerName(e, i) == name : (e.contains("name") && e["name"] == name)) return &e;
+    }
+    return nullptr;
+}
+
+bool appendAll(Ctx& c, json& dst, const json& src, const std::string& where) {
+    if (!src.is_array()) return c.fail(where, "expected a list");
+    if (!dst.is_array()) dst = json::array();
+    for (const json& e : src) dst.push_back(e);
+    return true;
+}
+
+bool overlayState(Ctx& c, json& state, const json& sj, const std::string& sw) {
+    for (auto it = sj.begin(); it != sj.end(); ++it) {
+        if (it.key() == "events") {
+            if (!appendAll(c, state["events"], *it, sw + ".events")) return false;
+        } else {
+            state[it.key()] = *it;
+        }
+    }
+    return true;
+}
+
+bool overlayLayer(Ctx& c, json& layer, const json& lj, const std::string& lw) {
+    for (auto it = lj.begin(); it != lj.end(); ++it) {
+        if (it.key() == "transitions") {
+            if (!appendAll(c, layer["transitions"], *it, lw + ".transitions")) return false;
+        } else if (it.key() == "states") {
+            if (!it->is_array()) return c.fail(lw + ".states", "expected a list");
+            json& states = layer["states"];
+            if (!states.is_array()) states = json::array();
+            for (std::size_t si = 0; si < it->size(); ++si) {
+                const json& sj = (*it)[si];
+                const std::string sw = lw + ".states[" + std::to_string(si) + "]";
+                if (!sj.is_object() || !sj.contains("name") || !sj["name"].is_string())
+                    return c.fail(sw + ".name", "missing");
+                if (json* base = namedEntry(states, sj["name"].get<std::string>(), false)) {
+                    if (!overlayState(c, *base, sj, sw)) return false;
+                } else {
+                    states.push_back(sj);
+                }
+            }
+        } else {
+            layer[it.key()] = *it;
+        }
+    }
+    return true;
+}
+
+// Lays `variant` over `base`, both controller documents.
+bool overlay(Ctx& c, json& base, const json& variant) {
+    for (auto it = variant.begin(); it != variant.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "base") continue;
+        if (key == "parameters") {
+            if (!appendAll(c, base["parameters"], *it, "parameters")) return false;
+        } else if (key == "layers") {
+            if (!it->is_array()) return c.fail("layers", "expected a list");
+            json& layers = base["layers"];
+            if (!layers.is_array()) layers = json::array();
+            for (std::size_t li = 0; li < it->size(); ++li) {
+                const json& lj = (*it)[li];
+                const std::string lw = "layers[" + std::to_string(li) + "]";
+                if (!lj.is_object() || !lj.contains("name") || !lj["name"].is_string())
+                    return c.fail(lw + ".name", "a variant names each layer it changes or adds");
+                if (json* target = namedEntry(layers, lj["name"].get<std::string>(), true)) {
+                    if (!overlayLayer(c, *target, lj, lw)) return false;
+                } else {
+                    layers.push_back(lj);
+                }
+            }
+        } else {
+            base[key] = *it;
+        }
+    }
+    return true;
+}
+
+// Replaces a document that names a base by the base with the document laid over it; a base may
+// name a base of its own. `chain` holds the files being read (cycles).
+bool resolveBase(Ctx& c, json& root, std::vector<std::string>& chain) {
+    if (!root.is_object() || !root.contains("base")) return true;
+    if (!root["base"].is_string()) return c.fail("base", "expected the data-relative file of a controller");
+    const std::string name = root["base"].get<std::string>();
+    if (std::find(chain.begin(), chain.end(), name) != chain.end())
+        return c.fail("base", "'" + name + "' is its own base");
+    if (int(chain.size()) >= kMaxBaseDepth) return c.fail("base", "bases nested too deep");
+    std::string path, text, error;
+    if (!resolveAnimDataPath(name, path, error)) return c.fail("base", error);
+    if (!readAnimDataFile(path, text)) return c.fail("base", path + ": cannot be read");
+    json base;
+    try {
+        base = json::parse(text);
+    } catch (const std::exception& e) {
+        return c.fail("base", path + ": not valid JSON: " + e.what());
+    }
+    chain.push_back(name);
+    Ctx inner{path, c.error};
+    if (!resolveBase(inner, base, chain)) return false;
+    chain.pop_back();
+    if (!base.is_object()) return c.fail("base", path + ": expected an object");
+    if (!overlay(c, base, root)) return false;
+    root = std::move(base);
+    return true;
+}
+
 } // namespace
 
 int AnimatorController::findParameter(const std::string& name) const {
@@ -119,9 +239,11 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const std::s
         c.fail("(file)", std::string("not valid JSON: ") + e.what());
         return nullptr;
     }
+    if (!root.is_object()) return c.fail("(file)", "expected an object"), nullptr;
+    std::vector<std::string> chain{source};
+    if (!resolveBase(c, root, chain)) return nullptr;
     auto ctl = std::make_shared<AnimatorController>();
     ctl->source = source;
-    if (!root.is_object()) return c.fail("(file)", "expected an object"), nullptr;
     if (root.contains("parameters")) {
         if (!root["parameters"].is_array()) return c.fail("parameters", "expected a list"), nullptr;
         for (std::size_t i = 0; i < root["parameters"].size(); ++i) {

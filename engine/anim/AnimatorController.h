@@ -107,6 +107,12 @@ public:
     int findState(int layer, const std::string& name) const;
 
     // Parses a controller; on error returns null and sets `error` to "<source>: <field>: <reason>".
+    // A controller may be a variant of another: "base": "anim/enemy.json" reads that file (and
+    // its own base, up to 8 deep) and lays the rest over it. Its "parameters" are added to the
+    // base's; each of its "layers" names a layer: a layer of the base by that name takes the
+    // variant's keys, its "transitions" are added, and its "states" either name a state of the
+    // layer, which takes their keys and adds their "events", or are added as new states; a layer
+    // the base lacks is added whole. Any other key replaces the base's.
     static std::shared_ptr<const AnimatorController> parse(const std::string& json, const std::string& source,
                                                            std::string& error,
                                                            const ClipLibrary& clips = ClipLibrary::instance());

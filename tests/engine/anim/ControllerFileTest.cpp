@@ -3,6 +3,7 @@
 #include "engine/anim/AnimDataPath.h"
 #include "engine/anim/ClipLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace sl;
@@ -91,4 +92,72 @@ TEST_F(AnimFixture, AnimatorWithABadControllerFileLogsAndStaysStill) {
     EXPECT_TRUE(logged);
     a.setBool("x", true); // harmless
     EXPECT_EQ(a.getCurrentStateInfo(0).name, "");
+}
+
+TEST(ControllerFile, AVariantLaysItsPartsOverItsBase) {
+    std::string error;
+    auto base = AnimatorController::load("anim/enemy.json", error);
+    ASSERT_TRUE(base) << error;
+    auto v = AnimatorController::parse(R"({"base": "anim/enemy.json",
+        "parameters": [{"name": "wave", "type": "trigger"}],
+        "layers": [{"name": "Base", "states": [{"name": "Crouch", "speed": 2},
+                                               {"name": "Attacked", "events": [{"time": 0.5, "name": "Ouch"}]},
+                                               {"name": "Wave", "clip": "idle"}],
+                    "transitions": [{"from": "any", "to": "Wave", "conditions": [{"parameter": "wave"}]}]},
+                   {"name": "Extra", "weight": 0.5, "states": [{"name": "Still"}]}]})",
+                                       "variant.json", error);
+    ASSERT_TRUE(v) << error;
+    ASSERT_EQ(v->parameters.size(), base->parameters.size() + 1);
+    EXPECT_EQ(v->parameters.back().name, "wave");
+    ASSERT_EQ(v->layers.size(), base->layers.size() + 1);
+    EXPECT_EQ(v->layers.back().name, "Extra");
+    const AnimatorLayer& b = base->layers[0];
+    const AnimatorLayer& l = v->layers[0];
+    ASSERT_EQ(l.states.size(), b.states.size() + 1);
+    EXPECT_EQ(l.states.back().name, "Wave");
+    EXPECT_EQ(l.anyTransitions.size(), b.anyTransitions.size() + 1);
+    EXPECT_EQ(l.states[v->findState(0, "Crouch")].speed, 2.0f);
+    const auto& before = b.states[base->findState(0, "Attacked")].events;
+    const auto& after = l.states[v->findState(0, "Attacked")].events;
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const AnimationEventKey& e) { return e.name == "Ouch"; }));
+    // What the variant leaves alone is the base's.
+    EXPECT_EQ(v->layers[1].states.size(), base->layers[1].states.size());
+    EXPECT_EQ(l.states[v->findState(0, "Crouch")].length, b.states[base->findState(0, "Crouch")].length);
+}
+
+TEST(ControllerFile, TheKnockoutSoldierIsTheSoldierWhoseHitEndsInDeath) {
+    std::string error;
+    auto soldier = AnimatorController::load("anim/enemy.json", error);
+    auto knockout = AnimatorController::load("anim/enemy_knockout.json", error);
+    ASSERT_TRUE(soldier && knockout) << error;
+    ASSERT_EQ(knockout->layers.size(), soldier->layers.size());
+    for (std::size_t li = 0; li < soldier->layers.size(); ++li) {
+        ASSERT_EQ(knockout->layers[li].states.size(), soldier->layers[li].states.size());
+        for (std::size_t si = 0; si < soldier->layers[li].states.size(); ++si) {
+            const AnimatorState& s = soldier->layers[li].states[si];
+            const AnimatorState& k = knockout->layers[li].states[si];
+            EXPECT_EQ(k.name, s.name);
+            EXPECT_EQ(k.length, s.length);
+            EXPECT_EQ(k.events.size(), s.events.size() + (li == 0 && s.name == "Attacked" ? 1 : 0)) << s.name;
+        }
+    }
+    const auto& hit = knockout->layers[0].states[knockout->findState(0, "Attacked")].events;
+    EXPECT_TRUE(std::any_of(hit.begin(), hit.end(), [](const AnimationEventKey& e) { return e.name == "DeathBY" && e.time == 0.9f; }));
+}
+
+TEST(ControllerFile, ABadBaseIsNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"base": 3})", "v.json: base: expected the data-relative file"},
+        {R"({"base": "anim/nosuch.json"})", "v.json: base: "},
+        {R"({"base": "../outside.json"})", "v.json: base: "},
+        {R"({"base": "anim/enemy.json", "layers": [{"states": []}]})", "v.json: layers[0].name: a variant names each layer"},
+        {R"({"base": "anim/enemy.json", "layers": [{"name": "Base", "states": [{"name": "Crouch", "events": 1}]}]})",
+         "v.json: layers[0].states[0].events: expected a list"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(AnimatorController::parse(text, "v.json", error)) << text;
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+    }
 }
