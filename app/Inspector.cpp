@@ -10,7 +10,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 
-#include <DetourNavMesh.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -194,19 +193,10 @@ void Inspector::addDebugDrawing(sl::Scene* scene, sl::Renderer& renderer) {
         const sl::NavigationSystem* nav = scene->findSystem<sl::NavigationSystem>();
         const sl::NavMesh* mesh = nav ? nav->navMesh() : nullptr;
         if (!mesh) return;
-        const dtNavMesh& dm = mesh->detour();
-        for (int t = 0; t < dm.getMaxTiles(); ++t) {
-            const dtMeshTile* tile = dm.getTile(t);
-            if (!tile || !tile->header) continue;
-            for (int p = 0; p < tile->header->polyCount; ++p) {
-                const dtPoly& poly = tile->polys[p];
-                for (int j = 0; j < poly.vertCount; ++j) {
-                    const float* a = &tile->verts[poly.verts[j] * 3];
-                    const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
-                    renderer.debugLine({a[0], a[1] + 0.05f, a[2]}, {b[0], b[1] + 0.05f, b[2]}, {0.2f, 0.6f, 1, 1});
-                }
-            }
-        }
+        mesh->edges(mNavEdges);
+        const glm::vec3 lift(0, 0.05f, 0); // just above the surface it outlines
+        for (std::size_t i = 0; i + 1 < mNavEdges.size(); i += 2)
+            renderer.debugLine(mNavEdges[i] + lift, mNavEdges[i + 1] + lift, {0.2f, 0.6f, 1, 1});
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <glm/vec3.hpp>
+
+#include <vector>
+
 namespace sl {
 class Renderer;
 class Scene;
@@ -30,4 +34,5 @@ private:
     bool mReady = false;
     bool mVisible = false;
     const void* mSelected = nullptr; // a scene object, compared by address only
+    std::vector<glm::vec3> mNavEdges; // the navigation mesh's sides, kept between frames
 };

@@ -126,4 +126,22 @@ std::unique_ptr<NavMesh> NavMesh::fromData(std::vector<unsigned char> data, std:
 
 NavMesh::~NavMesh() { dtFreeNavMesh(mMesh); }
 
+void NavMesh::edges(std::vector<glm::vec3>& out) const {
+    out.clear();
+    const dtNavMesh& dm = *mMesh;
+    for (int t = 0; t < dm.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = dm.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            for (int j = 0; j < poly.vertCount; ++j) {
+                const float* a = &tile->verts[poly.verts[j] * 3];
+                const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
+                out.emplace_back(a[0], a[1], a[2]);
+                out.emplace_back(b[0], b[1], b[2]);
+            }
+        }
+    }
+}
+
 } // namespace sl

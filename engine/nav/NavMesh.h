@@ -31,6 +31,10 @@ public:
     const std::vector<unsigned char>& data() const { return mData; }
     int polygonCount() const { return mPolygons; }
     int tileCount() const { return mTiles; }
+    // Every side of every polygon of the mesh as a pair of world-space points (metres), for
+    // debug views: out[2i] and out[2i+1] are the ends of side i. Writes into `out`, which keeps
+    // its storage.
+    void edges(std::vector<glm::vec3>& out) const;
     // World-space bounds of the walkable surface, metres.
     glm::vec3 boundsMin() const { return mBoundsMin; }
     glm::vec3 boundsMax() const { return mBoundsMax; }

@@ -124,3 +124,20 @@ TEST_F(NavScene, RotatedBoxBlocksItsRotatedFootprint) {
     // Inside the footprint an unrotated box would have, but clear of the turned one.
     EXPECT_TRUE(nav.samplePosition({4, 0, 0}, 0.2f).has_value());
 }
+
+TEST_F(NavScene, TheMeshListsItsPolygonSidesForDebugViews) {
+    nav.setBuildInput(navtest::floorWithWall());
+    ASSERT_TRUE(nav.bake());
+    const NavMesh* mesh = nav.navMesh();
+    ASSERT_NE(mesh, nullptr);
+    std::vector<glm::vec3> edges{glm::vec3(99.0f)}; // whatever was there goes
+    mesh->edges(edges);
+    ASSERT_GE(edges.size(), std::size_t(mesh->polygonCount()) * 6); // three sides at least per polygon
+    EXPECT_EQ(edges.size() % 2, 0u);
+    const glm::vec3 slack(0.01f);
+    for (const glm::vec3& p : edges) {
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, mesh->boundsMin() - slack)) &&
+                    glm::all(glm::lessThanEqual(p, mesh->boundsMax() + slack)));
+        EXPECT_NEAR(p.y, 0.0f, 0.3f); // all on the floor: the wall's top is too narrow to walk
+    }
+}
