@@ -1,7 +1,7 @@
 // Rendering costs: culling a large level on the CPU, and whole frames of a level-sized scene
 // at 1280 x 720 on whatever OpenGL the machine has (llvmpipe on machines without a GPU).
 #include "engine/input/Input.h"
-#include "engine/physics/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"

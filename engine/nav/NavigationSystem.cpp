@@ -13,7 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
 #endif
 

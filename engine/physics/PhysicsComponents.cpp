@@ -7,7 +7,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/physics/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/WheelVehicle.h"
 #include "engine/scene/ComponentRegistry.h"

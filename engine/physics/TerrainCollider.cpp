@@ -1,7 +1,7 @@
 #include "engine/physics/TerrainCollider.h"
 
 #include "engine/physics/PhysicsRecords.h"
-#include "engine/physics/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/SceneObject.h"
 

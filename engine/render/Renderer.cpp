@@ -1,7 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/anim/BoneShape.h"
-#include "engine/physics/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorAdjustments.h"
 #include "engine/render/DepthOfField.h"

@@ -6,7 +6,7 @@
 #include "game/player/Terrainchecker.h"
 
 #include "engine/physics/Physics.h"
-#include "engine/physics/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/scene/Layers.h"
 
 namespace game {

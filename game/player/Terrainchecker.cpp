@@ -1,6 +1,6 @@
 #include "game/player/Terrainchecker.h"
 
-#include "engine/physics/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/SceneObject.h"
 

@@ -1,7 +1,7 @@
 #include "PhysicsFixture.h"
 
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Humanoid.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DepthOfField.h"
 #include "engine/render/Light.h"

@@ -11,7 +11,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Humanoid.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Terrain.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"

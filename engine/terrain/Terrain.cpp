@@ -1,4 +1,4 @@
-#include "engine/physics/Terrain.h"
+#include "engine/terrain/Terrain.h"
 
 #include "engine/scene/SceneObject.h"
 
