@@ -89,6 +89,7 @@ void AudioSource::playOneShotAt(const std::string& clipName, const glm::vec3& po
     ++mPlayCount;
     mLastClip = clipName;
     mLastVolume = std::clamp(volumeScale, 0.0f, 1.0f) * std::clamp(volume, 0.0f, 1.0f);
+    mLastPosition = position;
     AudioDevice::play(clipName, position, spatial, mLastVolume, minDistance, maxDistance);
     if (sOneShotListener) sOneShotListener(*this, clipName);
 }

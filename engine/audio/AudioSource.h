@@ -45,6 +45,8 @@ public:
     int playCount() const { return mPlayCount; }
     const std::string& lastClip() const { return mLastClip; }
     float lastVolume() const { return mLastVolume; }
+    // World point the last one-shot was heard from (metres).
+    const glm::vec3& lastPosition() const { return mLastPosition; }
 
     // Engine use: keeps a running loop at the object's position, volume and pitch.
     void updateLoop();
@@ -67,6 +69,7 @@ private:
     int mPlayCount = 0;
     std::string mLastClip;
     float mLastVolume = 0;
+    glm::vec3 mLastPosition{0.0f};
     int mLoopVoice = -1;
 };
 

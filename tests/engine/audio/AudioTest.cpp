@@ -129,3 +129,53 @@ TEST(AudioSource, LoopRunsUntilStoppedOrDisabled) {
     EXPECT_EQ(AudioDevice::activeVoices(), 0);
     AudioDevice::close();
 }
+
+namespace {
+
+// Zero crossings per second over [from, to) seconds: noise crosses thousands of times a second,
+// a low tone or a voice's pitch a few hundred.
+double crossingsPerSecond(const AudioClip& c, double from, double to) {
+    const auto a = std::size_t(from * c.sampleRate), b = std::min(c.samples.size(), std::size_t(to * c.sampleRate));
+    int n = 0;
+    for (std::size_t i = a + 1; i < b; ++i) n += (c.samples[i] >= 0) != (c.samples[i - 1] >= 0);
+    return b > a ? n / (double(b - a) / c.sampleRate) : 0.0;
+}
+std::size_t peakAt(const AudioClip& c) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < c.samples.size(); ++i)
+        if (std::abs(int(c.samples[i])) > std::abs(int(c.samples[at]))) at = i;
+    return at;
+}
+
+} // namespace
+
+// A shot is a sharp noisy transient with a tail, not a tone; a bullet's crack is a snap; a cry
+// is a pitched voice that lasts.
+TEST(SoundSynth, TheFightsSoundsHaveTheShapesOfWhatTheyAre) {
+    const int rate = 22050;
+    for (const char* n : {"shot", "shot_enemy", "shot_sniper"}) {
+        SCOPED_TRACE(n);
+        const AudioClip c = SoundSynth::make(n, rate);
+        EXPECT_LT(double(peakAt(c)) / rate, 0.006);
+        EXPECT_GT(crossingsPerSecond(c, 0, 0.03), 3000.0);
+        const double head = rms(c, 0, std::size_t(0.03 * rate)), tail = rms(c, std::size_t(0.1 * rate), std::size_t(0.3 * rate));
+        EXPECT_LT(tail, head / 3) << "no decay";
+        EXPECT_GT(tail, head / 100) << "no tail";
+    }
+    const AudioClip crack = SoundSynth::make("bullet_crack", rate);
+    EXPECT_LT(double(peakAt(crack)) / rate, 0.005);
+    EXPECT_GT(crossingsPerSecond(crack, 0, 0.03), 8000.0);
+    for (const char* n : {"hurt_player", "hurt_enemy", "death_player", "death_enemy", "alarm_call"}) {
+        SCOPED_TRACE(n);
+        const AudioClip c = SoundSynth::make(n, rate);
+        EXPECT_GE(c.seconds(), 0.25f);
+        EXPECT_LT(crossingsPerSecond(c, 0.05, c.seconds()), 2500.0) << "not a voice";
+    }
+    for (const char* n : {"impact_flesh", "impact_metal", "impact_wood", "impact_stone", "impact_water", "impact_glass",
+                          "impact_ground"}) {
+        SCOPED_TRACE(n);
+        const AudioClip c = SoundSynth::make(n, rate);
+        EXPECT_LT(double(peakAt(c)) / rate, 0.03) << "an impact starts at once";
+        EXPECT_LE(c.seconds(), 0.6f);
+    }
+}

@@ -122,6 +122,11 @@ TEST_F(FightSounds, ABulletPassingWithinTwoMetresOfTheHeadCracksOnceFromItsSide)
         gun->StopFiring();
         frames(40); // 1000 m/s: past the head in the second frame; the gun ready again after
         EXPECT_EQ(heard.count("bullet_crack") - before, c.crack ? 1 : 0); // once per bullet, not per frame
+        // Heard from the bullet's path beside the head: the side it passed on, not the head itself.
+        if (c.crack && audio->lastClip() == "bullet_crack") {
+            EXPECT_NEAR(audio->lastPosition().x, 0.0f, 0.01f);
+            EXPECT_NEAR(audio->lastPosition().z, 30.0f, 0.01f);
+        }
     }
     EXPECT_EQ(heard.count("shot"), 3);
 }
