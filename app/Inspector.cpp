@@ -37,8 +37,10 @@ public:
     void fieldRef(const char* name, sl::FieldRef ref, const sl::FieldRange& range) override {
         mRange = &range;
         std::visit([&](auto&& f) { show(name, f); }, ref);
-        // Whatever a widget let through (typed text, a list edited elsewhere) ends inside the range.
-        sl::clampField(ref, range);
+        // An edit ends inside the range whatever the widget let through (typed text); a value is
+        // never changed by merely being shown.
+        if (ImGui::IsItemEdited() && sl::clampField(ref, range))
+            sl::Log::write(std::string("inspector: ") + name + " was clamped to its range (" + range.text() + ")");
         if (range.bounded() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", range.text().c_str());
     }
     void operationRef(const char* name, const sl::OperationRef& op) override {
