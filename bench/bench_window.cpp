@@ -5,7 +5,8 @@
 // figures come from a second run of this program with LP_NUM_THREADS=4 (the software
 // renderer's worker count is fixed when its context is made). render_shadow_fragments counts
 // the shadow pass's fragment shader invocations with a pipeline-statistics query: the stable
-// figure where wall times are noisy.
+// figure where wall times are noisy. render_window_levels_ms is the slowest frame among every
+// level of the build list, the menus and the stress level (one line per level before it).
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/QualitySettings.h"
 #include "engine/assets/SceneManager.h"
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +135,43 @@ long shadowFragments() {
     return most;
 }
 
+// Mean wall time of a frame (swap and the wait for it included) of every playable level of the
+// build list, the menus and the stress level, after a second of settling; printed one line per
+// level, the worst returned. -1 when none loads.
+double levelFrames() {
+    Window& w = window();
+    if (!w.ok) return -1;
+    std::vector<std::string> names;
+    for (const auto& e : sl::SceneManager::buildList().entries()) names.push_back(e.name);
+    names.push_back("stress");
+    double worst = -1;
+    std::string worstName;
+    std::vector<std::uint8_t> px;
+    for (const std::string& name : names) {
+        if (!sl::SceneManager::loadScene(name)) {
+            std::printf("render_window_level %s: does not load\n", name.c_str());
+            continue;
+        }
+        sl::RenderSettings::setQuality(sl::QualitySettings::qualityLevel());
+        sl::Input::setScreenSize(W, H);
+        for (int i = 0; i < 60; ++i) frame(w); // the first frame bakes the navigation mesh
+        w.renderer.readPixels(1, 1, px);
+        const int frames = 60;
+        double best = 1e30;
+        for (int round = 0; round < 3; ++round) {
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < frames; ++i) frame(w);
+            w.renderer.readPixels(1, 1, px);
+            best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames);
+        }
+        std::printf("render_window_level %s: %.2f ms per frame, %d draw calls\n", name.c_str(), best, w.renderer.stats().drawCalls);
+        if (best > worst) worst = best, worstName = name;
+    }
+    if (worst >= 0) std::printf("render_window_levels_worst: %s\n", worstName.c_str());
+    sl::SceneManager::loadScene("sandbox");
+    return worst;
+}
+
 // Runs this program again with LP_NUM_THREADS=4 and reads its two figures.
 bool fourThreadFigures(double& shadows, double& noShadows) {
     char self[4096];
@@ -184,6 +223,8 @@ int main(int argc, char** argv) {
     if (without >= 0) std::printf("render_window_720p_noshadows_ms: %.2f ms (target <= 16.7)\n", without);
     const long fragments = shadowFragments();
     if (fragments >= 0) std::printf("render_shadow_fragments: %ld fragments (target <= 2250000)\n", fragments);
+    const double levels = levelFrames();
+    if (levels >= 0) std::printf("render_window_levels_ms: %.2f ms (target <= 16.7)\n", levels);
     double s4 = 0, n4 = 0;
     if (fourThreadFigures(s4, n4)) {
         std::printf("render_window_720p_4threads_ms: %.2f ms (target <= 33)\n", s4);
