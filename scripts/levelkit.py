@@ -148,7 +148,7 @@ def training_panel():
 
 
 def common(name, sky, sun, ground, player_pos, player_yaw, guns, objects, templates, extra_player=None, hud_extra=None,
-           fov_far=260, hud_children=None):
+           fov_far=260, hud_children=None, objective="Reach the green goal"):
     objs = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -8],
          "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "nearClip": 0.1, "farClip": fov_far, "cullingMask": 4294934527}}]},
@@ -170,7 +170,11 @@ def common(name, sky, sun, ground, player_pos, player_yaw, guns, objects, templa
     hud = {"prefab": "prefabs/hud.json", "name": "HUD",
            "overrides": {"./HealthBar:HealthBar": {"pointsystem": "/Goal:CheckWin"},
                          "./WinPanel/Card/Continue:Button": {"onClick": [{"target": "/Goal:CheckWin", "op": "GotoMain"}]},
-                         "./ScopeChooser:ScopeDropdown": {"DropOptions": ["NoScope", "2Xscope", "4Xscope"], "icon": ["", "", ""]}}}
+                         "./ScopeChooser:ScopeDropdown": {"DropOptions": ["NoScope", "2Xscope", "4Xscope"], "icon": ["", "", ""]},
+                         # the way to the goal: the objective line and the minimap's arrow
+                         "./ObjectiveLine:ObjectiveLine": {"goal": "/Goal", "goalText": objective},
+                         "./Minimap/GoalArrow:MinimapGoalArrow": {"goal": "/Goal", "player": "/Player",
+                                                                  "mapCamera": "/MinimapCamera:Camera"}}}
     if hud_extra: hud["overrides"].update(hud_extra)
     if hud_children: hud["children"] = list(hud_children)
     objs.append(hud)

@@ -1,6 +1,9 @@
 #include "engine/render/TextureGenerator.h"
 
+#include <glm/glm.hpp>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 
 namespace sl {
@@ -73,7 +76,9 @@ const std::vector<std::string>& TextureGenerator::names() {
     static const std::vector<std::string> n{"checker",   "grid",      "noise",      "stripes",    "bricks",
                                             "dots",      "white",     "circle",     "ring",       "rounded",
                                             "gun_rifle", "gun_smg",   "gun_pistol", "gun_sniper", "gun_empty",    "scope",
-                                            "item_ammo", "item_medikit", "item_scope", "item_drink", "item_key",  "clear"};
+                                            "item_ammo", "item_medikit", "item_scope", "item_drink", "item_key",  "clear",
+                                            "arrow",     "arrow_45",  "arrow_90",   "arrow_135",  "arrow_180",
+                                            "arrow_225", "arrow_270", "arrow_315"};
     return n;
 }
 
@@ -120,6 +125,17 @@ bool TextureGenerator::make(const std::string& name, int size, std::vector<std::
                 const float d = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
                 lum = 0.0f;
                 alpha = std::clamp((d - 0.9f) / 0.08f, 0.0f, 1.0f);
+            } else if (name.rfind("arrow", 0) == 0) {
+                // An arrowhead notched at its foot, pointing up as the UI draws it ("arrow") or
+                // turned counter-clockwise by the degrees its name ends in, for markers that show
+                // a direction in eight steps.
+                const float turn = name.size() > 6 ? glm::radians(float(std::atoi(name.c_str() + 6))) : 0.0f;
+                const float cu = u - 0.5f, cv = v - 0.5f, c = std::cos(turn), sn = std::sin(turn);
+                const float au = cu * c + cv * sn, av = -cu * sn + cv * c + 0.5f; // into the upright arrow
+                const float du = std::abs(au);
+                const bool head = av >= 0.05f && av <= 0.95f && du <= 0.4f * (0.95f - av) / 0.9f;
+                const bool notch = av < 0.05f + 0.25f * (1.0f - du / 0.4f);
+                alpha = head && !notch ? 1.0f : 0.0f;
             } else if (name == "clear") {
                 alpha = 0.0f;
             } else if (name == "rounded") {

@@ -5,8 +5,10 @@
 #include "game/flow/GameComplete.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/MinMapFollow.h"
+#include "game/flow/MinimapGoalArrow.h"
 #include "game/flow/NewBehaviourScript.h"
 #include "game/flow/ObjectiveHint.h"
+#include "game/flow/ObjectiveLine.h"
 #include "game/flow/ScoreTextScript.h"
 #include "game/flow/TrainingCourse.h"
 #include "game/flow/TrainingStep.h"
@@ -26,6 +28,8 @@ void FlowComponents::registerAll() {
     sl::ComponentRegistry::add<MinMapFollow>();
     sl::ComponentRegistry::add<TrainingStep>();
     sl::ComponentRegistry::add<TrainingCourse>();
+    sl::ComponentRegistry::add<ObjectiveLine>();
+    sl::ComponentRegistry::add<MinimapGoalArrow>();
 }
 
 } // namespace game

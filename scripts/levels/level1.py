@@ -87,4 +87,4 @@ def build():
                   hud_extra={"./ScopeChooser:ScopeDropdown": {"DropOptions": ["NoScope"], "icon": [""]},
                              "./ObjectivePanel/Text:Text": {"text": "Follow the lessons at the top of the screen, defeat the "
                                                                    "two soldiers at the gate, then walk out of the north gate."}},
-                  hud_children=[training_panel()])
+                  hud_children=[training_panel()], objective="Walk out of the north gate into the green goal")

@@ -156,5 +156,5 @@ def build():
                    hud_extra={"./ScopeChooser:ScopeDropdown": {"DropOptions": ["NoScope"], "icon": [""]},
                               "./ObjectivePanel/Text:Text": {"text": "Five soldiers hold the village. Defeat all five, "
                                                                     "then reach the green goal at the north gate."}},
-                   fov_far=220)
+                   fov_far=220, objective="Reach the green goal at the north gate")
     return level

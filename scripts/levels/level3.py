@@ -267,4 +267,5 @@ def build():
                   hud_extra={"./ObjectivePanel/Text:Text": {"text": objective},
                              "./ObjectivePanel:RectTransform": {"sizeDelta": [620, 120], "anchoredPosition": [0, -232]},
                              # no scope to begin with: the chooser lists the ones found in the level
-                             "./ScopeChooser:ScopeDropdown": {"DropOptions": ["NoScope"], "icon": [""]}})
+                             "./ScopeChooser:ScopeDropdown": {"DropOptions": ["NoScope"], "icon": [""]}},
+                  objective="Swim across to the north quay and reach the green goal")

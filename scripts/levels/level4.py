@@ -230,4 +230,4 @@ def build():
                   hud_extra={"./ObjectivePanel/Text:Text": {
                       "text": "Slip through the cut in the west fence, take the sentry down from behind and his rifle from the crate, "
                               "then defeat all ten soldiers and reach the helipad."}},
-                  fov_far=200)
+                  fov_far=200, objective="Reach the helipad")

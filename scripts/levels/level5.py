@@ -271,7 +271,8 @@ def build():
                    "fogDensity": 0.004, "fogStart": 110, "fogEnd": 260},
                   {"rotation": [28, 115, 0], "light": {"intensity": 1.1, "shadows": True, "color": "#ffdcaa", "ambient": 0.42, "fill": 0.45}},
                   ground("#7f9a5a", size=420), (-4, 0, -140), 90, ["/#templates/Pistol:RaycastWeapon"], objs,
-                  [{"prefab": "prefabs/pistol.json", "name": "Pistol"}], extra_player=player_extra, hud_extra=hud_extra)
+                  [{"prefab": "prefabs/pistol.json", "name": "Pistol"}], extra_player=player_extra, hud_extra=hud_extra,
+                  objective="Drive to the chequered finish in the town square")
     # The player starts facing the car to the east; the orbit camera's heading is absolute, so it
     # starts east too, behind him, rather than looking north past his shoulder.
     for o in level["objects"]:
