@@ -1,5 +1,7 @@
 #include "FuzzInputs.h"
 
+#include "engine/assets/ModelFile.h"
+
 #include "app/RunnerScript.h"
 #include "app/WatchPath.h"
 #include "engine/assets/DataPaths.h"
@@ -131,4 +133,14 @@ void FuzzInputs::script(const std::string& bytes) {
     app::WatchPath p;
     if (app::WatchPath::parse(bytes, p, error)) (void)p.settable(error);
     (void)app::WatchPath::parseCall(bytes, p, error);
+}
+
+void FuzzInputs::model(const std::string& bytes) {
+    std::string error;
+    const std::shared_ptr<const sl::Model> m = sl::ModelFile::parse(bytes, "fuzz.glb", error);
+    if (!m) return;
+    int image = -1;
+    std::size_t triangles = m->flatten(-1, image).triangleCount();
+    for (std::size_t n = 0; n < m->nodes.size() && n < 64; ++n) triangles += m->flatten(int(n), image).triangleCount();
+    (void)triangles;
 }

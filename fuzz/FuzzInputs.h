@@ -14,4 +14,6 @@ public:
     static void level(const std::string& bytes);
     // The bytes as a runner script, and as a watch and a call path.
     static void script(const std::string& bytes);
+    // The bytes as a glTF model (.gltf text or .glb), read and flattened whole and by each node.
+    static void model(const std::string& bytes);
 };

@@ -51,8 +51,10 @@ if __name__ == "__main__":
                 stale.append(path)
                 print(f"{os.path.relpath(path)}: differs from scripts/levels/{n}.py (run scripts/make-levels.py {n})")
         else:
+            # Built before the file is opened, so a name without a module leaves no empty level.
+            t = text(n)
             with open(path, "w") as f:
-                f.write(text(n))
+                f.write(t)
     if check:
         print(f"{len(names) - len(stale)} of {len(names)} level(s) as their modules build them")
     sys.exit(1 if stale else 0)

@@ -1,5 +1,8 @@
 #include "engine/assets/LevelLoader.h"
 
+#include "engine/assets/ModelFile.h"
+#include "engine/render/ModelLibrary.h"
+
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/FieldJson.h"
 #include "engine/assets/ObjectProperties.h"
@@ -429,7 +432,16 @@ bool LevelLoader::prepare(const std::string& rel, Document& out, LoadError& err)
     return prepareFile(full, out, err);
 }
 
+namespace {
+// Renderers that name model files read them through the data folder.
+void giveModelLoader(Scene& scene) {
+    ModelLibrary& models = scene.system<ModelLibrary>();
+    if (!models.hasLoader()) models.setLoader(&ModelFile::load);
+}
+} // namespace
+
 bool LevelLoader::build(Scene& scene, const Document& doc, LoadError& err) {
+    giveModelLoader(scene);
     Builder b{scene, {}, {}, {}, {}};
     scene.beginBatch();
     bool ok = true;
@@ -463,6 +475,7 @@ SceneObject* LevelLoader::loadPrefab(Scene& scene, const std::string& file, Tran
     json level = {{"format", kFormat}, {"objects", json::array({json{{"prefab", file}}})}};
     Document doc;
     if (!prepareText(level.dump(), file, doc, err)) return nullptr;
+    giveModelLoader(scene);
     Builder b{scene, {}, {}, {}, {}};
     SceneObject* root = nullptr;
     scene.beginBatch();

@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 
@@ -9,6 +10,7 @@ namespace sl {
 
 void MeshRenderer::describe(Describer& d) {
     d.field("mesh", mesh);
+    d.field("model", model);
     d.field("color", color);
     d.field("texture", texture);
     d.field("textureScale", textureScale, {0, 10000});
@@ -28,6 +30,10 @@ bool MeshRenderer::hasShaderTag(const std::string& tag) const {
 void MeshRenderer::awake() { scene().system<RenderSystem>(); }
 
 bool MeshRenderer::checkData(std::string& field, std::string& why) const {
+    if (!model.empty()) {
+        field = "model";
+        return scene().system<ModelLibrary>().check(model, mesh, why);
+    }
     field = "mesh";
     for (const char* known : {"box", "sphere", "capsule", "cylinder", "plane"})
         if (mesh == known) return true;

@@ -7,11 +7,18 @@
 
 namespace sl {
 
-// Draws a primitive mesh at its object's transform with a simple material.
+// Draws a primitive mesh, or a mesh of a model file, at its object's transform with a simple
+// material.
 class MeshRenderer : public Component {
     SL_COMPONENT(MeshRenderer)
 public:
-    std::string mesh = "box";            // "box" | "sphere" | "capsule" | "cylinder" | "plane"
+    // Without a model: "box" | "sphere" | "capsule" | "cylinder" | "plane". With one: the name of
+    // a node (drawn with its children, in the node's own space) or a mesh of the model; "" draws
+    // the whole model.
+    std::string mesh = "box";
+    // A glTF 2.0 model file under data/ ("models/crate.glb"); "" for the primitives. Its colours
+    // are the model's own, tinted by `color`; its base-colour texture is used when `texture` is "".
+    std::string model;
     Color color;                         // material colour, alpha used when transparent
     // A generated texture ("checker", "grid", "noise", "stripes", "bricks", "dots"), a render
     // texture by name, or a global texture set by a render pass; "" = none.

@@ -99,7 +99,8 @@ void RenderPipeline::setupCamera(Scene& scene, const Camera& camera, int width, 
     for (MeshRenderer* r : all) {
         const Transform& rt = r->transform();
         const glm::vec3 s = glm::abs(rt.lossyScale());
-        const float radius = meshRadius(r->mesh) * std::max({s.x, s.y, s.z});
+        // A model's size is not known here: a sphere that holds the largest (a car) stands for it.
+        const float radius = (r->model.empty() ? meshRadius(r->mesh) : 8.0f) * std::max({s.x, s.y, s.z});
         const glm::vec3 c = rt.position();
         bool inside = true;
         for (const glm::vec4& p : planes)

@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderPipeline.h"
@@ -152,15 +153,61 @@ struct Renderer::Impl : RenderBackend {
         glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
     }
 
+    // The meshes of model files, uploaded on first draw (key: model path, '#', mesh name).
+    struct ModelMesh {
+        GlMesh mesh;
+        GLuint texture = 0;
+        bool failed = false;
+    };
+    std::map<std::string, ModelMesh> modelMeshes;
+    ModelMesh* modelMesh(const MeshRenderer& r) {
+        const std::string key = r.model + "#" + r.mesh;
+        auto it = modelMeshes.find(key);
+        if (it == modelMeshes.end()) {
+            ModelMesh mm;
+            MeshData md;
+            int image = -1;
+            std::string error;
+            ModelLibrary* lib = r.scene().findSystem<ModelLibrary>();
+            if (lib && lib->meshData(r.model, r.mesh, md, image, error) && !md.indices.empty()) {
+                mm.mesh.upload(md, false);
+                if (const std::shared_ptr<const Model> m = lib->get(r.model, error);
+                    m && image >= 0 && std::size_t(image) < m->images.size() && !m->images[std::size_t(image)].rgba.empty()) {
+                    const Model::Image& im = m->images[std::size_t(image)];
+                    glGenTextures(1, &mm.texture);
+                    glBindTexture(GL_TEXTURE_2D, mm.texture);
+                    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, im.width, im.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, im.rgba.data());
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+                    glBindTexture(GL_TEXTURE_2D, 0);
+                }
+            } else {
+                mm.failed = true;
+                Log::write("render: " + (error.empty() ? r.model + ": nothing to draw in '" + r.mesh + "'" : error));
+            }
+            it = modelMeshes.emplace(key, std::move(mm)).first;
+        }
+        return it->second.failed ? nullptr : &it->second;
+    }
+    GlMesh* meshOf(const MeshRenderer& r) {
+        if (r.model.empty()) return dev.mesh(r.mesh);
+        ModelMesh* m = modelMesh(r);
+        return m ? &m->mesh : nullptr;
+    }
+    // Models may hold flat parts (fences, leaves): both sides are drawn.
+    static bool closedMeshOf(const MeshRenderer& r) { return r.model.empty() && closedMesh(r.mesh); }
+
     // Scene drawing helpers.
     void drawMeshRenderer(const MeshRenderer& r, bool cull) {
-        GlMesh* m = dev.mesh(r.mesh);
+        GlMesh* m = meshOf(r);
         if (!m) return;
         const int mode = r.unlit ? DrawDevice::Unlit : DrawDevice::Lit;
         const glm::mat4 model = modelOf(r.transform());
-        if (cull) cullFor(closedMesh(r.mesh), model);
-        dev.draw(*m, model, r.color.rgba, mode, dev.textureFor(r.texture),
-                 std::isfinite(r.textureScale) ? r.textureScale : 1.0f);
+        if (cull) cullFor(closedMeshOf(r), model);
+        GLuint tex = dev.textureFor(r.texture);
+        if (!r.model.empty() && r.texture.empty())
+            if (ModelMesh* mm = modelMesh(r)) tex = mm->texture;
+        dev.draw(*m, model, r.color.rgba, mode, tex, std::isfinite(r.textureScale) ? r.textureScale : 1.0f);
     }
     static glm::mat4 boneModel(const BoneShape& b, std::string& shape) {
         shape = b.shape == "capsule" || b.shape == "sphere" ? b.shape : std::string("box");
@@ -230,7 +277,7 @@ struct Renderer::Impl : RenderBackend {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
         for (MeshRenderer* r : list)
-            if (GlMesh* m = dev.mesh(r->mesh)) dev.draw(*m, modelOf(r->transform()), r->color.rgba, 1, 0, 1.0f);
+            if (GlMesh* m = meshOf(*r)) dev.draw(*m, modelOf(r->transform()), r->color.rgba, 1, 0, 1.0f);
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
     }
@@ -251,6 +298,11 @@ bool Renderer::Impl::init() {
 }
 
 void Renderer::Impl::shutdown() {
+    for (auto& [k, m] : modelMeshes) {
+        m.mesh.release();
+        if (m.texture) glDeleteTextures(1, &m.texture);
+    }
+    modelMeshes.clear();
     for (auto& [t, m] : terrains) m.mesh.release();
     terrains.clear();
     sceneTarget.release();
@@ -394,7 +446,7 @@ void Renderer::Impl::drawShadows(const RenderingData& d) {
         c.closed = closed;
         casters.push_back(c);
     };
-    for (MeshRenderer* r : d.shadowCasters) add(dev.mesh(r->mesh), modelOf(r->transform()), closedMesh(r->mesh));
+    for (MeshRenderer* r : d.shadowCasters) add(meshOf(*r), modelOf(r->transform()), closedMeshOf(*r));
     if (d.scene) {
         std::vector<BoneShape*> bones;
         for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<BoneShape>(bones);
@@ -490,6 +542,7 @@ std::uint64_t Renderer::Impl::pictureSignature(const RenderingData& d) {
         add(&m, sizeof m);
         add(&r->color.rgba, sizeof r->color.rgba);
         add(r->mesh.data(), r->mesh.size());
+        add(r->model.data(), r->model.size());
         add(r->texture.data(), r->texture.size());
         // A picture showing another render texture or a pass's texture may change with it.
         if (!r->texture.empty() &&

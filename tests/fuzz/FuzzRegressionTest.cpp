@@ -1,4 +1,4 @@
-// Replays every input kept in fuzz/regressions/ (level/ and script/) through what the fuzz
+// Replays every input kept in fuzz/regressions/ (level/, script/ and model/) through what the fuzz
 // targets do with it. Under the sanitizer build a fault in any of them fails this suite. Add a
 // file there for every input a fuzz run (or a bug report) found to fail.
 #include "FuzzInputs.h"
@@ -45,6 +45,15 @@ TEST(FuzzRegressions, EveryScriptInputParsesOrIsRefusedCleanly) {
     for (const fs::path& f : files) {
         SCOPED_TRACE(f.filename().string());
         FuzzInputs::script(slurp(f));
+    }
+}
+
+TEST(FuzzRegressions, EveryModelInputReadsOrIsRefusedCleanly) {
+    const auto files = inputs("model");
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& f : files) {
+        SCOPED_TRACE(f.filename().string());
+        FuzzInputs::model(slurp(f));
     }
 }
 
