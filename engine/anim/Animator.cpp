@@ -143,6 +143,33 @@ int Animator::getInteger(const std::string& name) const {
 }
 bool Animator::hasParameter(const std::string& name) const { return mController && mController->findParameter(name) >= 0; }
 
+int Animator::param(AnimatorParameterId& id, AnimatorParameterType t) const {
+    if (!mController || id.mController != mController.get()) {
+        id.mController = mController.get();
+        id.mIndex = mController ? mController->findParameter(id.mName) : -1;
+    }
+    const int i = id.mIndex;
+    if (i >= 0) {
+        const auto actual = mController->parameters[i].type;
+        if (actual == t || (t == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger)) return i;
+    }
+    return param(id.mName, t, true); // the name's own way: -1, with its one log line
+}
+
+void Animator::setBool(AnimatorParameterId& id, bool v) {
+    if (int i = param(id, AnimatorParameterType::Bool); i >= 0) mParams[i] = v ? 1.0f : 0.0f;
+}
+void Animator::setFloat(AnimatorParameterId& id, float v) {
+    if (!std::isfinite(v)) {
+        Log::write("Animator " + object().path() + ": refused a non-finite value for '" + id.mName + "'");
+        return;
+    }
+    if (int i = param(id, AnimatorParameterType::Float); i >= 0) mParams[i] = v;
+}
+void Animator::setInteger(AnimatorParameterId& id, int v) {
+    if (int i = param(id, AnimatorParameterType::Int); i >= 0) mParams[i] = float(v);
+}
+
 // ---- states ----
 
 bool Animator::hasState(int layer, const std::string& state) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorParameterId.h"
 #include "engine/anim/HumanBone.h"
 #include "engine/anim/Pose.h"
 #include "engine/scene/Component.h"
@@ -64,6 +65,10 @@ public:
     float getFloat(const std::string& name) const;
     int getInteger(const std::string& name) const;
     bool hasParameter(const std::string& name) const;
+    // The same for a name resolved once (see AnimatorParameterId); the same checks and log lines.
+    void setBool(AnimatorParameterId& id, bool v);
+    void setFloat(AnimatorParameterId& id, float v);
+    void setInteger(AnimatorParameterId& id, int v);
 
     // Jumps to a state now, without a blend; normalizedTime is where it starts (0..; a value past
     // 1 on a looping state wraps). layer -1 (the default): the first layer that has the state, so
@@ -122,6 +127,7 @@ private:
 
     bool ensureController();
     int param(const std::string& name, AnimatorParameterType t, bool setter) const;
+    int param(AnimatorParameterId& id, AnimatorParameterType t) const;
     const AnimatorTransition* pickTransition(int layer);
     bool conditionsHold(const AnimatorTransition& t) const;
     void advanceLayer(int layer, float dt);

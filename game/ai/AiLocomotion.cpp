@@ -19,7 +19,7 @@ void AiLocomotion::update() {
     sl::Animator* a = animator.get();
     if (!a) return;
     sl::NavMeshAgent* n = agent.get();
-    a->setFloat("Speed", n && n->hasPath() ? glm::length(n->velocity()) : 0.0f);
+    a->setFloat(mSpeed, n && n->hasPath() ? glm::length(n->velocity()) : 0.0f);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/AnimatorParameterId.h"
 #include "engine/scene/Behaviour.h"
 
 namespace sl {
@@ -22,6 +23,10 @@ public:
 protected:
     void start() override;
     void update() override;
+
+private:
+    // Set on every soldier every frame: looked up once, not by name each time.
+    sl::AnimatorParameterId mSpeed{"Speed"};
 };
 
 } // namespace game

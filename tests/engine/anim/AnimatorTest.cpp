@@ -248,3 +248,29 @@ TEST_F(AnimFixture, BlendStateMixesItsMotionsByAParameter) {
         EXPECT_NEAR(float(recorder(a).events.size()), 2.0f / c.length, 1.01f) << c.speed;
     }
 }
+
+TEST_F(AnimFixture, AParameterResolvedOnceFollowsItsAnimatorsController) {
+    Animator& a = make(R"({"parameters": [{"name": "s", "type": "float"}, {"name": "b", "type": "bool"}],
+                           "layers": [{"states": [{"name": "A"}]}]})");
+    AnimatorParameterId s("s"), b("b"), missing("nosuch");
+    a.setFloat(s, 0.5f);
+    a.setBool(b, true);
+    EXPECT_EQ(a.getFloat("s"), 0.5f);
+    EXPECT_TRUE(a.getBool("b"));
+    // Another controller puts the names at other slots: the ids look again.
+    a.setController(parseOrFail(R"({"parameters": [{"name": "b", "type": "bool"}, {"name": "s", "type": "float"}],
+                                     "layers": [{"states": [{"name": "A"}]}]})"));
+    a.setFloat(s, 2.0f);
+    EXPECT_EQ(a.getFloat("s"), 2.0f);
+    EXPECT_FALSE(a.getBool("b"));
+    // The name's own checks: unknown names, other types and non-finite values change nothing and
+    // are logged once.
+    a.setFloat(missing, 1.0f);
+    a.setFloat(missing, 1.0f);
+    a.setInteger(s, 3);
+    a.setFloat(s, std::nanf(""));
+    EXPECT_EQ(a.getFloat("s"), 2.0f);
+    int unknown = 0;
+    for (const std::string& l : Log::recent()) unknown += l.find("'nosuch' does not exist") != std::string::npos;
+    EXPECT_EQ(unknown, 1);
+}
