@@ -21,6 +21,7 @@
 #include "game/GameComponents.h"
 
 #include <SDL.h>
+#include <valgrind/callgrind.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -172,6 +173,30 @@ double levelFrames() {
     return worst;
 }
 
+// Under callgrind (scripts/frame-instructions): plays `level` for a few frames, then collects
+// instructions over `frames` frames only, so that the figure is the frame's and not the load's.
+int instructionsOf(const std::string& level, int frames) {
+    Window& w = window();
+    if (!w.ok || !sl::SceneManager::loadScene(level)) {
+        std::fprintf(stderr, "bench_window: cannot load %s\n", level.c_str());
+        return 1;
+    }
+    sl::RenderSettings::setQuality(sl::QualitySettings::qualityLevel());
+    sl::Input::setScreenSize(W, H);
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < 5; ++i) frame(w); // the navigation bake and the shaders' first use
+    w.renderer.readPixels(1, 1, px);
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int i = 0; i < frames; ++i) frame(w);
+    w.renderer.readPixels(1, 1, px);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(level.c_str());
+    std::printf("frames %d\n", frames);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 // Runs this program again with LP_NUM_THREADS=4 and reads its two figures.
 bool fourThreadFigures(double& shadows, double& noShadows) {
     char self[4096];
@@ -196,6 +221,8 @@ bool fourThreadFigures(double& shadows, double& noShadows) {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (argc >= 3 && std::strcmp(argv[1], "--instructions") == 0)
+        return instructionsOf(argv[2], argc >= 4 ? std::max(1, std::atoi(argv[3])) : 3);
     bool child = false;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--four-thread-child") == 0) {
