@@ -13,6 +13,30 @@ def mesh(m, color, tex=None, ts=1.0, **kw):
     return {"type": "MeshRenderer", "fields": f}
 
 
+def model(file, node, color="#ffffff", **kw):
+    """A renderer drawing node `node` of the model data/models/`file`.glb (see scripts/models/)."""
+    f = {"model": f"models/{file}.glb", "mesh": node, "color": color}
+    f.update(kw)
+    return {"type": "MeshRenderer", "fields": f}
+
+
+# What each item lying about looks like: a node of the pickups' models (in the unit cube, drawn at
+# the pickup's half scale), or for a gun the gun itself at full size on its side.
+ITEM_MODELS = {"medikit": "Medikit", "water": "WaterBottle", "energy": "EnergyCan", "key": "Key", "scope2x": "Scope2x",
+               "scope4x": "Scope4x", "ammo7mm": "Ammo7mm", "ammo5mm": "Ammo5mm", "ammo9mm": "Ammo9mm", "ammosnip": "AmmoSniper"}
+GUN_MODELS = {"rifle": "Rifle", "sniper": "Sniper", "smg": "Smg", "pistol": "Pistol"}
+
+
+def item_look(item, color):
+    """The components and children that draw an item pickup (an object at scale 0.5)."""
+    if item in GUN_MODELS:
+        return [], [{"name": "Model", "position": [0, -0.3, 0], "rotation": [0, 0, 90], "scale": [2, 2, 2],
+                     "components": [model("guns", GUN_MODELS[item])]}]
+    if item in ITEM_MODELS:
+        return [model("pickups", ITEM_MODELS[item])], []
+    return [mesh("box", color)], []
+
+
 def box(name, pos, size, color, tex=None, ts=1.0, solid=True, tag="Ground", layer="Ground", rot=None, surface=None, **kw):
     """A box standing where `pos` is its centre and `size` its full extent. `surface` says what a
     bullet hitting it sounds like and leaves ("metal", "wood", ...); brick walls are stone."""
@@ -70,14 +94,16 @@ def building(name, x, z, w, d, h, wall="#b9a88a", roof="#6a3b2a", door_side="sou
 
 def tree(name, x, z, h=6.0, r=2.2):
     trunk = {"name": "Trunk", "tag": "Tree", "layer": "Default", "position": [x, h * 0.3, z], "scale": [0.5, h * 0.3, 0.5],
-             "components": [{"type": "CapsuleCollider", "fields": {}}, mesh("cylinder", "#5b4130")]}
+             "components": [{"type": "CapsuleCollider", "fields": {}}, model("trees", "Trunk")]}
     crown = {"name": "Crown", "position": [x, h * 0.6 + r * 0.8, z], "scale": [r * 2, r * 2, r * 2],
-             "components": [mesh("sphere", "#3f6b34", "noise")]}
+             "components": [model("trees", "Crown")]}
     return group(name, [trunk, crown])
 
 
 def crate(name, x, z, s=1.2, y=0.0, color="#9b7440"):
-    return box(name, (x, y + s / 2, z), (s, s, s), color, "stripes", tag="Ground", layer="Ground", surface="wood")
+    o = box(name, (x, y + s / 2, z), (s, s, s), color, "stripes", tag="Ground", layer="Ground", surface="wood")
+    o["components"][-1] = model("props", "Crate")
+    return o
 
 
 def enemy(name, x, z, yaw=180, state=2, **ai):
@@ -90,9 +116,12 @@ def enemy(name, x, z, yaw=180, state=2, **ai):
 
 def pickup(name, x, z, item, qty, color, y=0.0):
     """An item lying about: walking into it lists it on the pickup screen."""
-    return {"name": name, "position": [x, y + 0.25, z], "scale": [0.5, 0.5, 0.5],
-            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [5, 4, 5]}}, mesh("box", color),
-                           {"type": "ShowItem", "fields": {"item": item, "obj": ".", "qty": qty}}]}
+    look, children = item_look(item, color)
+    o = {"name": name, "position": [x, y + 0.25, z], "scale": [0.5, 0.5, 0.5],
+         "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [5, 4, 5]}}, *look,
+                        {"type": "ShowItem", "fields": {"item": item, "obj": ".", "qty": qty}}]}
+    if children: o["children"] = children
+    return o
 
 
 def marker(color="#40ff80"):

@@ -28,10 +28,10 @@ void FoliageFade::start() {
         stack.pop_back();
         for (sl::Transform* ch : o->transform().children()) stack.push_back(&ch->object());
         if (!o->compareTag("Tree") || !o->transform().parent()) continue;
-        // The leaves are the trunk's round siblings.
+        // The leaves are the trunk's round siblings (a ball, or a model's "Crown").
         for (sl::Transform* sib : o->transform().parent()->children()) {
             sl::MeshRenderer* r = sib->object().getComponent<sl::MeshRenderer>();
-            if (!r || &sib->object() == o || r->mesh != "sphere") continue;
+            if (!r || &sib->object() == o || (r->model.empty() ? r->mesh != "sphere" : r->mesh != "Crown")) continue;
             Crown c;
             c.renderer = r;
             mCrowns.push_back(c);

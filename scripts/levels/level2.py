@@ -57,10 +57,12 @@ def lamp(name, x, z):
 
 def pickup(name, item, x, z, qty, color):
     """An item lying in the level; walking up to it lists it on the pickup screen."""
-    return {"name": name, "position": [x, 0.25, z], "scale": [0.5, 0.5, 0.5],
-            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [5, 4, 5]}},
-                           mesh("box", color, castShadows=False),
-                           {"type": "ShowItem", "fields": {"item": item, "obj": ".", "qty": qty}}]}
+    look, children = item_look(item, color)
+    o = {"name": name, "position": [x, 0.25, z], "scale": [0.5, 0.5, 0.5],
+         "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [5, 4, 5]}}, *look,
+                        {"type": "ShowItem", "fields": {"item": item, "obj": ".", "qty": qty}}]}
+    if children: o["children"] = children
+    return o
 
 
 def point(name, x, z):

@@ -72,10 +72,12 @@ def slipway(name, x, edge_z, side):
 
 
 def pickup(name, item, qty, x, y, z, colour):
-    return {"name": name, "position": [x, y + 0.25, z], "scale": [0.5, 0.5, 0.5],
-            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [5, 4, 5]}},
-                           mesh("box", colour),
-                           {"type": "ShowItem", "fields": {"item": item, "obj": ".", "qty": qty}}]}
+    look, children = item_look(item, colour)
+    o = {"name": name, "position": [x, y + 0.25, z], "scale": [0.5, 0.5, 0.5],
+         "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [5, 4, 5]}}, *look,
+                        {"type": "ShowItem", "fields": {"item": item, "obj": ".", "qty": qty}}]}
+    if children: o["children"] = children
+    return o
 
 
 ITEM_COLOURS = {"pistol": "#606060", "rifle": "#606060", "smg": "#606060", "sniper": "#606060", "scope2x": "#4080c0",

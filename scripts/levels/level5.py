@@ -50,6 +50,9 @@ def along(points, s):
     return (x1, z1), ((x1 - x0) / length, (z1 - z0) / length)
 
 
+PROP_MODELS = {"cone": "Cone", "barrel": "Barrel", "crate": "Crate"}
+
+
 def prop(name, x, z, kind, yaw=0):
     """A light dynamic prop that a car knocks flying. (A kinematic prop that turns dynamic on
     the first contact stops the car dead in that contact, so these are dynamic from the start.)"""
@@ -63,7 +66,7 @@ def prop(name, x, z, kind, yaw=0):
             "components": [{"type": "RigidBody", "fields": {"mass": mass}}, {"type": "BoxCollider", "fields": {"size": list(size)}},
                            {"type": "AudioSource", "fields": {"minDistance": 4.0}},
                            {"type": "CarHit", "fields": {"hitSound": "hit_cone" if kind == "cone" else "hit_prop"}}],
-            "children": [{"name": "Body", "scale": list(size), "components": [mesh(m, colour, tex)]}]}
+            "children": [{"name": "Body", "scale": list(size), "components": [model("props", PROP_MODELS[kind])]}]}
 
 
 def fence(name, x0, z0, x1, z1, colour="#8a6a48"):
