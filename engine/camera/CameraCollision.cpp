@@ -30,7 +30,7 @@ void CameraCollision::postProcess(VirtualCamera& cam, CameraState& state, float 
     const SceneObject* own = cam.follow ? cam.follow.get() : pivotObj;
     float allowed = wanted;
     RaycastHit hit;
-    mObstructed = Physics::sphereCast(pivot, r, dir, wanted, hit, collideAgainst, QueryTriggers::Ignore, own);
+    mObstructed = Physics::sphereCast(scene(), pivot, r, dir, wanted, hit, collideAgainst, QueryTriggers::Ignore, own);
     if (mObstructed) allowed = std::max(least, hit.distance - 0.05f);
     if (mDistance < 0 || allowed <= mDistance || !(dt > 0)) {
         mDistance = allowed; // pull in at once (and start where the camera is allowed to be)

@@ -4,8 +4,11 @@
 
 namespace sl {
 
-// The physics queries on the current scene's world (Scene::current()); with no scene they
-// report nothing. See PhysicsWorld for the meaning of each.
+class Scene;
+
+// The physics queries on a scene's world; with no world they report nothing. See PhysicsWorld for
+// the meaning of each. Behaviours pass their own scene (scene()); the forms without a scene use
+// the newest one (Scene::current()), for code that has none to pass.
 class Physics {
 public:
     static PhysicsWorld* world();
@@ -35,6 +38,34 @@ public:
     static void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static glm::vec3 gravity();
     static void setGravity(const glm::vec3& g);
+
+    static PhysicsWorld* world(const Scene& scene);
+    static bool raycast(const Scene& scene, const glm::vec3& origin, const glm::vec3& dir, float maxDistance, RaycastHit& hit,
+                        LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
+                        QueryTriggers triggers = QueryTriggers::Ignore);
+    static bool raycast(const Scene& scene, const glm::vec3& origin, const glm::vec3& dir,
+                        float maxDistance = PhysicsWorld::kMaxRayLength,
+                        LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
+                        QueryTriggers triggers = QueryTriggers::Ignore);
+    static int raycastAll(const Scene& scene, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                          std::vector<RaycastHit>& out, LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
+                          QueryTriggers triggers = QueryTriggers::Ignore);
+    static bool linecast(const Scene& scene, const glm::vec3& start, const glm::vec3& end, RaycastHit& hit,
+                         LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
+                         QueryTriggers triggers = QueryTriggers::Ignore);
+    static bool linecast(const Scene& scene, const glm::vec3& start, const glm::vec3& end,
+                         LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
+                         QueryTriggers triggers = QueryTriggers::Ignore);
+    static bool sphereCast(const Scene& scene, const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance,
+                           RaycastHit& hit, LayerMask mask = PhysicsWorld::defaultRaycastLayers(),
+                           QueryTriggers triggers = QueryTriggers::Ignore, const SceneObject* ignore = nullptr);
+    static int overlapSphere(const Scene& scene, const glm::vec3& centre, float radius, std::span<Collider*> buffer,
+                             LayerMask mask = LayerMask::all(), QueryTriggers triggers = QueryTriggers::Ignore);
+    static int overlapSphere(const Scene& scene, const glm::vec3& centre, float radius, std::vector<Collider*>& out,
+                             LayerMask mask = LayerMask::all(), QueryTriggers triggers = QueryTriggers::Ignore);
+    static void ignoreLayerCollision(const Scene& scene, int layerA, int layerB, bool ignore = true);
+    static glm::vec3 gravity(const Scene& scene);
+    static void setGravity(const Scene& scene, const glm::vec3& g);
 };
 
 } // namespace sl

@@ -41,7 +41,7 @@ void AiSensor::update() {
 void AiSensor::Scan() {
     ++scans;
     const View v = view();
-    count = sl::Physics::overlapSphere(v.origin, distance, std::span<sl::Collider*>(colliders), layers,
+    count = sl::Physics::overlapSphere(scene(), v.origin, distance, std::span<sl::Collider*>(colliders), layers,
                                        sl::QueryTriggers::Collide);
     objects.clear();
     objects.reserve(colliders.size()); // once: a scan that sees more than the last one allocates nothing
@@ -81,7 +81,7 @@ bool AiSensor::insight(const View& v, const sl::SceneObject& obj) const {
     origin.y += height / 2;
     dest.y = origin.y;
     if (glm::length(dest - origin) < 1e-6f) return true; // straight above: nothing in between
-    return !sl::Physics::linecast(origin, dest, occlussionLayers);
+    return !sl::Physics::linecast(scene(), origin, dest, occlussionLayers);
 }
 
 const std::vector<sl::Handle<sl::SceneObject>>& AiSensor::Objects() {

@@ -129,7 +129,7 @@ bool AiWeapons::targetCovered(glm::vec3 muzzle, glm::vec3 target) const {
     sl::LayerMask mask = w ? w->layerMask : sl::LayerMask::of(0);
     for (const char* own : {"AiHitbox", "Player"})
         if (const int l = sl::Layers::nameToLayer(own); l >= 0) mask.bits &= ~sl::LayerMask::of(l).bits;
-    return sl::Physics::linecast(muzzle, target, mask);
+    return sl::Physics::linecast(scene(), muzzle, target, mask);
 }
 
 void AiWeapons::update() {

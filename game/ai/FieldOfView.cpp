@@ -33,7 +33,7 @@ void FieldOfView::FindVisibleTargets() {
     mHits.clear();
     const glm::vec3 origin = transform().position();
     const glm::vec3 forward = transform().forward();
-    sl::Physics::overlapSphere(origin, viewRadius, mHits, targetMask);
+    sl::Physics::overlapSphere(scene(), origin, viewRadius, mHits, targetMask);
     for (sl::Collider* c : mHits) {
         sl::Transform& t = c->transform();
         const glm::vec3 to = t.position() - origin;
@@ -42,7 +42,7 @@ void FieldOfView::FindVisibleTargets() {
         float angle = 0; // a zero direction counts as straight ahead
         if (dist > 0.00001f) angle = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(forward), dir), -1.0f, 1.0f)));
         if (!(angle < viewAngle / 2)) continue;
-        const bool blocked = dist > 0.00001f && sl::Physics::raycast(origin, dir, dist, obstacleMask);
+        const bool blocked = dist > 0.00001f && sl::Physics::raycast(scene(), origin, dir, dist, obstacleMask);
         if (!blocked) {
             visibleTargets.emplace_back(&t.object());
             player = &t.object();

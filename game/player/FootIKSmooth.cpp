@@ -45,7 +45,7 @@ void FootIKSmooth::placeFoot(sl::Animator& a, int goalIndex, float positionWeigh
     const auto goal = sl::AvatarIKGoal(goalIndex);
     const glm::vec3 from = a.getIKPosition(goal) + glm::vec3(0, 1, 0);
     sl::RaycastHit h;
-    if (!sl::Physics::raycast(from, glm::vec3(0, -1, 0), 1.2f, h, RayMask, sl::QueryTriggers::Ignore)) {
+    if (!sl::Physics::raycast(scene(), from, glm::vec3(0, -1, 0), 1.2f, h, RayMask, sl::QueryTriggers::Ignore)) {
         // Over a hole the foot keeps its animated pose.
         a.setIKPositionWeight(goal, 0);
         a.setIKRotationWeight(goal, 0);

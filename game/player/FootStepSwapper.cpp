@@ -25,7 +25,7 @@ void FootStepSwapper::CheckLayer() {
     sl::RaycastHit hit;
     const sl::LayerMask defaults = ~sl::LayerMask::of(sl::Layers::kIgnoreRaycast);
     const glm::vec3 pos = transform().position();
-    if (!sl::Physics::raycast(pos, glm::vec3(0, -1, 0), 3.0f, hit, defaults, sl::QueryTriggers::Ignore)) return;
+    if (!sl::Physics::raycast(scene(), pos, glm::vec3(0, -1, 0), 3.0f, hit, defaults, sl::QueryTriggers::Ignore)) return;
     sl::SceneObject* ground = (hit.transform ? &hit.transform->object() : nullptr);
     if (!ground) return;
     Myplayer* player = playercontroler.get();

@@ -283,12 +283,12 @@ void Myplayer::jumnb() {
     JumbSound();
     if (animations) animations->Jumb();
     Grounded = false;
-    sl::PhysicsWorld* world = sl::Physics::world();
+    sl::PhysicsWorld* world = sl::Physics::world(scene());
     mJumpStep = world ? world->stepCount() : -1;
 }
 
 bool Myplayer::jumpHasLeftGround() const {
-    sl::PhysicsWorld* world = sl::Physics::world();
+    sl::PhysicsWorld* world = sl::Physics::world(scene());
     return mJumpStep < 0 || !world || world->stepCount() > mJumpStep;
 }
 
@@ -403,7 +403,7 @@ void Myplayer::physicsStep() {
     const sl::LayerMask floors{sl::PhysicsWorld::defaultRaycastLayers().bits & ~sl::Layers::getMask({"Player", "AiHitbox"}).bits};
     sl::RaycastHit hit;
     const glm::vec3 from = p + glm::vec3(0, 0.5f, 0);
-    if (!sl::Physics::raycast(from, glm::vec3(0, -1, 0), 0.5f - bottom + drop + 0.1f, hit, floors)) return;
+    if (!sl::Physics::raycast(scene(), from, glm::vec3(0, -1, 0), 0.5f - bottom + drop + 0.1f, hit, floors)) return;
     const float gap = (p.y + bottom) - hit.point.y; // metres from the capsule's bottom down to the floor
     if (gap >= 0 && gap < drop) body->setVelocity({v.x, -gap / dt, v.z});
 }
@@ -421,7 +421,7 @@ void Myplayer::onCollisionEnter(const sl::Collision& c) {
         const float bottom = capsule->center.y - capsule->height / 2; // below the pivot when negative
         const sl::LayerMask floors = sl::LayerMask{sl::PhysicsWorld::defaultRaycastLayers().bits & ~sl::Layers::getMask({"Player", "AiHitbox"}).bits};
         sl::RaycastHit hit;
-        if (sl::Physics::raycast(p + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), 1.5f, hit, floors)) {
+        if (sl::Physics::raycast(scene(), p + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), 1.5f, hit, floors)) {
             const float rest = hit.point.y - bottom;
             if (p.y < rest - 0.002f) {
                 t.setPosition({p.x, rest, p.z});

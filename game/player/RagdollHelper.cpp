@@ -95,7 +95,7 @@ void RagdollHelper::lateUpdate() {
     if (now <= ragdollingEndTime + motusToGetUpTransitionTime && hips) {
         glm::vec3 p = root.position() + (ragdolledHipPosition - hips->position());
         std::vector<sl::RaycastHit> hits;
-        sl::Physics::raycastAll(p, glm::vec3(0, -1, 0), sl::PhysicsWorld::kMaxRayLength, hits);
+        sl::Physics::raycastAll(scene(), p, glm::vec3(0, -1, 0), sl::PhysicsWorld::kMaxRayLength, hits);
         float h = 0; // the search starts from 0
         for (const sl::RaycastHit& hit : hits)
             if (hit.transform && !hit.transform->isChildOf(root)) h = std::max(h, hit.point.y);

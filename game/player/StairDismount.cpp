@@ -42,7 +42,7 @@ void StairDismount::throwAt(glm::vec2 pixel) {
     glm::vec3 origin, dir;
     cam->screenPointToRay(pixel, sl::Input::screenSize(), origin, dir);
     sl::RaycastHit hit;
-    if (!sl::Physics::raycast(origin, dir, sl::PhysicsWorld::kMaxRayLength, hit) || !hit.rigidbody) return;
+    if (!sl::Physics::raycast(scene(), origin, dir, sl::PhysicsWorld::kMaxRayLength, hit) || !hit.rigidbody) return;
     if (auto* helper = object().getComponent<RagdollHelper>()) helper->setRagdolled(true);
     impactTarget = hit.rigidbody;
     impact = glm::normalize(dir) * 2.0f;

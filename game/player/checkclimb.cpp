@@ -33,7 +33,7 @@ void checkclimb::update() {
         sl::SceneObject* d = i < int(detects.size()) ? detects[i].get() : nullptr;
         bool hit = false;
         if (d)
-            hit = sl::Physics::raycast(d->transform().position(), d->transform().forward(), 0.5f, hitinfo, layerMask,
+            hit = sl::Physics::raycast(scene(), d->transform().position(), d->transform().forward(), 0.5f, hitinfo, layerMask,
                                        sl::QueryTriggers::Ignore);
         clim[i] = hit;
         if (hit) index = i;
@@ -55,7 +55,7 @@ void checkclimb::onAnimatorIK(int) {
     sl::SceneObject* e = edge.get();
     if (!e) return;
     sl::RaycastHit hit;
-    if (!sl::Physics::raycast(e->transform().position(), glm::vec3(0, -1, 0), 2.0f, hit, layerMask,
+    if (!sl::Physics::raycast(scene(), e->transform().position(), glm::vec3(0, -1, 0), 2.0f, hit, layerMask,
                               sl::QueryTriggers::Ignore))
         return;
     for (sl::SceneObject* h : {lhand.get(), rhand.get()}) {

@@ -23,7 +23,7 @@ void distancecalculator::update() {
     if (Myplayer::Instance && Myplayer::Instance->swimming) {
         h = distan;
     } else {
-        if (sl::Physics::raycast(transform().position(), glm::vec3(0, -1, 0), 20.0f, hits, layerMask,
+        if (sl::Physics::raycast(scene(), transform().position(), glm::vec3(0, -1, 0), 20.0f, hits, layerMask,
                                  sl::QueryTriggers::Ignore))
             distan = hits.distance;
         h = distan;
