@@ -144,12 +144,18 @@ int Animator::getInteger(const std::string& name) const {
 bool Animator::hasParameter(const std::string& name) const { return mController && mController->findParameter(name) >= 0; }
 
 int Animator::param(AnimatorParameterId& id, AnimatorParameterType t) const {
-    if (!mController || id.mController != mController.get()) {
+    // A controller freed and another parsed at its address must not be taken for the old one:
+    // the slot is used only while it still holds this name.
+    const auto holdsName = [&](int i) {
+        return i >= 0 && i < int(mController->parameters.size()) && i < int(mParams.size()) &&
+               mController->parameters[i].name == id.mName;
+    };
+    if (!mController || id.mController != mController.get() || (id.mIndex >= 0 && !holdsName(id.mIndex))) {
         id.mController = mController.get();
         id.mIndex = mController ? mController->findParameter(id.mName) : -1;
     }
     const int i = id.mIndex;
-    if (i >= 0) {
+    if (i >= 0 && i < int(mParams.size())) {
         const auto actual = mController->parameters[i].type;
         if (actual == t || (t == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger)) return i;
     }
