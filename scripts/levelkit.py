@@ -138,6 +138,19 @@ def goal(x, z, total, levelno, size=(4, 2, 4), y=1.0):
             "children": [marker()]}
 
 
+def checkpoint(x, z, enemies, size=(8, 4, 4), y=2.0, name="Checkpoint"):
+    """Where a retry starts once the player has passed it: the player's health, cartridges and
+    medikits, the damage and the dead counted so far, and the `enemies` (names) that are down."""
+    keep = ["/Player:PlayerHealth.currentHealth", "/HUD/HealthBar:HealthBar.healthAmount", "/HUD/HealthBar/Fill:Image.fillAmount",
+            "/Player:ReloadWeapon.Ammo5mm", "/Player:ReloadWeapon.Ammo7mm", "/Player:ReloadWeapon.Ammo9mm",
+            "/Player:ReloadWeapon.AmmoSnip", "/HUD/PlayerUI/HealButton:HealButton.numberofkit",
+            "/Goal:CheckWin.Deadenemy", "/Goal:CheckWin.healthvalue"]
+    return {"name": name, "position": [x, y, z],
+            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
+                           {"type": "Checkpoint", "fields": {"player": "/Player", "notice": "/HUD/CheckpointNotice", "keep": keep,
+                                                             "enemies": ["/" + e for e in enemies]}}]}
+
+
 def lesson(name, prompt, watch, field, test="equals", value=True, touch="", action="", desktop="", zone=None):
     """One lesson of a training course: its prompt, the control that does it and when it is done."""
     f = {"prompt": prompt, "touchControl": touch, "action": action, "desktopHint": desktop, "watch": watch, "field": field,

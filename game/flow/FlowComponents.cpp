@@ -1,6 +1,7 @@
 #include "game/flow/FlowComponents.h"
 
 #include "game/flow/CheckWin.h"
+#include "game/flow/Checkpoint.h"
 #include "game/flow/DestroyObject.h"
 #include "game/flow/GameComplete.h"
 #include "game/flow/GameOver.h"
@@ -19,6 +20,7 @@ namespace game {
 
 void FlowComponents::registerAll() {
     sl::ComponentRegistry::add<CheckWin>();
+    sl::ComponentRegistry::add<Checkpoint>();
     sl::ComponentRegistry::add<GameComplete>();
     sl::ComponentRegistry::add<GameOver>();
     sl::ComponentRegistry::add<DestroyObject>();

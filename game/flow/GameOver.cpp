@@ -1,8 +1,13 @@
 #include "game/flow/GameOver.h"
 
+#include "game/flow/Checkpoint.h"
+
 #include "engine/assets/Application.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/Time.h"
+
+#include <nlohmann/json.hpp>
 
 namespace game {
 
@@ -17,7 +22,11 @@ void GameOver::describe(sl::Describer& d) {
 void GameOver::Retry() {
     sl::Time::setTimeScale(1);
     // The HUD prefab is shared by every level, so an empty name stands for "this level".
-    sl::SceneManager::loadScene(LevelName.empty() ? sl::SceneManager::currentName() : LevelName);
+    const std::string level = LevelName.empty() ? sl::SceneManager::currentName() : LevelName;
+    // A checkpoint this level's play passed is where the retry starts.
+    const nlohmann::json note = nlohmann::json::parse(sl::Preferences::getString(Checkpoint::noteKey), nullptr, false);
+    if (note.is_object() && note.value("level", "") == level) sl::Preferences::setInt(Checkpoint::retryKey, 1);
+    sl::SceneManager::loadScene(level);
 }
 
 void GameOver::Mainmenu() {

@@ -1,11 +1,7 @@
 #include "game/flow/TrainingStep.h"
 
-#include "engine/assets/FieldJson.h"
-#include "engine/assets/ObjectProperties.h"
-#include "engine/assets/ScenePath.h"
+#include "engine/assets/FieldPath.h"
 #include "engine/input/InputActions.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/SceneObject.h"
 
@@ -42,42 +38,15 @@ void TrainingStep::onTriggerExit(sl::Component& otherCollider) {
 }
 
 bool TrainingStep::readWatched(std::string& out) {
-    const std::size_t dot = field.find('.');
-    const std::string name = field.substr(0, dot);
-    const std::string element = dot == std::string::npos ? "" : field.substr(dot + 1);
-    std::string objectPath, typeName, error;
+    json v;
     std::string problem;
-    if (!sl::ScenePath::split(watch, objectPath, typeName)) {
-        problem = "malformed watch path";
-    } else if (typeName.empty()) {
-        sl::SceneObject* o = sl::ScenePath::findObject(scene(), objectPath, &object());
-        const sl::ObjectProperties::Property* p = sl::ObjectProperties::find(name);
-        if (!o) problem = "no object " + objectPath;
-        else if (!p) problem = "objects have no property '" + name + "'";
-        else out = p->read(*o);
-    } else {
-        sl::Referenceable* r = sl::ScenePath::resolve(scene(), watch, &object(), nullptr, error);
-        auto* c = dynamic_cast<sl::Component*>(r);
-        if (!c) {
-            problem = error.empty() ? "no component " + watch : error;
-        } else {
-            sl::FieldList fields(*c);
-            if (const sl::FieldRef* f = fields.find(name)) out = sl::FieldJson::write(*f);
-            else problem = typeName + " has no field '" + name + "'";
-        }
-    }
-    if (problem.empty() && !element.empty()) {
-        const json v = json::parse(out, nullptr, false);
-        const int i = element == "x" ? 0 : element == "y" ? 1 : element == "z" ? 2 : element == "w" ? 3 : -1;
-        if (!v.is_array() || i < 0 || i >= (int)v.size()) problem = "'" + field + "' is not an element of a vector";
-        else out = v[i].dump();
-    }
-    if (!problem.empty()) {
+    if (!sl::FieldPath::read(scene(), &object(), watch + "." + field, v, problem)) {
         if (!mReported)
             sl::Log::write("training step " + object().path() + ": cannot read " + watch + " " + field + ": " + problem);
         mReported = true;
         return false;
     }
+    out = v.dump();
     return true;
 }
 

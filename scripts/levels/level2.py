@@ -147,6 +147,8 @@ def build():
     objs.append(enemy("CartGuard", 5, 10.2, yaw=180, state=5, roam1="/Patrols/CartPost", roam2="/Patrols/CartPost"))
     objs.append(enemy("StreetPatrol", 1.5, 32, yaw=180, state=5, roam1="/Patrols/PatrolStreetA", roam2="/Patrols/PatrolStreetB"))
     objs.append(enemy("GateGuard", 8, 40, yaw=270, state=5, roam1="/Patrols/PatrolGateA", roam2="/Patrols/PatrolGateB"))
+    # halfway: past the square, a retry starts here
+    objs.append(checkpoint(0, 16, ["SentrySouth", "SentryWest", "CartGuard", "StreetPatrol", "GateGuard"], size=(10, 4, 3)))
     objs.append(goal(0, 43.5, 5, 2))
     objs.append(inventory(["/#templates/Rifle:RaycastWeapon"] * 3 + ["/#templates/Sniper:RaycastWeapon"]))
     level = common("level2",

@@ -256,6 +256,8 @@ def build():
     objs.append(group("Guards", [enemy(n, x, z, yaw=yaw, state=5, roam1=f"/Posts/{n}Post", roam2=f"/Posts/{n}Post",
                                        colleage=f"/Guards/{mate(i)}:AiAgent")
                                  for i, (n, x, z, yaw) in enumerate(guards)]))
+    # halfway: the pier, once the south quay is behind; a retry starts here, ready to swim
+    objs.append(checkpoint(0, 3.5, [f"Guards/{n}" for n, _, _, _ in guards], size=(3, 3, 3), y=1.5))
     objs.append(goal(0, 60, 8, 3))
 
     objective = ("Defeat all eight guards, then reach the green goal.\n"

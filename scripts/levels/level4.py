@@ -213,6 +213,9 @@ def build():
     objs.append(crate("SentryCrate", -31, 11.6, 1.2))
     objs.append(inventory(["/#templates/Rifle:RaycastWeapon"] * 4, ["/#templates/Pickup_rifle", "/#templates/Pickup_ammo7mm"]))
 
+    # inside the wire, past the sentry: a retry starts here
+    objs.append(checkpoint(-25, 9, ["Sentry", "GateGuardW", "GateGuardE", "Patrol", "HiderWest", "HiderEast", "HQGuardW",
+                                    "HQGuardDoor", "MechanicA", "MechanicB"], size=(3, 4, 6)))
     objs.append(goal(0, 12, 10, 4))
     templates = [{"prefab": "prefabs/rifle.json", "name": "Rifle"},
                  pickup("Pickup_rifle", 0, 0, "rifle", 30, "#606060"), pickup("Pickup_ammo7mm", 0, 0, "ammo7mm", 30, "#c0a040"),
