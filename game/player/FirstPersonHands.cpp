@@ -143,7 +143,8 @@ bool FirstPersonHands::hold() {
     return true;
 }
 
-void FirstPersonHands::fit(sl::Transform& carrier, const sl::Transform& gun) {
+void FirstPersonHands::fit(sl::Transform& carrier, const sl::Transform& gun, float maxPull) {
+    const glm::vec3 start = carrier.position();
     const sl::SceneObject* leftShoulder = mLeftShoulder.get();
     const sl::SceneObject* rightShoulder = mRightShoulder.get();
     if (!leftShoulder || !rightShoulder || !wantsGun()) return;
@@ -177,6 +178,9 @@ void FirstPersonHands::fit(sl::Transform& carrier, const sl::Transform& gun) {
         }
         if (!moved) break;
     }
+    const glm::vec3 pulled = carrier.position() - start;
+    const float len = glm::length(pulled);
+    if (len > maxPull && len > 0.0f) carrier.setPosition(start + pulled * (maxPull / len));
 }
 
 float FirstPersonHands::chestDrop() const {

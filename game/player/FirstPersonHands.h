@@ -47,7 +47,8 @@ public:
     // Moves `carrier` (the drawn gun's parent) back along the gun's barrel until the left hand
     // reaches its hold, and towards the right shoulder until the right hand reaches the grip, so
     // that long guns, and guns turned far from the body, stay in both hands.
-    void fit(sl::Transform& carrier, const sl::Transform& gun);
+    // `maxPull` caps how far (metres) the gun may be moved.
+    void fit(sl::Transform& carrier, const sl::Transform& gun, float maxPull = 10.0f);
     // How far the chest is below its rest height, in the player's axes (metres, >= 0 when
     // crouched): a drawn gun is carried that much lower.
     float chestDrop() const;

@@ -18,6 +18,7 @@ void WeaponHolder::describe(sl::Describer& d) {
     d.field("shoulder", shoulder, {-10, 10, "m"});
     d.field("readyEuler", readyEuler, {-360, 360, "deg"});
     d.field("raiseToShoulder", raiseToShoulder);
+    d.field("fpsMaxPull", fpsMaxPull, {0, 10, "m"});
     d.field("back", back, {-10, 10, "m"});
     d.field("backEuler", backEuler, {-360, 360, "deg"});
     d.field("fpsHand", fpsHand, {-10, 10, "m"});
@@ -62,7 +63,8 @@ void WeaponHolder::lateUpdate() {
     }
     // Both hands on the gun, in this same frame (the animation step has already run).
     if (hands && !w->scoped) {
-        if (raiseToShoulder || player->Fps) hands->fit(transform(), gun->transform());
+        // In first person the gun stays in view: pulled back a little at most.
+        if (raiseToShoulder || player->Fps) hands->fit(transform(), gun->transform(), player->Fps ? fpsMaxPull : 10.0f);
         hands->hold();
     }
 }

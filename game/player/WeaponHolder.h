@@ -25,6 +25,9 @@ public:
     // shoulder when aiming, pulled back until both hands reach it. Off: the gun sits at `hand`
     // turned to the aim point, as the recorded plays were made with.
     bool raiseToShoulder = false;
+    // In first person: how far (metres) the gun may be pulled back towards the eye so that the
+    // left hand reaches it.
+    float fpsMaxPull = 0.0f;
     glm::vec3 back{0.3f, 2.4f, -0.45f}; // local position while holstered
     glm::vec3 backEuler{-60, 0, 90};    // local rotation while holstered, degrees
     // In first person (not scoped): the gun in the view, in the main camera's axes (x right,
