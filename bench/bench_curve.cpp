@@ -21,10 +21,12 @@
 #include "game/weapons/CrossHairTarget.h"
 #include "game/weapons/MyButton.h"
 #include "game/weapons/RaycastWeapon.h"
+#include "game/weapons/ReloadWeapon.h"
 
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/LevelLoader.h"
+#include "engine/anim/Humanoid.h"
 #include "engine/camera/PanTilt.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
@@ -60,6 +62,9 @@ constexpr float kFallBack = 45.0f;    // health under which the bot falls back t
 constexpr float kHealAt = 60.0f;      // health under which it heals when no soldier sees it
 constexpr float kReaction = 0.5f;     // seconds from seeing a soldier to aiming at him
 constexpr float kTurnRate = 180.0f;   // degrees per second the bot's aim turns
+constexpr float kGiveUp = 8.0f;       // seconds fighting one soldier without hurting him
+constexpr float kLeaveFor = 15.0f;    // seconds he is then left alone
+constexpr float kTooClose = 4.0f;     // metres: nearer soldiers are backed away from
 constexpr float kReached = 1.2f;      // metres (level ground) to count a route point as reached
 
 std::vector<glm::vec3> routeOf(int level) {
@@ -139,6 +144,14 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
     std::vector<sl::Handle<game::AiHealth>> soldiers;
     for (sl::Behaviour* b : scene.behaviours())
         if (auto* h = dynamic_cast<game::AiHealth*>(b)) soldiers.emplace_back(h);
+    // A soldier the bot cannot hurt (behind a cart its eye sees over but its gun does not) is
+    // left for a while, as a person would move on and flank him.
+    struct Engagement {
+        float health = 0;   // his health when last hurt
+        float without = 0;  // seconds fought without hurting him
+        float leftUntil = -1;
+    };
+    std::vector<Engagement> engaged(soldiers.size());
     std::mt19937 hand{std::uint32_t(seed)}; // the bot's own unsteadiness, apart from the game's draws
     std::normal_distribution<float> wobble(0.0f, 1.0f);
     glm::vec2 sway{0.0f};
@@ -167,11 +180,17 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
         glm::vec3 aim{0.0f};
         float best = kSight;
         int standing = 0;
-        for (const auto& handle : soldiers) {
-            game::AiHealth* s = handle.get();
+        std::size_t targetIndex = 0;
+        const float now = float(frame) * kDt;
+        for (std::size_t i = 0; i < soldiers.size(); ++i) {
+            game::AiHealth* s = soldiers[i].get();
             if (!s || s->currentHealth <= 0) continue;
             ++standing;
-            const glm::vec3 chest = s->transform().position() + glm::vec3(0, 1.3f, 0);
+            if (engaged[i].leftUntil > now) continue;
+            // His chest as his body holds it now (crouched behind a cart, it is lower).
+            glm::vec3 chest = s->transform().position() + glm::vec3(0, 1.3f, 0);
+            if (sl::Humanoid* body = s->object().getComponent<sl::Humanoid>())
+                if (const sl::Transform* bone = body->bone(sl::HumanBone::Chest)) chest = bone->position();
             const float dist = glm::length(chest - eye);
             if (dist >= best || !world) continue;
             sl::RaycastHit hit;
@@ -181,6 +200,7 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
             if (clear) {
                 best = dist;
                 target = s;
+                targetIndex = i;
                 aim = chest;
             }
         }
@@ -189,7 +209,12 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
         const float hp = health->currentHealth;
         if (hp < lastHealth) out.damage += lastHealth - hp;
         lastHealth = hp;
-        const bool armed = game::ActiveWeapon::Instance && game::ActiveWeapon::Instance->primray.get();
+        game::ActiveWeapon* weapons = game::ActiveWeapon::Instance;
+        const game::RaycastWeapon* gun = weapons ? weapons->GetActiveweapon() : nullptr;
+        const bool armed = gun && !weapons->melee;
+        // The drawn gun empty with nothing left to load: draw the other one (below).
+        const int* reserve = gun && weapons->Ammo ? weapons->Ammo->reserveFor(gun->Ammotype) : nullptr;
+        const bool dry = gun && gun->ammoCount <= 0 && (!reserve || *reserve <= 0);
 
         sl::Input::beginFrame(kDt);
         glm::vec2 move{0.0f};
@@ -205,6 +230,16 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
             healWait = 4.0f; // the kit takes 2.5 s; pressing again meanwhile would start it over
         }
 
+        if (target) {
+            Engagement& e = engaged[targetIndex];
+            if (target != lastTarget || target->currentHealth < e.health) e.without = 0;
+            e.health = target->currentHealth;
+            e.without += kDt;
+            if (e.without > kGiveUp) {
+                e.leftUntil = now + kLeaveFor;
+                e.without = 0;
+            }
+        }
         if (target && !fallingBack && (armed || best < 1.8f)) {
             // Stand and fight (bare hands only at arm's length: a punch or a takedown).
             // As a person aims: a reaction first, a turn of limited speed, a hand that sways
@@ -222,6 +257,8 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
                 pov->tiltValue = tilt + std::clamp(dt, -step, step);
                 fire = std::abs(dp) < 3.0f && std::abs(dt) < 3.0f && (frame / 20) % 4 != 3;
             }
+            // Too close to shoot past his arm: step back while firing (not with bare hands).
+            if (armed && best < kTooClose) move = {0.0f, -1.0f};
         } else {
             // Walk the route: forwards, or back to the last point no soldier saw when hurt.
             std::size_t goal = next;
@@ -230,7 +267,19 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
                 goal = std::min(next, route.size() - 1);
             glm::vec3 to = route[goal];
             // The soldiers down and the route walked: straight for the goal.
+            // Soldiers still up at the route's end: go and find the nearest.
             if (standing == 0 && next + 1 >= route.size()) to = win->transform().position();
+            else if (next + 1 >= route.size() && !fallingBack) {
+                float nearest = 1e9f;
+                for (const auto& handle : soldiers)
+                    if (const game::AiHealth* s = handle.get(); s && s->currentHealth > 0) {
+                        const glm::vec3 at = s->transform().position();
+                        if (const float d = glm::length(at - pos); d < nearest) {
+                            nearest = d;
+                            to = at;
+                        }
+                    }
+            }
             const glm::vec2 flat(to.x - pos.x, to.z - pos.z);
             if (glm::length(flat) < kReached) {
                 if (!fallingBack && next + 1 < route.size()) ++next;
@@ -252,15 +301,23 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
         if (wantJump != jumpKey) sl::Input::setKey(sl::Key::Space, jumpKey = wantJump);
         if (wantClimb != climbKey) sl::Input::setKey(sl::Key::C, climbKey = wantClimb);
         if (wantPick != pickKey) sl::Input::setKey(sl::Key::G, pickKey = wantPick);
+        // As tapping the other slot's picture does.
+        if (dry && frame % 120 == 0) {
+            const int other = weapons->activeWeaponIndex == 0 ? 2 : 0;
+            if (const game::RaycastWeapon* spare = weapons->GetWeapon(other); spare && spare->ammoCount > 0)
+                weapons->SetActivateWeapon(other);
+        }
         sl::Input::setAxisOverride("Move X", move.x);
         sl::Input::setAxisOverride("Move Y", move.y);
         if (game::MyButton::Instance) game::MyButton::Instance->buttonPressed = fire;
 
         if (gTrace && frame % 60 == 0)
-            std::fprintf(stderr, "t=%.0f pos=%.1f,%.1f,%.1f hp=%.0f next=%zu/%zu cover=%zu back=%d target=%s standing=%d armed=%d\n",
+            std::fprintf(stderr, "t=%.0f pos=%.1f,%.1f,%.1f hp=%.0f next=%zu/%zu cover=%zu back=%d target=%s standing=%d armed=%d ammo=%d+%d slot=%d at %.1f m\n",
                          double(frame) * kDt, double(pos.x), double(pos.y), double(pos.z), double(hp), next,
                          route.size(), cover, int(fallingBack), target ? target->object().name.c_str() : "-",
-                         standing, int(armed));
+                         standing, int(armed),
+                         gun ? gun->ammoCount : -1, reserve ? *reserve : -1, weapons ? weapons->activeWeaponIndex : -1,
+                         target ? double(best) : 0.0);
         lastTarget = target;
         scene.tick(kDt);
         if (const sl::SceneObject* panel = win->WinPanel.get(); panel && panel->activeSelf()) {
