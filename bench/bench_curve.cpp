@@ -8,18 +8,22 @@
 // Not a timing benchmark: the figures are game time, not the machine's speed.
 //
 //   bench_curve [--seeds N] [--level 1..4] [--difficulty easy|normal|hard|all] [--limit SECONDS]
+//               [--reaction S] [--turn DEG_PER_S] [--sway DEG] [--trace]
 //
 // The country road (level 5) is a driving level and the bot does not drive; it is not played.
 #include "game/GameComponents.h"
 #include "game/ai/AiHealth.h"
 #include "game/ai/Difficulty.h"
 #include "game/flow/CheckWin.h"
+#include "game/flow/TrainingStep.h"
+#include "game/inventory/ShowItem.h"
 #include "game/player/HealButton.h"
 #include "game/player/Myplayer.h"
 #include "game/player/PlayerHealth.h"
 #include "game/weapons/ActiveWeapon.h"
 #include "game/weapons/CrossHairTarget.h"
 #include "game/weapons/MyButton.h"
+#include "game/weapons/RangeTarget.h"
 #include "game/weapons/RaycastWeapon.h"
 #include "game/weapons/ReloadWeapon.h"
 
@@ -27,6 +31,7 @@
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/LevelLoader.h"
 #include "engine/anim/Humanoid.h"
+#include "engine/camera/OrbitCamera.h"
 #include "engine/camera/PanTilt.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
@@ -60,8 +65,13 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr float kSight = 35.0f;       // metres: farther soldiers are walked towards, not fought
 constexpr float kFallBack = 45.0f;    // health under which the bot falls back to cover
 constexpr float kHealAt = 60.0f;      // health under which it heals when no soldier sees it
-constexpr float kReaction = 0.5f;     // seconds from seeing a soldier to aiming at him
-constexpr float kTurnRate = 180.0f;   // degrees per second the bot's aim turns
+// The bot's hand, as a player's on a touch screen (--reaction, --turn, --sway change them).
+struct Hand {
+    float reaction = 0.5f;  // seconds from seeing a soldier to aiming at him
+    float turnRate = 180.0f; // degrees per second the aim turns
+    float sway = 1.0f;      // degrees (one deviation) the aim wanders round the chest
+};
+Hand gHand;
 constexpr float kGiveUp = 8.0f;       // seconds fighting one soldier without hurting him
 constexpr float kLeaveFor = 15.0f;    // seconds he is then left alone
 constexpr float kTooClose = 4.0f;     // metres: nearer soldiers are backed away from
@@ -152,6 +162,10 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
         float leftUntil = -1;
     };
     std::vector<Engagement> engaged(soldiers.size());
+    std::vector<sl::Handle<game::TrainingStep>> lessons;
+    for (sl::Behaviour* b : scene.behaviours())
+        if (auto* l = dynamic_cast<game::TrainingStep*>(b)) lessons.emplace_back(l);
+    const sl::SceneObject* climbButton = scene.find("/HUD/PlayerUI/LandUI/ClimbButton");
     std::mt19937 hand{std::uint32_t(seed)}; // the bot's own unsteadiness, apart from the game's draws
     std::normal_distribution<float> wobble(0.0f, 1.0f);
     glm::vec2 sway{0.0f};
@@ -170,6 +184,7 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
     int frame = 0;
     const int frames = int(limit / kDt);
     bool jumpKey = false, climbKey = false, pickKey = false;
+    bool crouchKey = false, reloadKey = false, scopeKey = false, healKey = false, aimButton = false;
     for (; frame < frames && !me->dead; ++frame) {
         const glm::vec3 pos = player->transform().position();
         const sl::Camera* cam = sl::Camera::main();
@@ -215,6 +230,21 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
         // The drawn gun empty with nothing left to load: draw the other one (below).
         const int* reserve = gun && weapons->Ammo ? weapons->Ammo->reserveFor(gun->Ammotype) : nullptr;
         const bool dry = gun && gun->ammoCount <= 0 && (!reserve || *reserve <= 0);
+        const game::RaycastWeapon* spare = weapons ? weapons->GetWeapon(weapons->activeWeaponIndex == 0 ? 2 : 0) : nullptr;
+        const bool empty = dry && !(spare && spare->ammoCount > 0);
+        // Nothing left to shoot with: the nearest thing lying on the ground (a dropped gun, a
+        // box of rounds) is where to go, pressing pickup there.
+        const sl::SceneObject* lying = nullptr;
+        if (empty) {
+            float nearest = 80.0f;
+            for (sl::Behaviour* b : scene.behaviours())
+                if (auto* item = dynamic_cast<game::ShowItem*>(b);
+                    item && item->object().activeInHierarchy() && !item->object().transform().parent())
+                    if (const float d = glm::length(item->transform().position() - pos); d < nearest) {
+                        nearest = d;
+                        lying = &item->object();
+                    }
+        }
 
         sl::Input::beginFrame(kDt);
         glm::vec2 move{0.0f};
@@ -240,19 +270,19 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
                 e.without = 0;
             }
         }
-        if (target && !fallingBack && (armed || best < 1.8f)) {
+        if (target && !fallingBack && ((armed && !empty) || best < 1.8f)) {
             // Stand and fight (bare hands only at arm's length: a punch or a takedown).
             // As a person aims: a reaction first, a turn of limited speed, a hand that sways
             // by about a third of a metre at 10 m, and short bursts once the crosshair is on.
             if (target != lastTarget) seen = 0;
             seen += kDt;
-            if (frame % 15 == 0) sway = {wobble(hand) * 1.0f, wobble(hand) * 1.0f};
-            if (pov && seen > kReaction) {
+            if (frame % 15 == 0) sway = {wobble(hand) * gHand.sway, wobble(hand) * gHand.sway};
+            if (pov && seen > gHand.reaction) {
                 const float pan = pov->panValue, tilt = pov->tiltValue;
                 lookAt(*pov, eye, aim);
                 const float dp = std::remainder(pov->panValue + sway.x - pan, 360.0f);
                 const float dt = pov->tiltValue + sway.y - tilt;
-                const float step = kTurnRate * kDt;
+                const float step = gHand.turnRate * kDt;
                 pov->panValue = pan + std::clamp(dp, -step, step);
                 pov->tiltValue = tilt + std::clamp(dt, -step, step);
                 fire = std::abs(dp) < 3.0f && std::abs(dt) < 3.0f && (frame / 20) % 4 != 3;
@@ -266,6 +296,7 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
             else if (standing == 0 || next < route.size())
                 goal = std::min(next, route.size() - 1);
             glm::vec3 to = route[goal];
+            if (lying) to = lying->transform().position();
             // The soldiers down and the route walked: straight for the goal.
             // Soldiers still up at the route's end: go and find the nearest.
             if (standing == 0 && next + 1 >= route.size()) to = win->transform().position();
@@ -281,7 +312,9 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
                     }
             }
             const glm::vec2 flat(to.x - pos.x, to.z - pos.z);
-            if (glm::length(flat) < kReached) {
+            if (lying && glm::length(flat) < kReached) {
+                // on the item: the pickup key below takes it
+            } else if (glm::length(flat) < kReached) {
                 if (!fallingBack && next + 1 < route.size()) ++next;
                 if (fallingBack && cover > 0 && target) cover = --next;
             } else {
@@ -289,18 +322,57 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
                 move = {0.0f, 1.0f};
             }
         }
+        // A lesson of a training course waiting: do what its prompt asks.
+        game::TrainingStep* lesson = nullptr;
+        for (const auto& l : lessons)
+            if (l && l->active && !l->done) {
+                lesson = l.get();
+                break;
+            }
+        bool lessonKey[4] = {}; // Space, LeftControl, R, Z
+        bool wantHeal = false, wantAimLock = false;
+        if (lesson) {
+            const std::string& a = lesson->action;
+            const bool beat = frame % 60 == 0; // a press a second, so a toggle is seen between
+            if (a == "Jump") lessonKey[0] = beat;
+            else if (a == "Crouch") lessonKey[1] = beat;
+            else if (a == "Reload") lessonKey[2] = beat;
+            else if (a == "Scope") lessonKey[3] = beat;
+            else if (a == "Heal") wantHeal = beat;
+            else if (a == "Aim") wantAimLock = beat;
+            if (lesson->field == "xAxisValue")
+                if (sl::SceneObject* cam = scene.find(lesson->watch.substr(0, lesson->watch.find(':'))))
+                    if (auto* orbit = cam->getComponent<sl::OrbitCamera>()) orbit->xAxisValue += 90.0f * kDt;
+            // A target to shoot down: stop and shoot at its plate.
+            if (a == "Fire")
+                if (sl::SceneObject* o = scene.find(lesson->watch.substr(0, lesson->watch.find(':'))))
+                    if (auto* range = o->getComponent<game::RangeTarget>(); range && !range->down && pov) {
+                        const sl::SceneObject* plate = range->plate.get();
+                        lookAt(*pov, eye, plate ? plate->transform().position() : o->transform().position());
+                        move = {0.0f, 0.0f};
+                        fire = armed;
+                    }
+        }
+
         // Stuck against something while walking: jump, climb.
         if (glm::length(move) > 0 && glm::length(glm::vec2(pos.x - lastPos.x, pos.z - lastPos.z)) < 0.5f * kDt)
             stuck += kDt;
         else
             stuck = 0;
         lastPos = pos;
-        const bool wantJump = stuck > 0.6f && std::fmod(stuck, 1.2f) < kDt;
-        const bool wantClimb = stuck > 0.3f && std::fmod(stuck, 1.0f) < kDt;
+        const bool wantJump = (stuck > 0.6f && std::fmod(stuck, 1.2f) < kDt) || lessonKey[0];
+        // CLIMB shows where an obstacle ahead can be climbed: press it, as a player would.
+        const bool wantClimb = (stuck > 0.3f && std::fmod(stuck, 1.0f) < kDt) ||
+                               (climbButton && climbButton->activeSelf() && frame % 30 == 0);
         const bool wantPick = frame % 30 == 0;
         if (wantJump != jumpKey) sl::Input::setKey(sl::Key::Space, jumpKey = wantJump);
         if (wantClimb != climbKey) sl::Input::setKey(sl::Key::C, climbKey = wantClimb);
         if (wantPick != pickKey) sl::Input::setKey(sl::Key::G, pickKey = wantPick);
+        if (lessonKey[1] != crouchKey) sl::Input::setKey(sl::Key::LeftControl, crouchKey = lessonKey[1]);
+        if (lessonKey[2] != reloadKey) sl::Input::setKey(sl::Key::R, reloadKey = lessonKey[2]);
+        if (lessonKey[3] != scopeKey) sl::Input::setKey(sl::Key::Z, scopeKey = lessonKey[3]);
+        if (wantHeal != healKey) sl::Input::setKey(sl::Key::H, healKey = wantHeal);
+        if (wantAimLock != aimButton) sl::Input::setMouseButton(1, aimButton = wantAimLock);
         // As tapping the other slot's picture does.
         if (dry && frame % 120 == 0) {
             const int other = weapons->activeWeaponIndex == 0 ? 2 : 0;
@@ -346,6 +418,12 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--seeds" && i + 1 < argc)
             seeds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--reaction" && i + 1 < argc)
+            gHand.reaction = std::clamp(float(std::atof(argv[++i])), 0.0f, 10.0f);
+        else if (a == "--turn" && i + 1 < argc)
+            gHand.turnRate = std::clamp(float(std::atof(argv[++i])), 1.0f, 10000.0f);
+        else if (a == "--sway" && i + 1 < argc)
+            gHand.sway = std::clamp(float(std::atof(argv[++i])), 0.0f, 30.0f);
         else if (a == "--trace")
             gTrace = true;
         else if (a == "--limit" && i + 1 < argc)
@@ -368,7 +446,8 @@ int main(int argc, char** argv) {
             }
         } else {
             std::fprintf(stderr, "usage: bench_curve [--seeds N] [--level 1..4] "
-                                 "[--difficulty easy|normal|hard|all] [--limit SECONDS]\n");
+                                 "[--difficulty easy|normal|hard|all] [--limit SECONDS]\n"
+                                 "                   [--reaction S] [--turn DEG_PER_S] [--sway DEG] [--trace]\n");
             return 2;
         }
     }
@@ -377,8 +456,9 @@ int main(int argc, char** argv) {
     sl::Log::addSink([](const std::string&) {}); // the levels' own log lines are not the table
     sl::Preferences::openInMemory();
 
-    std::printf("A cautious player on each combat level, %d seeds each, 1/60 s frames, %.0f s at most.\n", seeds,
-                double(limit));
+    std::printf("A cautious player on each combat level, %d seeds each, 1/60 s frames, %.0f s at most;\n"
+                "reacting in %.2f s, turning %.0f deg/s, aim swaying %.1f deg.\n",
+                seeds, double(limit), double(gHand.reaction), double(gHand.turnRate), double(gHand.sway));
     std::printf("| Level | Difficulty | Won | Mean time (won) | Mean damage taken | Soldiers left (lost) |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (int level : levels) {
