@@ -155,9 +155,14 @@ export class Browser {
 
   async close() {
     try { this.ws.close(); } catch (e) { /* gone */ }
+    const exited = () => new Promise((r) => {
+      if (this.proc.exitCode !== null || this.proc.signalCode !== null) r(true);
+      else { this.proc.once('exit', () => r(true)); setTimeout(() => r(false), 10000); }
+    });
     this.proc.kill('SIGTERM');
-    await new Promise((r) => { if (this.proc.exitCode !== null) r(); else { this.proc.once('exit', r); setTimeout(r, 3000); } });
-    rmSync(this.profile, { recursive: true, force: true });
+    if (!(await exited())) { this.proc.kill('SIGKILL'); await exited(); }
+    // The browser's helpers may still be writing into the profile for a moment.
+    try { rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); } catch (e) { /* left in tmp */ }
   }
 }
 
