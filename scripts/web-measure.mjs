@@ -1,9 +1,10 @@
 // The web build's figures for the README, measured in headless Chromium (scripts/web measure):
 //   - one frame of the training yard (frame 90 at 1280x720), saved for the comparison with the desktop
-//   - the stress level's simulation per frame (headless runner in the page; 360 frames less 60,
-//     so that loading the level is left out)
+//   - the stress level's simulation per frame (headless runner in the page; 660 frames less 60,
+//     so that loading the level is left out; the best of five runs each, as wall time on a shared
+//     machine varies)
 //   - the window's work per frame on the stress level at 1280x720 (as the desktop prints it)
-// Prints one JSON object. Usage: node --experimental-websocket scripts/web-measure.mjs OUTDIR
+// Prints one JSON object. Usage: node --experimental-websocket scripts/web-measure.mjs OUTDIR [PAGEDIR]
 import { spawn } from 'node:child_process';
 import { writeFileSync, mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -14,7 +15,7 @@ const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const outDir = process.argv[2] || join(root, 'build', 'web-check');
 mkdirSync(outDir, { recursive: true });
 
-const server = spawn('python3', [join(root, 'scripts', 'web-serve.py'), '--dir', join(root, 'build', 'web'), '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const server = spawn('python3', [join(root, 'scripts', 'web-serve.py'), '--dir', process.argv[3] || join(root, 'build', 'web'), '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
 const url = await new Promise((resolve) => {
   let text = '';
   server.stdout.on('data', (d) => { text += d; const m = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(text); if (m) resolve(m[1]); });
@@ -44,8 +45,8 @@ try {
     return b.eval('strikelineTiming.mainReturned - strikelineTiming.runtimeReady');
   };
   const short = [], long = [];
-  for (let i = 0; i < 3; ++i) { short.push(await simulate(60)); long.push(await simulate(360)); }
-  figures.stressSimMsPerFrame = (Math.min(...long) - Math.min(...short)) / 300;
+  for (let i = 0; i < 5; ++i) { short.push(await simulate(60)); long.push(await simulate(660)); }
+  figures.stressSimMsPerFrame = (Math.min(...long) - Math.min(...short)) / 600;
 
   // The window at 1280x720 on the stress level: the game's own average of its work per frame.
   const from = b.console.length;
