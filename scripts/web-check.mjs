@@ -6,7 +6,8 @@
 //   3. the stick moves the player while a second finger looks around (multi-touch)
 //   4. the training yard's demo plays in the browser to a win, into the persistent store
 //   5. after a page reload the main menu shows the coins the win paid (the store survived)
-//   6. with no IndexedDB (as in a private window) the game plays on a store in memory and says so
+//   6. installed (manifest, service worker), the page plays with the network off
+//   7. with no IndexedDB (as in a private window) the game plays on a store in memory and says so
 // Usage: node --experimental-websocket scripts/web-check.mjs [--measure] [--keep DIR]
 //   --measure also times the stress level's simulation and the window at 1280x720 (README figures)
 // Exit status 0 only when every step passed.
@@ -234,6 +235,26 @@ try {
     const kept = await b.eval('Module.strikelineStore.kept');
     if (!kept) throw new Error('the page says the store is not kept');
     return `the menu shows ${text} coins`;
+  });
+
+  await step('installed, the page plays offline (manifest and service worker)', async () => {
+    const manifest = await b.eval('fetch("manifest.webmanifest").then((r) => r.json())');
+    if (!manifest.icons || !manifest.icons.length || manifest.display !== 'fullscreen') throw new Error('the manifest lacks icons or full screen');
+    await b.waitFor('navigator.serviceWorker && navigator.serviceWorker.ready.then((r) => !!r.active)', 60000, 'the service worker');
+    // Every file of the page in its cache before the network goes.
+    await b.waitFor('caches.open("strikeline-v1").then((c) => c.keys()).then((k) => k.length >= 6)', 60000, 'the offline cache');
+    await b.send('Network.enable');
+    await b.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    try {
+      await b.goto(server.url);
+      await ready(b);
+      await waitLevel(b, 'MainMenu', 30000);
+      await sleep(300);
+      await screenshotCheck(b, 'offline.png');
+    } finally {
+      await b.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    }
+    return 'main menu with the network off';
   });
 
   await step('without IndexedDB the store falls back to memory with a message', async () => {
