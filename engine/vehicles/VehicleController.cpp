@@ -2,8 +2,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelVehicle.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/vehicles/Lamp.h"
 
@@ -58,12 +61,16 @@ void VehicleController::describe(Describer& d) {
     d.field("dragCoefficient", carSetting.dragCoefficient, {0, 1000});
     d.field("steerSpeed", carSetting.steerSpeed, {0, 1000, "1/s"});
     d.field("highSpeedSteer", carSetting.highSpeedSteer, {0, 1});
+    d.field("stallDepth", carSetting.stallDepth, {0.01, 100, "m"});
+    d.field("waterDrag", carSetting.waterDrag, {0, 100, "1/s"});
     d.field("speed", speed, {-100000, 100000});
     d.field("motorRPM", motorRPM, {0, 1000000, "rpm"});
     d.field("powerShift", powerShift, {0, 100});
     d.field("throttle", throttle, {-1, 1});
     d.field("steer", steer, {-1, 1});
     d.field("engineOn", engineOn);
+    d.field("waterDepth", waterDepth, {0, 1000, "m"});
+    d.field("stalled", stalled);
     d.field("headLights", headLights);
     d.field("brakeLights", brakeLights);
     d.field("idleSound", idleSound);
@@ -174,6 +181,39 @@ void VehicleController::readInputs(float& throttleIn, float& steerIn, bool& hand
     boost = shift;
 }
 
+namespace {
+bool isWater(const Component& c) {
+    const Collider* col = dynamic_cast<const Collider*>(&c);
+    return col && col->isTrigger && c.object().layer() == Layers::nameToLayer("Water");
+}
+} // namespace
+
+void VehicleController::onTriggerEnter(Component& other) {
+    if (isWater(other)) mWater.emplace_back(static_cast<Collider*>(&other));
+}
+
+void VehicleController::onTriggerExit(Component& other) {
+    if (!isWater(other)) return;
+    const Collider* col = static_cast<const Collider*>(&other);
+    for (auto it = mWater.begin(); it != mWater.end(); ++it)
+        if (it->get() == col) {
+            mWater.erase(it);
+            return;
+        }
+}
+
+float VehicleController::measureWater(const WheelVehicle& wheels) {
+    std::erase_if(mWater, [](const Handle<Collider>& h) { return !h.get(); });
+    if (mWater.empty() || wheels.wheelCount() == 0) return 0.0f;
+    float bottom = wheels.wheelPosition(0).y;
+    for (int i = 1; i < wheels.wheelCount(); ++i) bottom = std::min(bottom, wheels.wheelPosition(i).y);
+    bottom -= wheels.wheelRadius;
+    float depth = 0.0f;
+    for (const auto& h : mWater)
+        if (const Collider* c = h.get()) depth = std::max(depth, c->bounds().max().y - bottom);
+    return std::isfinite(depth) ? std::max(0.0f, depth) : 0.0f;
+}
+
 void VehicleController::physicsStep() {
     WheelVehicle* wheels = getComponent<WheelVehicle>();
     RigidBody* body = getComponent<RigidBody>();
@@ -245,6 +285,21 @@ void VehicleController::physicsStep() {
         force = drive * s.peakTorque * torqueCurve(rpm) * totalRatio() / radius;
         if (boost && drive > 0.0f && powerShift > 0.0f) force *= std::max(1.0f, s.boostFactor);
     }
+    // Water takes the drive away with depth; at stallDepth the engine drowns and stays dead
+    // until the car is out of the water again.
+    waterDepth = measureWater(*wheels);
+    const float submerged = std::clamp(waterDepth / std::max(0.01f, s.stallDepth), 0.0f, 1.0f);
+    if (submerged >= 1.0f && !stalled) {
+        stalled = true;
+        TurnOff();
+    } else if (waterDepth <= 0.0f && stalled) {
+        stalled = false;
+        if (activeControl) TurnOn();
+    }
+    if (stalled) force = 0.0f;
+    else force *= 1.0f - submerged;
+    if (stalled) motorRPM = 0.0f;
+
     if (boost) powerShift -= s.boostDrain * dt;
     else powerShift += s.boostRefill * dt;
     powerShift = std::isfinite(powerShift) ? std::clamp(powerShift, 0.0f, 100.0f) : 100.0f;
@@ -267,6 +322,8 @@ void VehicleController::physicsStep() {
     const glm::vec3 vel = body->velocity();
     const float vlen = glm::length(vel);
     if (std::isfinite(vlen) && vlen > 0.01f && s.dragCoefficient > 0.0f) body->addForce(-vel * vlen * s.dragCoefficient);
+    if (submerged > 0.0f && std::isfinite(vlen) && s.waterDrag > 0.0f)
+        body->addForce(-vel * (s.waterDrag * submerged * body->mass));
     speed = std::isfinite(vlen) ? vlen * kDisplaySpeed : 0.0f;
     throttle = drive;
 }

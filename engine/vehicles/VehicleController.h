@@ -9,6 +9,7 @@
 namespace sl {
 
 class AudioSource;
+class Collider;
 class Lamp;
 class RigidBody;
 class WheelVehicle;
@@ -37,6 +38,13 @@ struct CarSetting {
     float dragCoefficient = 1.1f;  // air drag force = coefficient x speed^2 (newtons)
     float steerSpeed = 3.0f;       // steering travel per second, full lock = 1
     float highSpeedSteer = 0.4f;   // share of full lock left at 40 m/s and above
+    // Water: trigger volumes on the "Water" layer. Depth is measured from the volume's top down
+    // to the lowest wheel's bottom. The drive falls off with depth and is gone at stallDepth,
+    // where the engine stalls; the water's drag slows the body by waterDrag x speed (m/s^2 per
+    // m/s) at stallDepth and deeper, less in shallower water. A car that never meets water
+    // drives as if these were not there.
+    float stallDepth = 0.6f;       // metres
+    float waterDrag = 3.0f;        // 1/s
 };
 
 // A wheeled-vehicle controller on a car: engine with a torque curve, gearbox, steering, foot
@@ -75,6 +83,8 @@ public:
     float throttle = 0.0f;  // the throttle applied at the last step, -1..1
     float steer = 0.0f;     // the eased steering at the last step, -1..1
     bool engineOn = false;  // TurnOn() was called more recently than TurnOff()
+    float waterDepth = 0.0f; // metres of water over the lowest wheel's bottom, 0 when dry
+    bool stalled = false;   // drowned in deep water: no drive until the car is out of it
 
     std::vector<Handle<Lamp>> headLights;
     std::vector<Handle<Lamp>> brakeLights;
@@ -105,11 +115,19 @@ public:
 protected:
     void physicsStep() override;
     void lateUpdate() override;
+    // Any collider of the car meeting a trigger on the "Water" layer.
+    void onTriggerEnter(Component& other) override;
+    void onTriggerExit(Component& other) override;
 
 private:
     void readInputs(float& throttleIn, float& steerIn, bool& handBrake, bool& boost) const;
     void mixSounds();
+    // Depth of the deepest water volume the car is in (0 when none), metres.
+    float measureWater(const WheelVehicle& wheels);
     float mShiftTimer = 0.0f;
+    // One entry per begun contact with a water volume (a volume met by two of the car's
+    // colliders is here twice); destroyed volumes read absent and are dropped.
+    std::vector<Handle<Collider>> mWater;
 };
 
 } // namespace sl

@@ -1,6 +1,9 @@
 #include "game/vehicles/CarComponent.h"
 
 #include "engine/camera/OrbitCamera.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
 
 namespace game {
 
@@ -19,7 +22,7 @@ void CarComponent::describe(sl::Describer& d) {
     d.op("ExitPontDeterm", [this] { ExitPontDeterm(); });
 }
 
-// Any collider counts, the player's own included; the last event wins.
+// Any collider but water counts, the player's own included; the last event wins.
 void CarComponent::setSide(bool free) {
     CarComponent* other = otherone.get();
     if (first) {
@@ -31,9 +34,21 @@ void CarComponent::setSide(bool free) {
     }
 }
 
-void CarComponent::onTriggerEnter(sl::Component&) { setSide(false); }
+namespace {
+// Water is no obstacle at a door: a car stalled in a stream or a lake can still be left.
+bool isWater(const sl::Component& c) {
+    const auto* col = dynamic_cast<const sl::Collider*>(&c);
+    return col && col->isTrigger && c.object().layer() == sl::Layers::nameToLayer("Water");
+}
+} // namespace
 
-void CarComponent::onTriggerExit(sl::Component&) { setSide(true); }
+void CarComponent::onTriggerEnter(sl::Component& other) {
+    if (!isWater(other)) setSide(false);
+}
+
+void CarComponent::onTriggerExit(sl::Component& other) {
+    if (!isWater(other)) setSide(true);
+}
 
 void CarComponent::ExitPontDeterm() {
     if (first) {
