@@ -6,6 +6,8 @@ from levelkit import *
 
 ROAD = "#3b3f45"
 ROAD_W = 14.0
+# how far the boundary fences stand from the road's centre line, west and east
+BOUND_W, BOUND_E = 34.0, 27.0
 # the centre line of the road, south to north
 PATH = [(0, -150), (0, -70), (36, -10), (36, 60), (0, 110), (0, 160)]
 
@@ -69,20 +71,70 @@ def prop(name, x, z, kind, yaw=0):
             "children": [{"name": "Body", "scale": list(size), "components": [model("props", PROP_MODELS[kind])]}]}
 
 
-def fence(name, x0, z0, x1, z1, colour="#8a6a48"):
-    """A post-and-rail fence from one point to another; posts every 4 m, two rails."""
+def fence(name, x0, z0, x1, z1, colour="#8a6a48", spacing=4.0, ends=(True, True)):
+    """A post-and-rail fence from one point to another; posts every `spacing` m, two rails.
+    `ends` leaves out the first or last post where another fence's post stands already."""
     dx, dz = x1 - x0, z1 - z0
     length = math.hypot(dx, dz)
     yaw = math.degrees(math.atan2(dx, dz))
     parts = []
-    n = max(1, int(length // 4))
+    n = max(1, int(length // spacing))
     for k in range(n + 1):
+        if (k == 0 and not ends[0]) or (k == n and not ends[1]):
+            continue
         t = k / n
         parts.append(box(f"Post{k}", (x0 + dx * t, 0.7, z0 + dz * t), (0.22, 1.4, 0.22), colour, tag=None, layer="Default"))
     for j, y in enumerate((0.55, 1.1)):
         parts.append(box(f"Rail{j}", ((x0 + x1) / 2, y, (z0 + z1) / 2), (0.08, 0.14, length), colour, tag=None, layer="Default",
                          rot=(0, yaw, 0)))
     return group(name, parts)
+
+
+def offset_line(points, d):
+    """The polyline `d` metres to the right of `points` (left when negative), mitred at the bends."""
+    out = []
+    for i, (x, z) in enumerate(points):
+        segs = []
+        if i > 0: segs.append((points[i - 1], points[i]))
+        if i + 1 < len(points): segs.append((points[i], points[i + 1]))
+        nx = nz = 0.0
+        for (ax, az), (bx, bz) in segs:
+            length = math.hypot(bx - ax, bz - az)
+            nx += (bz - az) / length
+            nz += -(bx - ax) / length
+        n = math.hypot(nx, nz)
+        nx, nz = nx / n, nz / n
+        if len(segs) == 2:
+            (ax, az), (bx, bz) = segs[0]
+            length = math.hypot(bx - ax, bz - az)
+            cos_half = nx * (bz - az) / length + nz * -(bx - ax) / length
+            nx, nz = nx / cos_half, nz / cos_half
+        out.append((round(x + nx * d, 2), round(z + nz * d, 2)))
+    return out
+
+
+def field_fence(name, points, colour="#7a5c3e", first_post=True, last_post=True):
+    """A fence along a polyline, one run per straight piece, the bends sharing a post; the
+    country's boundary along the road."""
+    runs = list(zip(points, points[1:]))
+    return group(name, [fence(f"Run{i}", x0, z0, x1, z1, colour, spacing=5.0,
+                              ends=(first_post if i == 0 else False, last_post if i == len(runs) - 1 else True))
+                        for i, ((x0, z0), (x1, z1)) in enumerate(runs)])
+
+
+def rock(name, x, z, w, h, d, yaw=0, colour="#8b8a84"):
+    """A boulder: a squat solid block with a rounded cap over it."""
+    body = box("Block", (x, h * 0.4, z), (w, h * 0.8, d), colour, "noise", ts=2.0, tag=None, layer="Default", rot=(0, yaw, 0),
+               surface="stone")
+    cap = {"name": "Cap", "position": [x, h * 0.75, z], "rotation": [0, yaw, 0], "scale": [w * 1.15, h * 0.7, d * 1.15],
+           "components": [mesh("sphere", colour, "noise", 2.0)]}
+    return group(name, [body, cap])
+
+
+def hill(name, x, z, w, h, d, colour="#6f8f4e"):
+    """A grassy hill at the edge of the country: scenery beyond the boundary, no collider."""
+    return {"name": name, "position": [x, -h * 0.25, z], "scale": [w, h, d],
+            "components": [mesh("sphere", colour, "noise", 8.0, castShadows=False)]}
 
 
 def bridge(z, width=12.0, length=22.0):
@@ -94,6 +146,14 @@ def bridge(z, width=12.0, length=22.0):
     for side, dz in (("S", -width / 2 - 0.6), ("N", width / 2 + 0.6)):
         parts.append(box(f"Bank{side}", (0, 0.015, z + dz), (398, 0.03, 1.2), "#8d8a80", "noise", ts=4.0, solid=False, tag=None,
                          layer=None, castShadows=False))
+    # the stream runs knee-deep for a car: a translucent surface and, on the "Water" layer, the
+    # volume a car drowns in; both stop at the bridge's rails
+    for side, (x0, x1) in (("W", (-199, 36 - ROAD_W / 2 - 1.15)), ("E", (36 + ROAD_W / 2 + 1.15, 199))):
+        cx, w = (x0 + x1) / 2, x1 - x0
+        parts.append({"name": f"Water{side}", "layer": "Water", "position": [cx, 0.45, z], "scale": [w, 0.9, width],
+                      "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 1, 1]}}]})
+        parts.append(box(f"Surface{side}", (cx, 0.35, z), (w, 0.7, width), "#3f7fa8b0", solid=False, tag=None, layer=None,
+                         castShadows=False, transparent=True))
     # the deck sits just above the road so the car rolls straight across it
     parts.append(box("Deck", (36, 0.03, z), (ROAD_W + 1.0, 0.06, length), "#8a6a48", "stripes", ts=4.0, solid=False, tag=None,
                      layer=None, castShadows=False))
@@ -232,17 +292,64 @@ def build():
         if i % 2 and abs(x) < 7:
             line.append(box(f"Mark{i}", (x, 0.05, 162), (cw, 0.01, 1.0), "#1c1c1c", solid=False, tag=None, layer=None,
                             castShadows=False))
+    # two tall chequered towers with a lit band at the top mark the finish from far down the road
+    for side, x in (("W", -11.5), ("E", 11.5)):
+        for j in range(9):
+            line.append(box(f"Tower{side}{j}", (x, 1.0 + 2.0 * j, 162), (1.6, 2.0, 1.6), "#1c1c1c" if (j % 2) else "#f4f4f4",
+                            tag=None, layer="Default", solid=(j == 0)))
+        line.append(box(f"Beacon{side}", (x, 18.6, 162), (2.2, 1.2, 2.2), "#40ff80", solid=False, tag=None, layer=None,
+                        castShadows=False, unlit=True))
+    line.append(box("ArchBanner", (0, 17.0, 162), (21.4, 1.6, 0.3), "#40ff80", solid=False, tag=None, layer=None,
+                    castShadows=False, unlit=True))
     town.append(group("FinishLine", line))
     objs.append(group("Town", town))
 
-    # hedges round the edge of the country, so nobody drives off the end of the world
-    hedge = "#3d6130"
-    objs.append(group("Hedges", [
-        on_ground("HedgeS", 0, -200, 400, 1.8, 2, hedge, "noise", layer="Default"),
-        on_ground("HedgeN", 0, 200, 400, 1.8, 2, hedge, "noise", layer="Default"),
-        on_ground("HedgeW", -200, 0, 2, 1.8, 398, hedge, "noise", layer="Default"),
-        on_ground("HedgeE", 200, 0, 2, 1.8, 398, hedge, "noise", layer="Default"),
-    ]))
+    # The country's bounds: a fence on each side of the road, well off the tarmac, with the
+    # fields, trees and the stream inside it, so a car that leaves the road can always find it
+    # again; closed at both ends behind the farm and the town.
+    west = offset_line([(0, -185)] + PATH[1:-1] + [(0, 186)], -BOUND_W)
+    east = offset_line([(0, -185)] + PATH[1:-1] + [(0, 186)], BOUND_E)
+    objs.append(group("Bounds", [field_fence("FenceW", west), field_fence("FenceE", east),
+                                 field_fence("FenceS", [west[0], east[0]], first_post=False, last_post=False),
+                                 field_fence("FenceN", [west[-1], east[-1]], first_post=False, last_post=False)]))
+    # boulders along the road between the trees, where a car that runs wide meets them
+    rocks = []
+    for k, s in enumerate(range(30, 320, 37)):
+        (x, z), (ux, uz) = along(PATH, s)
+        side = -1 if k % 2 else 1
+        off = side * (ROAD_W / 2 + 4.5 + (k % 3))
+        rx, rz = x + uz * off, z - ux * off
+        if 11 <= rz <= 39 or (rx < 0 and rz < -112) or rz > 105 or (abs(rx - 22) < 4 and 36 < rz < 60):
+            continue  # the stream, the farmyard, the town and the field fence by the road
+        rocks.append(rock(f"Rock{k}", round(rx, 2), round(rz, 2), 2.2 + (k % 3) * 0.6, 1.3 + (k % 2) * 0.5, 1.8 + (k % 4) * 0.4,
+                          yaw=(k * 37) % 90))
+    objs.append(group("Rocks", rocks))
+
+    # The edge of the world: a ring of hills, woods and boulders beyond the fences, fading into
+    # the fog; the old hedge line stays as the colliders that keep walkers in, unseen.
+    edge = []
+    for i, x in enumerate(range(-210, 211, 42)):
+        for side, z in (("S", -222), ("N", 222)):
+            edge.append(hill(f"Hill{side}{i}", x, z + (i % 2) * 6, 70 + (i % 3) * 14, 34 + (i % 4) * 7, 50))
+    for i, z in enumerate(range(-210, 211, 42)):
+        for side, x in (("W", -222), ("E", 222)):
+            edge.append(hill(f"Hill{side}{i}", x + (i % 2) * 6, z, 50, 30 + (i % 3) * 8, 70 + (i % 4) * 12))
+    woods = []
+    k = 0
+    for x in range(-186, 187, 14):
+        for z in range(-186, 187, 14):
+            inner = max(abs(x), abs(z))
+            if inner < 150:
+                continue  # the open country inside, left to the fields
+            jx, jz = ((k * 7) % 5) - 2, ((k * 11) % 5) - 2
+            woods.append(tree(f"Wood{k}", x + jx, z + jz, h=7.0 + (k % 4) * 1.2, r=2.6 + (k % 3) * 0.5))
+            k += 1
+    edge.append(group("Woods", woods))
+    edge.append(group("Walls", [
+        {"name": n, "layer": "Default", "position": [x, 1.5, z], "scale": [w, 3.0, d],
+         "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]}
+        for n, x, z, w, d in (("EdgeS", 0, -200, 400, 2), ("EdgeN", 0, 200, 400, 2), ("EdgeW", -200, 0, 2, 398), ("EdgeE", 200, 0, 2, 398))]))
+    objs.append(group("WorldEdge", edge))
 
     # two soldiers keep watch at the edge of town; a driver can race past, a walker has the pistol
     objs.append(group("Watch", [{"name": n, "position": [x, 0, z], "components": []} for n, x, z in
