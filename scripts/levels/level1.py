@@ -17,6 +17,8 @@ LESSONS = [
            touch="CLIMB, when it shows", action="Climb"),
     lesson("Climb", "Climb onto the red block the same way", P, "position.y", "atLeast", 2.0,
            touch="CLIMB, when it shows", action="Climb"),
+    lesson("Takedown", "Bare-handed: creep up behind the soldier by the east wall and strike at his back", "/Sentry:AiAgent",
+           "stealthattacked", "equals", True, touch="FIRE, close behind him", action="Fire"),
     lesson("TakeRifle", "Take the rifle from the crate: stand by it and touch it in the list at the left",
            P + ":ActiveWeapon", "equipped_weapon", "isSet", True, touch="the list", action="PickUp"),
     lesson("Aim", "Lock your aim on", P + ":Myplayer", "Aimlock", "equals", True, touch="LOCK", action="Aim"),
@@ -28,7 +30,7 @@ LESSONS = [
     lesson("Heal", "Use your medikit", "/HUD/PlayerUI/HealButton:HealButton", "numberofkit", "changesBy", 1,
            touch="the medikit beside the health bar", action="Heal"),
     lesson("Fight", "Two soldiers hold the north gate beyond the inner wall: take cover and defeat them", "/Goal:CheckWin",
-           "Deadenemy", "equals", 2, touch="FIRE", action="Fire"),
+           "Deadenemy", "equals", 3, touch="FIRE", action="Fire"),
     lesson("Goal", "Walk out of the north gate into the green goal", "/HUD/WinPanel", "active", "equals", True,
            touch="the stick", desktop="W A S D"),
 ]
@@ -66,16 +68,23 @@ def build():
     objs.append(group("Trees", [tree("Tree0", -38, 10), tree("Tree1", -40, -12, 7), tree("Tree2", 38, 4), tree("Tree3", 36, -22, 5.5),
                                 tree("Tree4", -10, 42), tree("Tree5", 14, 45, 7.5)]))
     objs.append(on_ground("Lane", 0, 0, 4, 0.02, 56, "#b5a27a", solid=False, tag=None, layer=None, castShadows=False))
-    objs.append(group("Posts", [{"name": "GatePostW", "position": [1.1, 0, 20], "components": []},
+    objs.append(group("Posts", [{"name": "SentryPost", "position": [12, 0, -8], "components": []},
+                                {"name": "GatePostW", "position": [1.1, 0, 20], "components": []},
                                 {"name": "GatePostE", "position": [1.1, 0, 24], "components": []}]))
-    # the guards look south at the doorway
+    # the sentry looks east, away from the course, waiting to be taken down; the guards look south
+    # at the doorway
+    sentry = enemy("Sentry", 12, -8, yaw=90, state=5, roam1="/Posts/SentryPost", roam2="/Posts/SentryPost")
+    sentry["overrides"][".:Animator"] = {"controller": "anim/enemy_knockout.json"}
+    sentry["overrides"][".:AiWeapons"] = {"currentWeapon": None}  # unarmed: the lesson is the takedown
+    sentry["overrides"]["./Gun"] = {"active": False}
+    objs.append(sentry)
     objs.append(enemy("GuardWest", 1.1, 20, yaw=180, state=5, roam1="/Posts/GatePostW", roam2="/Posts/GatePostW",
                       colleage="/GuardEast:AiAgent"))
     objs.append(enemy("GuardEast", 1.1, 24, yaw=180, state=5, roam1="/Posts/GatePostE", roam2="/Posts/GatePostE",
                       colleage="/GuardWest:AiAgent"))
     for o in objs[-2:]:
         o["overrides"]["./Gun:RaycastWeapon"] = {"damage": 1}  # a lesson's soldiers: light rounds
-    objs.append(goal(0, 34, 2, 1))
+    objs.append(goal(0, 34, 3, 1))
     objs.append(course(LESSONS))
     objs.append(inventory(["/#templates/Rifle:RaycastWeapon"] * 4))
     return common("level1",

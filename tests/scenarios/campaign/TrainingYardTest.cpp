@@ -16,7 +16,7 @@ const char* kPrompt = "/HUD/TrainingPanel/Text:Text.text";
 TEST(TrainingYard, TheDemoPassesEveryLessonInOrderAndWins) {
     ScenarioRun::Options o;
     o.level = "level1";
-    o.seconds = 30;
+    o.seconds = 40;
     o.every = 10;
     o.watches = {kCurrent, "/Training:TrainingCourse.finished", "/HUD/TrainingPanel.active", "/HUD/WinPanel.active"};
     o.extraArgs = {"--script", std::string(STRIKELINE_SOURCE_DIR) + "/data/demos/level1.json"};

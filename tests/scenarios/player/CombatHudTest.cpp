@@ -65,7 +65,7 @@ TEST(CombatHud, HitsShowTheMarkerKillsTheirOwnMarkAndAStandingSoldierFlinches) {
     const json demo = json::parse(text.str());
     ScenarioRun::Options o;
     o.level = "level1";
-    o.seconds = 30;
+    o.seconds = 40;
     o.every = 1;
     o.events = demo["events"];
     o.watches = {"/HUD/HitMarker.active", "/HUD/KillMarker.active", "/GuardWest:Animator.layers.HitReact.state",
@@ -73,7 +73,7 @@ TEST(CombatHud, HitsShowTheMarkerKillsTheirOwnMarkAndAStandingSoldierFlinches) {
                  "/GuardEast:AiHealth.currentHealth"};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
-    ASSERT_EQ(r.last("/Goal:CheckWin.Deadenemy"), 2);
+    ASSERT_EQ(r.last("/Goal:CheckWin.Deadenemy"), 3); // the sentry taken down, then the two guards
     int hitMarks = 0, killMarks = 0, flinches = 0;
     bool hitWas = false, killWas = false, killSeenAlive = false;
     bool fight = false;
