@@ -40,6 +40,11 @@ void Dropdown::setValue(int v) {
     if (mValue != before) onValueChanged.invoke(mValue);
 }
 
+std::string Dropdown::shownText(const std::string& text) const {
+    const auto it = shownAs.find(text);
+    return it == shownAs.end() ? text : it->second;
+}
+
 Dropdown::OptionData Dropdown::option(int i) const {
     if (i < 0 || i >= optionCount()) return {};
     return {mTexts[i], i < static_cast<int>(mImages.size()) ? mImages[i] : std::string()};
@@ -74,7 +79,7 @@ void Dropdown::addOptions(const std::vector<OptionData>& opts) {
 
 void Dropdown::refreshShownValue() {
     const OptionData o = option(mValue);
-    if (Text* t = captionText.get()) t->text = o.text;
+    if (Text* t = captionText.get()) t->text = shownText(o.text);
     if (Image* i = captionImage.get()) {
         i->sprite = o.image;
         i->setEnabled(!o.image.empty());
@@ -155,7 +160,7 @@ void Dropdown::show() {
         trt.sizeDelta = glm::vec2(o.image.empty() ? 0.0f : -itemHeight, 0);
         trt.anchoredPosition = glm::vec2(o.image.empty() ? 0.0f : itemHeight * 0.5f, 0);
         auto& txt = label.addComponent<Text>();
-        txt.text = o.text;
+        txt.text = shownText(o.text);
         txt.fontSize = itemHeight * 0.5f;
         if (Text* cap = captionText.get()) txt.color = cap->color;
     }

@@ -5,6 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     Handle<Image> captionImage;
     float itemHeight = 40.0f; // canvas units
     EventList<int> onValueChanged;
+    // How an option's text reads on screen where it differs (an internal name such as
+    // "NoScope" shown as "No scope"); the option itself, its value and events keep the text.
+    std::map<std::string, std::string> shownAs;
+    std::string shownText(const std::string& text) const;
 
     void describe(Describer& d) override;
 

@@ -20,7 +20,11 @@ void ScopeDropdown::describe(sl::Describer& d) {
 
 void ScopeDropdown::start() {
     Dropdown = object().getComponent<sl::Dropdown>();
-    if (sl::Dropdown* dd = Dropdown.get()) dd->clearOptions();
+    if (sl::Dropdown* dd = Dropdown.get()) {
+        dd->clearOptions();
+        // The option keeps its name (ScopeSwitch and the item data match on it); players read this.
+        dd->shownAs["NoScope"] = "No scope";
+    }
     rebuild();
 }
 
