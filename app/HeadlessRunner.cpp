@@ -3,6 +3,8 @@
 #include "app/PlayStart.h"
 #include "app/RunnerScript.h"
 #include "app/WatchPath.h"
+#include "game/ai/AiStateMachine.h"
+
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/Application.h"
 #include "engine/assets/DataPaths.h"
@@ -381,7 +383,8 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
         return bad("give exactly one of --frames and --seconds (the script " + opt.scriptPath +
                    " does not say how many frames it plays)");
     for (const std::string& t : opt.traces)
-        if (!sl::ComponentRegistry::find(t)) return bad("--trace: unknown behaviour type '" + t + "'");
+        if (!sl::ComponentRegistry::find(t) && !game::AiStateMachine::isStateTypeName(t))
+            return bad("--trace: unknown behaviour or enemy state type '" + t + "'");
     sl::SceneManager::reset();
     std::string levelFile;
     if (!opt.level.empty() && !sl::SceneManager::buildList().fileFor(opt.level, levelFile))

@@ -1,5 +1,7 @@
 #include "app/WatchPath.h"
 
+#include "app/RuntimeMembers.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/assets/FieldJson.h"
 #include "engine/assets/ObjectProperties.h"
@@ -135,6 +137,11 @@ bool WatchPath::parse(const std::string& text, WatchPath& out, std::string& erro
         if (p.members.size() > (layers ? 3u : 2u)) return error = "too many members in '" + text + "'", false;
         if (p.members.size() == 3 && p.members[2] != "state" && p.members[2] != "time")
             return error = "a layer has .state and .time, not '" + p.members[2] + "'", false;
+    } else if (RuntimeMembers::has(p.typeName, p.members.empty() ? "" : p.members[0])) {
+        if (p.members.size() > 2) return error = "too many members in '" + text + "'", false;
+        if (p.members.size() == 2 && (!RuntimeMembers::isVector(p.typeName, p.members[0]) || elementIndex(p.members[1]) < 0 ||
+                                      elementIndex(p.members[1]) > 2))
+            return error = "'" + p.members[1] + "' is not an element of '" + p.members[0] + "'", false;
     } else {
         if (p.members.size() > 2) return error = "too many members in '" + text + "'", false;
         if (p.members.size() == 2 && elementIndex(p.members[1]) < 0)
@@ -156,6 +163,8 @@ bool WatchPath::parseCall(const std::string& text, WatchPath& out, std::string& 
 
 bool WatchPath::settable(std::string& error) const {
     if (kind != Kind::Object || animatorMember(*this)) return error = "'" + text + "' cannot be set", false;
+    if (!members.empty() && RuntimeMembers::has(typeName, members[0]))
+        return error = "'" + text + "' is state the component keeps; it cannot be set", false;
     if (members.empty()) return error = "'" + text + "' names no field to set", false;
     if (members.size() > 1) return error = "'" + text + "': set a whole vector, not one element", false;
     if (typeName.empty() && !sl::ObjectProperties::find(members[0])->settable)
@@ -241,6 +250,16 @@ std::string WatchPath::read(sl::Scene* scene, const std::string& levelName, Read
     if (!c) return "null";
     status.found = true;
     if (animatorMember(*this)) return readAnimator(static_cast<const sl::Animator&>(*c), *this, status);
+    if (!members.empty() && RuntimeMembers::has(typeName, members[0])) {
+        const std::string whole = RuntimeMembers::read(*c, members[0]);
+        if (members.size() == 1) return whole;
+        const json v = json::parse(whole);
+        if (!v.is_array()) return "null";
+        const json e = v[std::size_t(elementIndex(members[1]))];
+        if (!e.is_number()) return e.dump();
+        FieldJson::appendFloat(out, e.get<float>());
+        return out;
+    }
     const sl::FieldList fields(*c);
     if (members.empty()) {
         out = "{";

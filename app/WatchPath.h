@@ -22,6 +22,10 @@ namespace app {
 //   /Obj:Animator.parameters.P    an animator parameter (bool, int or float; triggers as bool)
 //   /Obj:Animator.layers.L        a layer (L its name or index): {"state":NAME,"time":T}, or
 //                                 .state / .time alone (T the normalised time of the state)
+//   /Obj:NavMeshAgent.velocity    state a component keeps without describing it (RuntimeMembers):
+//                                 agents' destination, pathStatus, velocity, remainingDistance;
+//                                 bodies' velocity and angularVelocity; MeshSockets.sockets;
+//                                 AiWeapons.aimPoint; RaycastWeapon.bullets (read only)
 //   #time #timescale #level       scaled level time, the time scale, the level name
 // Object names in these paths cannot contain '.' or ':'. A path whose object does not exist
 // reads as null.

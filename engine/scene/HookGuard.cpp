@@ -34,6 +34,20 @@ void HookGuard::setTracedTypes(std::vector<std::string> types) {
     sTracing = !sTraced.empty();
 }
 
+bool HookGuard::traces(const char* typeName) noexcept {
+    if (!sTracing) return false;
+    for (const std::string& t : sTraced)
+        if (t == typeName) return true;
+    return false;
+}
+
+void HookGuard::traceCall(const char* hook, const char* typeName, const std::string& path) noexcept {
+    try {
+        Log::write(std::string("trace: ") + hook + " " + typeName + " on " + path);
+    } catch (...) {
+    }
+}
+
 void HookGuard::trace(Component& c, const char* hook) noexcept {
     try {
         for (const std::string& t : sTraced)

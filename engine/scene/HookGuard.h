@@ -42,6 +42,11 @@ public:
     // Writes a log line ("trace: <hook> <Type> on <path>") for every hook call into a component
     // of one of these type names; an empty list stops tracing.
     static void setTracedTypes(std::vector<std::string> types);
+    // For objects that are not components but whose calls the engine's callers trace the same
+    // way (an enemy's state objects): whether `typeName` is traced, and its line
+    // ("trace: <hook> <Type> on <path>").
+    static bool traces(const char* typeName) noexcept;
+    static void traceCall(const char* hook, const char* typeName, const std::string& path) noexcept;
 
 private:
     static void trace(Component& c, const char* hook) noexcept;

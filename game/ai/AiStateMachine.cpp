@@ -2,6 +2,9 @@
 
 #include "game/ai/AiAgent.h"
 
+#include "engine/scene/HookGuard.h"
+#include "engine/scene/SceneObject.h"
+
 namespace game {
 
 void AiStateMachine::RegisterState(std::unique_ptr<AiState> state) {
@@ -17,14 +20,46 @@ AiState* AiStateMachine::GetState(AiStateId stateId) const {
 }
 
 void AiStateMachine::Update() {
-    if (AiState* s = GetState(currentState)) s->Update(*agent);
+    if (AiState* s = GetState(currentState)) {
+        traced("Update", currentState);
+        s->Update(*agent);
+    }
 }
 
 void AiStateMachine::ChangeState(AiStateId newState) {
-    if (AiState* s = GetState(currentState)) s->Exit(*agent);
+    if (AiState* s = GetState(currentState)) {
+        traced("Exit", currentState);
+        s->Exit(*agent);
+    }
     currentState = newState;
     agent->stateChanged(newState);
-    if (AiState* s = GetState(newState)) s->Enter(*agent);
+    if (AiState* s = GetState(newState)) {
+        traced("Enter", newState);
+        s->Enter(*agent);
+    }
+}
+
+namespace {
+
+constexpr const char* kStateTypes[kAiStateCount] = {"AiChasePlayer",       "AiDeathState", "AiIdleState", "AiFindWeaponState",
+                                                     "AiAttackPlayerState", "AiPetrolState", "AiHideState"};
+
+} // namespace
+
+const char* AiStateMachine::stateTypeName(AiStateId id) {
+    const int i = id;
+    return i >= 0 && i < kAiStateCount ? kStateTypes[i] : "";
+}
+
+bool AiStateMachine::isStateTypeName(const std::string& name) {
+    for (const char* t : kStateTypes)
+        if (name == t) return true;
+    return false;
+}
+
+void AiStateMachine::traced(const char* call, AiStateId id) const {
+    const char* type = stateTypeName(id);
+    if (sl::HookGuard::traces(type)) sl::HookGuard::traceCall(call, type, agent->object().path());
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 namespace game {
 
@@ -25,6 +26,14 @@ public:
     AiState* GetState(AiStateId stateId) const;
     void Update();
     void ChangeState(AiStateId newState);
+
+    // The class name of the state of each id ("AiChasePlayer", ...), as --trace names them:
+    // a traced state logs its Enter, Update and Exit calls like a behaviour's hooks.
+    static const char* stateTypeName(AiStateId id);
+    static bool isStateTypeName(const std::string& name);
+
+private:
+    void traced(const char* call, AiStateId id) const;
 };
 
 } // namespace game

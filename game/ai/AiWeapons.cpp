@@ -169,6 +169,8 @@ void AiWeapons::update() {
     if (mPauseLeft > 0) mPauseLeft -= dt;
     if (mTriggerWanted && (reactionTime > 0 || burstShots > 0)) holdTrigger(*w);
     const int before = w->ammoCount;
+    mAimPoint = aim;
+    mAimed = true;
     w->UpdateWeapon(dt, aim);
     if (const int fired = before - w->ammoCount; fired > 0) {
         shotsFired += fired;

@@ -50,6 +50,9 @@ public:
     sl::Routine EquipWeapon();
     void DropWeapon();
     void OnAnimationEvent(const std::string& /*eventName*/) {}
+    // The world point last handed to the gun (its jitter included), for the runner's watches.
+    glm::vec3 aimPoint() const { return mAimPoint; }
+    bool hasAimed() const { return mAimed; }
 
     // The radius of the jitter around the aimed point for a target this far from the muzzle
     // (metres), moving this fast (metres per second) and in cover or not, at the difficulty read
@@ -77,6 +80,8 @@ private:
     sl::Handle<sl::SceneObject> mTrackedTarget;
     glm::vec3 mLastTargetPos{0.0f};
     float mTargetSpeed = 0;
+    glm::vec3 mAimPoint{0.0f};
+    bool mAimed = false;
 };
 
 } // namespace game
