@@ -3,6 +3,7 @@
 #include "game/menus/CustomizerSelectionFrame.h"
 #include "game/menus/DesktopSettings.h"
 #include "game/menus/DifficultySetting.h"
+#include "game/menus/LevelCard.h"
 #include "game/menus/LevelManager.h"
 #include "game/menus/MainMenuCharacter.h"
 #include "game/menus/MainMenuManager.h"
@@ -27,6 +28,7 @@ void MenuComponents::registerAll() {
     sl::ComponentRegistry::add<MenuRowLayout>();
     sl::ComponentRegistry::add<SliderValueLabel>();
     sl::ComponentRegistry::add<SelectedLevelLabel>();
+    sl::ComponentRegistry::add<LevelCard>();
     sl::ComponentRegistry::add<DesktopSettings>();
     sl::ComponentRegistry::add<DifficultySetting>();
     sl::ComponentRegistry::add<UI_Drag>();

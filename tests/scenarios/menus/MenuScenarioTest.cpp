@@ -209,6 +209,37 @@ TEST(LevelSelection, OnlyTheUnlockedLevelsCanBePressed) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(r.last(w[std::size_t(i)]), i < 3) << names[i];
 }
 
+TEST(LevelSelection, ClosedCardsShowALockAndSayWhyWhenPressedAndTheChosenCardIsMarked) {
+    PrefsFile f;
+    f.edit([] { Prefs::setInt("levelsUnlocked", 2); });
+    // Screen points (y up) of the cards of level 3 and level 1.
+    auto tap = [](double at, float x, float y) {
+        return json::array({{{"at", at}, {"pointer", "down"}, {"id", 1}, {"pos", {x, y}}},
+                            {{"at", at + 0.05}, {"pointer", "up"}, {"id", 1}, {"pos", {x, y}}}});
+    };
+    // (before the level selection's interstitial comes up and covers the cards)
+    json ev = tap(0.1, 400, 450);
+    for (const json& e : tap(0.25, 880, 450)) ev.push_back(e);
+    const std::string c = "/Canvas/Levels/";
+    ScenarioRun r = play("LevelSelection", f, 0.4,
+                         {c + "level1/Lock.active", c + "level2/Lock.active", c + "level3/Lock.active", c + "level1/Selection.active",
+                          c + "level3/Selection.active", "/Canvas/LockedMessage:Text.text", "/Canvas:LevelManager.Levelname"},
+                         ev);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(0.2, c + "level1/Lock.active"), false);
+    EXPECT_EQ(r.at(0.2, c + "level2/Lock.active"), false);
+    EXPECT_EQ(r.at(0.2, c + "level3/Lock.active"), true);
+    // an open card is chosen and marked
+    EXPECT_EQ(r.at(0.2, "/Canvas:LevelManager.Levelname"), "level1");
+    EXPECT_EQ(r.at(0.2, c + "level1/Selection.active"), true);
+    EXPECT_EQ(r.at(0.2, "/Canvas/LockedMessage:Text.text"), "");
+    // a closed card says what opens it and changes nothing
+    EXPECT_EQ(r.last("/Canvas/LockedMessage:Text.text"), "Win Village at Dusk to open Harbour");
+    EXPECT_EQ(r.last("/Canvas:LevelManager.Levelname"), "level1");
+    EXPECT_EQ(r.last(c + "level3/Selection.active"), false);
+    EXPECT_EQ(r.last(c + "level1/Selection.active"), true);
+}
+
 TEST(LevelSelection, AFreshStoreOpensTheFirstLevelAndTheBackKeyWaitsForTheLoad) {
     PrefsFile f;
     json ev = json::array({{{"at", 0.1}, {"click", "/Canvas/Levels/level1"}}, {{"at", 0.2}, {"click", "/Canvas/Start"}}});
