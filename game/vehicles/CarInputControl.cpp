@@ -39,6 +39,8 @@ void CarInputControl::describe(sl::Describer& d) {
     d.field("carBody", carBody);
     d.field("carScript", carScript);
     d.field("PLValue", PLValue, {0, 1});
+    d.field("PoliceLightButton", PoliceLightButton);
+    d.field("RestartPanel", RestartPanel);
     d.op("CarAccelForward", [this](float a) { CarAccelForward(a); });
     d.op("CarAccelBack", [this](float a) { CarAccelBack(a); });
     d.op("CarSteer", [this](float a) { CarSteer(a); });
@@ -51,6 +53,9 @@ void CarInputControl::describe(sl::Describer& d) {
     d.op("CarOn", [this] { CarOn(); });
     d.op("CarOff", [this] { CarOff(); });
     d.op("ShowCarUI", [this] { ShowCarUI(); });
+    d.op("AskRestart", [this] { AskRestart(); });
+    d.op("ConfirmRestart", [this] { ConfirmRestart(); });
+    d.op("CancelRestart", [this] { CancelRestart(); });
 }
 
 void CarInputControl::CarAccelForward(float amount) {
@@ -113,6 +118,28 @@ void CarInputControl::CarSetup() {
     sl::SceneObject* car = target.get();
     carScript = car ? car->getComponent<sl::VehicleController>() : nullptr;
     carBody = car ? car->getComponent<sl::RigidBody>() : nullptr;
+    if (sl::SceneObject* b = PoliceLightButton.get()) b->setActive(car && car->getComponent<sl::PoliceLights>());
+}
+
+void CarInputControl::AskRestart() {
+    sl::SceneObject* panel = RestartPanel.get();
+    if (!panel) return ConfirmRestart();
+    if (panel->activeSelf()) return;
+    panel->setActive(true);
+    sl::Time::setTimeScale(0);
+}
+
+void CarInputControl::ConfirmRestart() {
+    if (sl::SceneObject* panel = RestartPanel.get()) panel->setActive(false);
+    sl::Time::setTimeScale(1);
+    sl::SceneManager::loadScene(sl::SceneManager::currentIndex());
+}
+
+void CarInputControl::CancelRestart() {
+    sl::SceneObject* panel = RestartPanel.get();
+    if (!panel || !panel->activeSelf()) return;
+    panel->setActive(false);
+    sl::Time::setTimeScale(1);
 }
 
 void CarInputControl::CarOn() {
@@ -130,10 +157,11 @@ void CarInputControl::update() {
     sl::VehicleController* c = carScript.get();
     // The car keys act only while the player drives: on foot, R reloads the gun and must not
     // restart the level.
-    if (c && c->activeControl) {
+    const sl::SceneObject* asking = RestartPanel.get();
+    if (c && c->activeControl && !(asking && asking->activeSelf())) {
         if (sl::Input::getKeyDown(sl::Key::G)) RestCar();
         if (sl::Input::getKeyDown(sl::Key::R)) {
-            sl::SceneManager::loadScene(sl::SceneManager::currentIndex());
+            AskRestart();
             return;
         }
         if (sl::Input::getKeyDown(sl::Key::E)) PoliceLightSwitch();

@@ -26,6 +26,11 @@ public:
     sl::Handle<sl::RigidBody> carBody;
     sl::Handle<sl::VehicleController> carScript;
     int PLValue = 0;
+    // The siren button: shown only while the targeted car has police lights.
+    sl::Handle<sl::SceneObject> PoliceLightButton;
+    // Asks before R restarts the level from the car (R reloads the gun on foot); without one
+    // the key restarts at once.
+    sl::Handle<sl::SceneObject> RestartPanel;
 
     void describe(sl::Describer& d) override;
 
@@ -41,6 +46,10 @@ public:
     void CarOn();
     void CarOff();
     void ShowCarUI();
+    // R while driving: the restart panel (the game waits while it asks), or the restart itself.
+    void AskRestart();
+    void ConfirmRestart();
+    void CancelRestart();
 
 protected:
     void update() override;

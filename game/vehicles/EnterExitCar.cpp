@@ -70,6 +70,7 @@ void EnterExitCar::describe(sl::Describer& d) {
     d.op("EnteredCar", [this] { EnteredCar(); });
     d.op("ExitedCar", [this] { ExitedCar(); });
     d.op("OpenDoor", [this] { OpenDoor(); });
+    d.op("CloseDoor", [this] { CloseDoor(); });
     d.op("Entering", [this] { Entering(); });
     d.op("Exiting", [this] { Exiting(); });
     d.op("OnCarEvent", [this](const std::string& e) { OnCarEvent(e); });
@@ -192,6 +193,8 @@ void EnterExitCar::EnteredCar() {
     show(CarUI, true);
     if (sl::SceneObject* p = Player.get(); p && seat.get()) p->transform().setParent(&seat->transform(), true);
     entered = true;
+    // The seated clip opens the door as it starts; it swings shut behind the driver.
+    invoke("CloseDoor", 1.0f);
 }
 
 void EnterExitCar::DirectEXit() {
@@ -241,6 +244,10 @@ void EnterExitCar::ExitedCar() {
 
 void EnterExitCar::OpenDoor() {
     if (CarAnimations::Instance) CarAnimations::Instance->Open();
+}
+
+void EnterExitCar::CloseDoor() {
+    if (CarAnimations::Instance) CarAnimations::Instance->Close();
 }
 
 void EnterExitCar::update() {

@@ -58,6 +58,8 @@ public:
     void EnteredCar();
     void ExitedCar();
     void OpenDoor();
+    // The doors swing shut behind the driver a second after the player is seated.
+    void CloseDoor();
     void Entering() { enter = true; }
     void Exiting() { exit = true; }
     // The animation-event handler: dispatches the car events by exact name.

@@ -133,7 +133,7 @@ TEST(CarScenario, DrivingShowsSpeedGearAndRevsAndTheOtherCarsDoorOpens) {
     o.watches = {"/Sedan.position", "/Sedan:VehicleController.speed", "/CarHUD/CarUI/Dash/Speed:Text.text",
                  "/CarHUD/CarUI/Dash/Tacho/Gear:Text.text", "/CarHUD/CarUI/Dash/Tacho/Gear:Text.color",
                  "/CarHUD:CarInputControl.thisAngle", "/CarHUD/CarUI/Dash/Tacho/Needle.localEuler",
-                 "/PoliceCar/DoorL:DoorHinge.angle", "/Sedan/DoorL:DoorHinge.angle", "/Sedan:VehicleController.motorRPM"};
+                 "/PoliceCar/DoorL:DoorHinge.angle", "/PoliceCar/DoorR:DoorHinge.angle", "/Sedan/DoorL:DoorHinge.angle", "/Sedan:VehicleController.motorRPM"};
     o.events = {set(0.2, "/Player.position", kAtSedanLeftDoor), click(0.7, "/CarHUD/EnterButton"),
                 press(1.0, "/CarHUD/CarUI/Gas", true), press(3.5, "/CarHUD/CarUI/Gas", false),
                 press(3.5, "/CarHUD/CarUI/Reverse", true)};
@@ -158,4 +158,35 @@ TEST(CarScenario, DrivingShowsSpeedGearAndRevsAndTheOtherCarsDoorOpens) {
     for (double s = 0.8; s < 2.0; s += 0.05) policeDoor = std::max(policeDoor, r.num(s, "/PoliceCar/DoorL:DoorHinge.angle"));
     EXPECT_GT(policeDoor, 30.0f);
     EXPECT_EQ(r.num(1.5, "/Sedan/DoorL:DoorHinge.angle"), 0.0f);
+    // and it swings shut again behind the driver
+    EXPECT_EQ(r.num(3.0, "/PoliceCar/DoorL:DoorHinge.angle"), 0.0f);
+    EXPECT_EQ(r.num(3.0, "/PoliceCar/DoorR:DoorHinge.angle"), 0.0f);
+}
+
+TEST(CarScenario, TheSirenShowsOnlyInAPoliceCarAndRAsksBeforeItRestartsTheLevel) {
+    // The police car is parked like the sedan, 19 m further along -z.
+    const json atPoliceLeftDoor = {-39.9, 0, -14.2};
+    ScenarioRun::Options o;
+    o.seconds = 4.0;
+    o.every = 3;
+    o.watches = {"/CarHUD/CarUI/Siren.active", "/CarHUD/RestartPanel.active", "#timescale", "#time", "/CarHUD/CarUI.active"};
+    auto key = [](double at, const char* k, bool down) { return json{{"at", at}, {"key", k}, {"down", down}}; };
+    o.events = {set(0.2, "/Player.position", kAtSedanLeftDoor), click(0.7, "/CarHUD/EnterButton"),
+                // R asks; KEEP DRIVING goes back to the road
+                key(1.2, "R", true), key(1.25, "R", false), click(1.4, "/CarHUD/RestartPanel/Card/Cancel"),
+                click(1.6, "/CarHUD/ExitButton"), set(1.9, "/Player.position", atPoliceLeftDoor), click(2.4, "/CarHUD/EnterButton"),
+                key(2.8, "R", true), key(2.85, "R", false), click(3.0, "/CarHUD/RestartPanel/Card/Restart")};
+    ScenarioRun r(o);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(1.0, "/CarHUD/CarUI/Siren.active"), false); // the sedan has no police lights
+    EXPECT_EQ(r.at(1.3, "/CarHUD/RestartPanel.active"), true);
+    EXPECT_EQ(r.at(1.3, "#timescale"), 0);
+    EXPECT_EQ(r.at(1.5, "/CarHUD/RestartPanel.active"), false);
+    EXPECT_EQ(r.at(1.5, "#timescale"), 1);
+    EXPECT_EQ(r.at(2.6, "/CarHUD/CarUI/Siren.active"), true); // the police car has them
+    EXPECT_EQ(r.at(2.9, "/CarHUD/RestartPanel.active"), true);
+    // RESTART loads the level again: its clock starts over
+    EXPECT_LT(r.last("#time").get<double>(), 1.2);
+    EXPECT_EQ(r.last("#timescale"), 1);
+    EXPECT_EQ(r.last("/CarHUD/RestartPanel.active"), false);
 }
