@@ -125,7 +125,7 @@ def post(name, x, z):
 
 def soldier(name, x, z, yaw, state, colleague=None, roam=None, unarmed=False):
     """A soldier with a red marker for the minimap; `roam` names his two patrol points."""
-    ai = {"MapGps": "./Marker"}
+    ai = {}
     if colleague: ai["colleage"] = f"/{colleague}:AiAgent"
     if roam: ai["roam1"], ai["roam2"] = f"/Posts/{roam[0]}", f"/Posts/{roam[1]}"
     o = enemy(name, x, z, yaw=yaw, state=state, **ai)
@@ -135,9 +135,6 @@ def soldier(name, x, z, yaw, state, colleague=None, roam=None, unarmed=False):
     if unarmed:
         o["overrides"][".:AiWeapons"] = {"currentWeapon": None}
         o["overrides"]["./Gun"] = {"active": False}
-    m = marker("#ff4040")
-    m["position"] = [0, 6, 0]
-    o["children"] = [m]
     return o
 
 

@@ -57,4 +57,14 @@ TEST(DroppedGun, ASoldiersGunFallsAsAPickupCarryingTheRoundsLeftInIt) {
     EXPECT_EQ(r.last("/Gun:SphereCollider.enabled"), true); // its pickup volume is live on the ground
 }
 
+TEST(MapMarks, ASoldierIsARedMarkOnTheMapUntilItDies) {
+    json ev = json::array({{{"at", 0.3}, {"call", "/Soldier:AiHealth.TakeDamage"}, {"args", {500}}}});
+    ScenarioRun r = sandbox(0.6, {"/Soldier/MapGps.layer", "/Soldier/MapGps:MeshRenderer.color"}, ev);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(0.2, "/Soldier/MapGps.layer"), 15); // "MapMarker": drawn by the minimap camera only
+    EXPECT_GT(r.at(0.2, "/Soldier/MapGps:MeshRenderer.color")[0].get<float>(), 0.9f); // red
+    EXPECT_LT(r.at(0.2, "/Soldier/MapGps:MeshRenderer.color")[1].get<float>(), 0.3f);
+    EXPECT_TRUE(r.last("/Soldier/MapGps.layer").is_null());
+}
+
 } // namespace
