@@ -110,8 +110,8 @@ void DesktopSettings::build() {
         label(scene(), title, "KEYS & DISPLAY", 34, 0).color = colour(1.0f, 0.82f, 0.3f);
     }
     // Tabs below the title row, clear of a banner at the top centre of the screen.
-    button(panel, "ControlsTab", "CONTROLS", 40, 92, 170, 46, [this] { ShowControls(); });
-    button(panel, "DisplayTab", "DISPLAY", 220, 92, 170, 46, [this] { ShowDisplay(); });
+    mControlsTab = button(panel, "ControlsTab", "CONTROLS", 40, 92, 170, 46, [this] { ShowControls(); }).getComponent<sl::Image>();
+    mDisplayTab = button(panel, "DisplayTab", "DISPLAY", 220, 92, 170, 46, [this] { ShowDisplay(); }).getComponent<sl::Image>();
     button(panel, "Back", "BACK", 1090, 28, 150, 46, [this] { Close(); });
     {
         sl::SceneObject& s = element(scene(), panel, "Status", 40, 672, 1200, 40);
@@ -143,6 +143,7 @@ void DesktopSettings::build() {
                                             refresh();
                                         });
             sl::Text* t = b.getComponentInChildren<sl::Text>();
+            t->shrinkToFit = true; // "Right mouse button" in a key box
             mLabels.push_back({t, [this, name, slot] {
                                    if (mWaitAction == name && mWaitSlot == slot) return std::string("...");
                                    const sl::InputActions::Action* a = sl::InputActions::find(name);
@@ -230,13 +231,23 @@ void DesktopSettings::Close() {
 void DesktopSettings::ShowControls() {
     if (sl::SceneObject* c = mControls.get()) c->setActive(true);
     if (sl::SceneObject* d = mDisplay.get()) d->setActive(false);
+    markTab(true);
     refresh();
+}
+
+// The page on show has its tab lit.
+void DesktopSettings::markTab(bool controls) {
+    const sl::Color lit = colour(0.25f, 0.5f, 0.82f, 0.95f), plain = colour(0.17f, 0.24f, 0.34f, 0.95f);
+    if (sl::Image* t = mControlsTab.get()) t->color = controls ? lit : plain;
+    if (sl::Image* t = mDisplayTab.get()) t->color = controls ? plain : lit;
 }
 
 void DesktopSettings::ShowDisplay() {
     mWaitAction.clear();
+    setStatus(""); // a key's message belongs to the controls page
     if (sl::SceneObject* c = mControls.get()) c->setActive(false);
     if (sl::SceneObject* d = mDisplay.get()) d->setActive(true);
+    markTab(false);
     refresh();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace sl {
+class Image;
 class SceneObject;
 class Text;
 } // namespace sl
@@ -53,6 +54,8 @@ private:
 
     sl::Handle<sl::SceneObject> mPanel, mControls, mDisplay;
     sl::Handle<sl::Text> mStatus;
+    sl::Handle<sl::Image> mControlsTab, mDisplayTab;
+    void markTab(bool controls);
     std::vector<std::pair<sl::Handle<sl::Text>, std::function<std::string()>>> mLabels;
     std::vector<Row> mRows;
     std::string mWaitAction;

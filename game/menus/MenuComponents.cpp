@@ -9,6 +9,7 @@
 #include "game/menus/MainMenuManager.h"
 #include "game/menus/MainMenuTouchField.h"
 #include "game/menus/MenuRowLayout.h"
+#include "game/menus/PageTabs.h"
 #include "game/menus/PauseMenuScript.h"
 #include "game/menus/SelectedLevelLabel.h"
 #include "game/menus/SliderValueLabel.h"
@@ -29,6 +30,7 @@ void MenuComponents::registerAll() {
     sl::ComponentRegistry::add<SliderValueLabel>();
     sl::ComponentRegistry::add<SelectedLevelLabel>();
     sl::ComponentRegistry::add<LevelCard>();
+    sl::ComponentRegistry::add<PageTabs>();
     sl::ComponentRegistry::add<DesktopSettings>();
     sl::ComponentRegistry::add<DifficultySetting>();
     sl::ComponentRegistry::add<UI_Drag>();
