@@ -114,12 +114,17 @@ void UiDrawer::draw(DrawDevice& dev, Scene* scene, int w, int h) {
             }
         } else if (dev.font.loaded() && !it.text.empty()) {
             use(dev.fontTex, DrawDevice::Text);
-            const float size = it.fontSize > 0 ? it.fontSize : 24.0f;
-            const float scale = size / dev.font.pixelHeight();
+            float size = it.fontSize > 0 ? it.fontSize : 24.0f;
             std::istringstream lines(it.text);
             std::string line;
             std::vector<std::string> all;
             while (std::getline(lines, line)) all.push_back(line);
+            if (it.shrinkToFit && r.z > 0) {
+                float widest = 0;
+                for (const std::string& l : all) widest = std::max(widest, dev.font.measure(l) * size / dev.font.pixelHeight());
+                if (widest > r.z) size *= r.z / widest;
+            }
+            const float scale = size / dev.font.pixelHeight();
             const float lineH = size * 1.15f;
             const float blockH = lineH * float(all.size());
             float baseline = r.y + r.w * 0.5f + blockH * 0.5f - size * 0.8f;

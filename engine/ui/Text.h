@@ -18,6 +18,9 @@ public:
     std::string text;
     float fontSize = 24.0f;
     int alignment = static_cast<int>(TextAlignment::Center);
+    // A line wider than the rectangle is drawn smaller until it fits (long key names in a key
+    // box); the font size stays what it is.
+    bool shrinkToFit = false;
 
     void describe(Describer& d) override;
 };

@@ -133,6 +133,7 @@ void visit(SceneObject& o, const UiFrame& parent, float parentAlpha, bool parent
             item.text = txt->text;
             item.fontSize = txt->fontSize * vs.scale * std::abs(frame.scale.y);
             item.alignment = txt->alignment;
+            item.shrinkToFit = txt->shrinkToFit;
         }
         item.color.w *= alpha;
     }

@@ -31,6 +31,7 @@ struct UiDrawItem {
     std::string text;
     float fontSize = 0.0f;
     int alignment = 1;        // TextAlignment
+    bool shrinkToFit = false; // a line wider than rect is drawn smaller to fit its width
     const Component* source = nullptr; // valid until the scene changes
 };
 
