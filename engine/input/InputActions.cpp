@@ -27,13 +27,13 @@ constexpr int kMouseLeft = InputActions::kMouseBase + 0, kMouseRight = InputActi
 std::vector<InputActions::Action> defaults() {
     return {
         {"MoveForward", "Move forward", key(Key::W), key(Key::UpArrow), -1},
-        {"MoveBack", "Move back", key(Key::S), key(Key::DownArrow), -1},
+        {"MoveBack", "Move back, brake", key(Key::S), key(Key::DownArrow), -1},
         {"MoveLeft", "Move left", key(Key::A), key(Key::LeftArrow), -1},
         {"MoveRight", "Move right", key(Key::D), key(Key::RightArrow), -1},
         {"Fire", "Fire", kMouseLeft, 0, pad(PadButton::RightTrigger)},
         {"Aim", "Aim (lock on and off)", kMouseRight, 0, pad(PadButton::LeftTrigger)},
-        {"Jump", "Jump", key(Key::J), key(Key::Space), pad(PadButton::A)},
-        {"Crouch", "Crouch", key(Key::LeftControl), 0, pad(PadButton::B)},
+        {"Jump", "Jump, swim up, hand brake", key(Key::J), key(Key::Space), pad(PadButton::A)},
+        {"Crouch", "Crouch, dive", key(Key::LeftControl), 0, pad(PadButton::B)},
         {"Climb", "Climb", key(Key::C), 0, pad(PadButton::RightShoulder)},
         {"Reload", "Reload", key(Key::R), 0, pad(PadButton::X)},
         {"SwitchWeapon", "Switch gun", key(Key::X), 0, pad(PadButton::Y)},

@@ -132,7 +132,7 @@ void DesktopSettings::build() {
         const float y = 160.0f + float(int(i) % perColumn) * step;
         const float h = std::min(46.0f, step - 4.0f);
         sl::SceneObject& l = element(scene(), controls, name, x, y, 250, h);
-        label(scene(), l, actions[i].label, 20, 0);
+        label(scene(), l, actions[i].label, 20, 0).shrinkToFit = true;
         for (int slot = 0; slot < 2; ++slot) {
             sl::SceneObject& b = button(controls, name + (slot ? "2" : "1"), "", x + 260 + float(slot) * 160, y, 150,
                                         h, [this, name, slot] {
@@ -152,6 +152,12 @@ void DesktopSettings::build() {
         }
     }
     button(controls, "Reset", "RESET KEYS", 40, 620, 220, 46, [this] { ResetControls(); });
+    // The car's own keys, which no action carries (they mean other things on foot).
+    {
+        sl::SceneObject& n = element(scene(), controls, "CarKeys", 280, 620, 960, 46);
+        label(scene(), n, "In a car: G flips it back, E switches a police car's lights, R asks to restart the level", 18, 0)
+            .color = colour(0.75f, 0.8f, 0.9f);
+    }
 
     // Display: a row per setting, stepped with < and >.
     sl::SceneObject& display = fill(scene(), panel, "Display");

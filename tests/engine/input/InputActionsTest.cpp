@@ -80,7 +80,7 @@ TEST_F(ActionsFixture, RebindingRefusesKeysHeldByAnotherActionAndIsStoredInTheFi
     InputActions::open(path);
     std::string error;
     EXPECT_FALSE(InputActions::rebind("Crouch", 0, code(Key::J), error));
-    EXPECT_EQ(error, "J is already bound to Jump");
+    EXPECT_EQ(error, "J is already bound to Jump, swim up, hand brake");
     EXPECT_FALSE(InputActions::rebind("Jump", 1, code(Key::J), error)); // the action's own other slot
     EXPECT_FALSE(InputActions::rebind("Crouch", 0, 12345, error));
     EXPECT_FALSE(InputActions::rebind("Nope", 0, code(Key::Q), error));
