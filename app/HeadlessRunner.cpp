@@ -384,7 +384,7 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
                    " does not say how many frames it plays)");
     for (const std::string& t : opt.traces)
         if (!sl::ComponentRegistry::find(t) && !game::AiStateMachine::isStateTypeName(t))
-            return bad("--trace: unknown behaviour or enemy state type '" + t + "'");
+            return bad("--trace: unknown behaviour type '" + t + "' (name a behaviour or an enemy state class)");
     sl::SceneManager::reset();
     std::string levelFile;
     if (!opt.level.empty() && !sl::SceneManager::buildList().fileFor(opt.level, levelFile))

@@ -78,7 +78,7 @@ TEST(RuntimeWatch, TheStateMembersCannotBeSetAndTheirElementsAreChecked) {
     for (const auto& [extra, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--watch", "/Soldier:RigidBody.velocity.q"}, "'q' is not an element of 'velocity'"},
              {{"--watch", "/Soldier:NavMeshAgent.pathStatus.x"}, "'x' is not an element of 'pathStatus'"},
-             {{"--trace", "AiNoSuchState"}, "unknown behaviour or enemy state type 'AiNoSuchState'"}}) {
+             {{"--trace", "AiNoSuchState"}, "unknown behaviour type 'AiNoSuchState'"}}) {
         ScenarioRun::Options o;
         o.seconds = 0.1;
         o.extraArgs = extra;
