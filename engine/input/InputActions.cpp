@@ -45,6 +45,8 @@ std::vector<InputActions::Action> defaults() {
         {"Car", "Enter/leave car", key(Key::F), 0, pad(PadButton::DpadDown)},
         {"CarBoost", "Car boost", key(Key::LeftShift), 0, pad(PadButton::RightShoulder)},
         {"CarLights", "Car lights", key(Key::L), 0, pad(PadButton::DpadLeft)},
+        // The ? button: with the mouse captured for looking, a key is how a desktop asks.
+        {"Objective", "Show the objective", key(Key::O), 0, -1},
     };
 }
 
