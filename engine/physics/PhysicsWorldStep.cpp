@@ -41,58 +41,46 @@ void PhysicsWorld::pushBodyPose(BodyRec& r) {
     r.preStepVelocity = rb.getLinearVelocity();
 }
 
-namespace {
-
-// The deepest overlap of one body with static geometry that stands beside it (a wall, not the
-// floor it stands on), and the direction that takes the body out of it.
-struct SideOverlap : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self = nullptr;
-    const PhysicsWorld* world = nullptr;
-    btVector3 out{0, 0, 0};
-    btScalar depth = 0;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self || !o->hasContactResponse() || !o->isStaticObject()) return false;
-        return world->layersCollide(self->getUserIndex2(), o->getUserIndex2());
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        const btScalar d = cp.getDistance();
-        btVector3 n = a->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-        // Floors, slopes, ceilings and the edges a body stands on stay with the solver: only a
-        // face beside the body (a wall against its side) pushes it, and only sideways.
-        if (d < -depth && std::fabs(n.y()) < 0.25f) {
-            n.setY(0);
-            n.normalize();
-            depth = -d;
-            out = n;
-        }
-        return 0;
-    }
-};
-
-} // namespace
-
 // A body that game code moves by its transform (a character walking by translation) is pushed
-// back out of the walls it was moved into, in full and at once, as a character controller does.
-// Bullet alone takes a deep overlap out only a little per step, so a character walking into a
-// wall thinner than itself went on into it until it came out on the far side.
+// back out of the walls it was moved into, at once, as a character controller does. Bullet alone
+// takes a deep overlap out only a little per step, so a character walking into a wall thinner
+// than itself went on into it until it came out on the far side. The overlaps are read from the
+// contacts the body already has with static geometry (the world's contact manifolds, brought to
+// the new pose), so this costs no query and allocates nothing; a wall touched for the first time
+// is met by the solver in the step, and from then on its contact is here.
 void PhysicsWorld::recoverFromPenetration(BodyRec& r) {
-    constexpr btScalar kSolverOverlap = 0.08f; // metres
+    constexpr btScalar kSolverOverlap = 0.08f; // metres: a shallow overlap is the solver's, as for any resting contact
     if (!r.inWorld || r.solids.empty()) return;
     btRigidBody& rb = *r.rb;
+    btDispatcher& dispatcher = *mParts->world.getDispatcher();
     for (int pass = 0; pass < 4; ++pass) {
-        SideOverlap overlap;
-        overlap.self = &rb;
-        overlap.world = this;
-        mParts->world.contactTest(&rb, overlap);
-        // A shallow overlap is the solver's, as for any resting contact; only the part of a deep one
-        // beyond that is taken out here, so a wall is never crossed.
-        const btScalar excess = overlap.depth - kSolverOverlap;
+        btScalar depth = 0;
+        btVector3 out(0, 0, 0);
+        for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (a != &rb && b != &rb) continue;
+            const btCollisionObject* other = a == &rb ? b : a;
+            if (!other->isStaticObject() || !other->hasContactResponse()) continue;
+            m->refreshContactPoints(a->getWorldTransform(), b->getWorldTransform());
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& cp = m->getContactPoint(k);
+                btVector3 nrm = a == &rb ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+                // Floors, slopes, ceilings and the edges a body stands on stay with the solver:
+                // only a face beside the body (a wall against its side) pushes it, and only sideways.
+                if (cp.getDistance() < -depth && std::fabs(nrm.y()) < 0.25f) {
+                    nrm.setY(0);
+                    nrm.normalize();
+                    depth = -cp.getDistance();
+                    out = nrm;
+                }
+            }
+        }
+        const btScalar excess = depth - kSolverOverlap;
         if (excess <= 0) return;
         btTransform w = rb.getWorldTransform();
-        w.setOrigin(w.getOrigin() + overlap.out * excess);
+        w.setOrigin(w.getOrigin() + out * excess);
         rb.setWorldTransform(w);
         Transform& t = r.body->transform();
         mWritingBack = &t;
