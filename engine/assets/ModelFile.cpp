@@ -72,6 +72,24 @@ struct Reader {
         return true;
     }
 
+    // An unsigned integer component read as it is stored: indices and joint numbers go past what
+    // a float holds exactly (and 0xffffffff past what it can be turned back from).
+    static std::uint32_t unsignedComponent(const unsigned char* p, int type) {
+        switch (type) {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+            std::uint16_t u;
+            std::memcpy(&u, p, 2);
+            return u;
+        }
+        default: {
+            std::uint32_t u;
+            std::memcpy(&u, p, 4);
+            return u;
+        }
+        }
+    }
+
     static float component(const unsigned char* p, int type, bool normalized) {
         switch (type) {
         case TINYGLTF_COMPONENT_TYPE_FLOAT: {
@@ -132,7 +150,7 @@ struct Reader {
         out.resize(count * std::size_t(n));
         for (std::size_t i = 0; i < count; ++i)
             for (int c = 0; c < n; ++c)
-                out[i * std::size_t(n) + std::size_t(c)] = std::uint32_t(component(p + i * stride + std::size_t(c * cs), ct, false));
+                out[i * std::size_t(n) + std::size_t(c)] = unsignedComponent(p + i * stride + std::size_t(c * cs), ct);
         return true;
     }
 };
