@@ -1,7 +1,7 @@
 #include "app/PlayStart.h"
 
 #include "engine/ads/Advertisement.h"
-#include "engine/ads/HouseAdClient.h"
+#include "game/ads/HouseAdClient.h"
 #include "engine/assets/Application.h"
 #include "engine/assets/DisplaySettings.h"
 #include "engine/input/Input.h"
@@ -23,9 +23,9 @@ void PlayStart::reset(std::uint64_t seed, const std::string& prefs) {
     sl::Time::setTimeScale(1);
     sl::Application::clearQuit();
     sl::HookGuard::resetFaults();
-    sl::AdSettings ads = sl::AdSettings::build();
+    game::AdSettings ads = game::AdSettings::build();
     ads.seed += std::uint32_t(seed);
-    sl::Advertisement::setClient(std::make_unique<sl::HouseAdClient>(std::move(ads)));
+    sl::Advertisement::setClient(std::make_unique<game::HouseAdClient>(std::move(ads)));
     if (prefs == ":memory:") sl::Preferences::openInMemory();
     else sl::Preferences::open(prefs);
     // Played input must mean the same keys on every machine: the default bindings, never the

@@ -7,7 +7,7 @@
 #include "app/PlayRecorder.h"
 #include "app/PlayStart.h"
 #include "engine/ads/Advertisement.h"
-#include "engine/ads/HouseAdClient.h"
+#include "game/ads/HouseAdClient.h"
 #include "engine/assets/Application.h"
 #include "engine/assets/DisplaySettings.h"
 #include "engine/assets/EngineComponents.h"
@@ -159,7 +159,7 @@ FrameLoop playWindowed(const WindowOptions o) {
     }
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
-    sl::Advertisement::setClient(std::make_unique<sl::HouseAdClient>(sl::AdSettings::build()));
+    sl::Advertisement::setClient(std::make_unique<game::HouseAdClient>(game::AdSettings::build()));
 
     // A level that does not exist is a mistake on the command line, found before any window.
     std::string levelFileName;

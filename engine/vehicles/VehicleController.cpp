@@ -8,7 +8,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
-#include "engine/vehicles/Lamp.h"
+#include "engine/vehicles/VehicleLamp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,17 +106,17 @@ bool VehicleController::checkData(std::string& field, std::string& why) const {
 void VehicleController::headOn() {
     HeadlightOn = true;
     for (auto& h : headLights)
-        if (Lamp* l = h.get()) l->intensity = 8.0f;
+        if (VehicleLamp* l = h.get()) l->setIntensity(8.0f);
     for (auto& h : brakeLights)
-        if (Lamp* l = h.get()) l->intensity = 1.0f;
+        if (VehicleLamp* l = h.get()) l->setIntensity(1.0f);
 }
 
 void VehicleController::headOff() {
     HeadlightOn = false;
     for (auto& h : headLights)
-        if (Lamp* l = h.get()) l->intensity = 0.0f;
+        if (VehicleLamp* l = h.get()) l->setIntensity(0.0f);
     for (auto& h : brakeLights)
-        if (Lamp* l = h.get()) l->intensity = 0.0f;
+        if (VehicleLamp* l = h.get()) l->setIntensity(0.0f);
 }
 
 void VehicleController::TurnOn() {

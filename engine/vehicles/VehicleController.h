@@ -10,8 +10,8 @@ namespace sl {
 
 class AudioSource;
 class Collider;
-class Lamp;
 class RigidBody;
+class VehicleLamp;
 class WheelVehicle;
 
 // Whether the controller reads the keyboard axes itself or takes its inputs from fields that
@@ -86,8 +86,8 @@ public:
     float waterDepth = 0.0f; // metres of water over the lowest wheel's bottom, 0 when dry
     bool stalled = false;   // drowned in deep water: no drive until the car is out of it
 
-    std::vector<Handle<Lamp>> headLights;
-    std::vector<Handle<Lamp>> brakeLights;
+    std::vector<Handle<VehicleLamp>> headLights;
+    std::vector<Handle<VehicleLamp>> brakeLights;
     // Looping engine sounds (idle, low revs, high revs) and the tyre squeal.
     Handle<AudioSource> idleSound;
     Handle<AudioSource> lowSound;

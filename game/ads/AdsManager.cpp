@@ -2,7 +2,7 @@
 
 #include "game/ads/AdsText.h"
 
-#include "engine/ads/AdSettings.h"
+#include "game/ads/AdSettings.h"
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/scene/Log.h"
@@ -16,7 +16,7 @@ bool inMenus() {
 }
 } // namespace
 
-AdsManager::AdsManager() : gameId(sl::AdSettings::build().gameId) {}
+AdsManager::AdsManager() : gameId(AdSettings::build().gameId) {}
 
 void AdsManager::describe(sl::Describer& d) {
     d.field("gameId", gameId);

@@ -1,5 +1,7 @@
 #include "game/vehicles/CarInputControl.h"
 
+#include "game/vehicles/PoliceLights.h"
+
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
@@ -8,7 +10,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/vehicles/PoliceLights.h"
 #include "engine/vehicles/VehicleController.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -87,7 +88,7 @@ void CarInputControl::HeadLight() {
 
 void CarInputControl::PoliceLightSwitch() {
     sl::SceneObject* car = target.get();
-    auto* lights = car ? car->getComponent<sl::PoliceLights>() : nullptr;
+    auto* lights = car ? car->getComponent<PoliceLights>() : nullptr;
     if (!lights) return;
     PLValue = PLValue + 1 > 1 ? 0 : PLValue + 1;
     lights->activeLight = PLValue == 1;
@@ -118,7 +119,7 @@ void CarInputControl::CarSetup() {
     sl::SceneObject* car = target.get();
     carScript = car ? car->getComponent<sl::VehicleController>() : nullptr;
     carBody = car ? car->getComponent<sl::RigidBody>() : nullptr;
-    if (sl::SceneObject* b = PoliceLightButton.get()) b->setActive(car && car->getComponent<sl::PoliceLights>());
+    if (sl::SceneObject* b = PoliceLightButton.get()) b->setActive(car && car->getComponent<PoliceLights>());
 }
 
 void CarInputControl::AskRestart() {

@@ -6,9 +6,12 @@
 #include "game/vehicles/CarComponent.h"
 #include "game/vehicles/CarHit.h"
 #include "game/vehicles/CarInputControl.h"
+#include "game/vehicles/DoorHinge.h"
 #include "game/vehicles/Driver.h"
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/InputCarSystem.h"
+#include "game/vehicles/Lamp.h"
+#include "game/vehicles/PoliceLights.h"
 #include "game/vehicles/Vehicle.h"
 
 #include "engine/scene/ComponentRegistry.h"
@@ -26,6 +29,9 @@ void VehicleComponents::registerAll() {
     sl::ComponentRegistry::add<CameraFollow>();
     sl::ComponentRegistry::add<Vehicle>();
     sl::ComponentRegistry::add<Driver>();
+    sl::ComponentRegistry::add<Lamp>();
+    sl::ComponentRegistry::add<DoorHinge>();
+    sl::ComponentRegistry::add<PoliceLights>();
 }
 
 } // namespace game

@@ -1,13 +1,24 @@
 #include "CarFixture.h"
 
-#include "engine/vehicles/Lamp.h"
-#include "engine/vehicles/PoliceLights.h"
 #include "engine/vehicles/StandardCarController.h"
+#include "engine/vehicles/VehicleLamp.h"
 
 #include <cmath>
 #include <cstdio>
 
 using namespace sltest;
+
+namespace {
+
+// Records what the controller asks of a lamp.
+struct ProbeLamp : VehicleLamp {
+    SL_COMPONENT(ProbeLamp)
+public:
+    float intensity = -1.0f;
+    void setIntensity(float value) override { intensity = value; }
+};
+
+} // namespace
 
 TEST_F(CarFixture, ThrottleComesFromAccelBackWhenForwardIsReleasedAndInputsAreClamped) {
     ctrl->activeControl = true;
@@ -145,10 +156,10 @@ TEST_F(CarFixture, PerformsLikeASmallCar) {
 }
 
 TEST_F(CarFixture, LightsAndEngineSounds) {
-    Lamp& head = scene->createObject("Head", &car->transform()).addComponent<Lamp>();
-    Lamp& tail = scene->createObject("Tail", &car->transform()).addComponent<Lamp>();
-    ctrl->headLights = {Handle<Lamp>(&head)};
-    ctrl->brakeLights = {Handle<Lamp>(&tail)};
+    ProbeLamp& head = scene->createObject("Head", &car->transform()).addComponent<ProbeLamp>();
+    ProbeLamp& tail = scene->createObject("Tail", &car->transform()).addComponent<ProbeLamp>();
+    ctrl->headLights = {Handle<VehicleLamp>(&head)};
+    ctrl->brakeLights = {Handle<VehicleLamp>(&tail)};
     ctrl->headOn();
     EXPECT_TRUE(ctrl->HeadlightOn);
     EXPECT_EQ(head.intensity, 8.0f);
@@ -171,24 +182,6 @@ TEST_F(CarFixture, LightsAndEngineSounds) {
     EXPECT_TRUE(ctrl->engineOn);
     ctrl->TurnOff();
     EXPECT_FALSE(ctrl->engineOn);
-
-    // Police lights flash in turn while set and go dark when cleared.
-    PoliceLights& pl = car->addComponent<PoliceLights>();
-    Lamp& red = scene->createObject("Red", &car->transform()).addComponent<Lamp>();
-    Lamp& blue = scene->createObject("Blue", &car->transform()).addComponent<Lamp>();
-    pl.redLights = {Handle<Lamp>(&red)};
-    pl.blueLights = {Handle<Lamp>(&blue)};
-    pl.activeLight = true;
-    bool sawRed = false, sawBlue = false;
-    for (int i = 0; i < 50; ++i) {
-        frames(1);
-        sawRed = sawRed || (red.intensity > 0 && blue.intensity == 0);
-        sawBlue = sawBlue || (blue.intensity > 0 && red.intensity == 0);
-    }
-    EXPECT_TRUE(sawRed && sawBlue);
-    pl.activeLight = false;
-    frames(1);
-    EXPECT_EQ(red.intensity + blue.intensity, 0.0f);
 }
 
 TEST_F(CarFixture, StandardControllerTakesItsFootBrakeFromTheNegativeThrottle) {

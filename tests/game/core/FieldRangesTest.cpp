@@ -2,7 +2,7 @@
 #include "game/ai/AiAgentConfig.h"
 #include "game/inventory/ItemLibrary.h"
 
-#include "engine/ads/AdSettings.h"
+#include "game/ads/AdSettings.h"
 
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/EngineComponents.h"
@@ -80,8 +80,8 @@ TEST(ShippedData, ItemsAiTuningAndAdSettingsLoadInsideTheirRanges) {
     fs::path ads;
     std::string text, error;
     ASSERT_TRUE(sl::DataPaths::resolve("ads/ads.json", ads, error) && sl::DataPaths::readFile(ads, text, error)) << error;
-    sl::AdSettings settings;
-    EXPECT_TRUE(sl::AdSettings::parse(text, settings, error)) << error;
+    game::AdSettings settings;
+    EXPECT_TRUE(game::AdSettings::parse(text, settings, error)) << error;
 }
 
 // Values that once loaded without a word and then hung a level, allocated without bound or

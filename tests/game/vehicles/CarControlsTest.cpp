@@ -7,6 +7,8 @@
 #include "game/vehicles/CarInputControl.h"
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/InputCarSystem.h"
+#include "game/vehicles/Lamp.h"
+#include "game/vehicles/PoliceLights.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/DataPaths.h"
@@ -21,7 +23,6 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/vehicles/PoliceLights.h"
 #include "engine/vehicles/StandardCarController.h"
 #include "engine/vehicles/VehicleController.h"
 
@@ -160,13 +161,33 @@ TEST_F(DashboardFixture, ButtonsWriteTheTargetedCarAndPoliceLightsNeedTheCompone
     // No police lights on this car: nothing happens.
     controls->PoliceLightSwitch();
     EXPECT_EQ(controls->PLValue, 0);
-    auto& lights = car->object().addComponent<sl::PoliceLights>();
+    auto& lights = car->object().addComponent<PoliceLights>();
     controls->PoliceLightSwitch();
     EXPECT_EQ(controls->PLValue, 1);
     EXPECT_TRUE(lights.activeLight);
     controls->PoliceLightSwitch();
     EXPECT_EQ(controls->PLValue, 0);
     EXPECT_FALSE(lights.activeLight);
+}
+
+TEST_F(CarControlsFixture, PoliceLightsFlashInTurnWhileSetAndGoDarkWhenCleared) {
+    sl::SceneObject& car = scene.createObject("Car");
+    PoliceLights& pl = car.addComponent<PoliceLights>();
+    Lamp& red = scene.createObject("Red", &car.transform()).addComponent<Lamp>();
+    Lamp& blue = scene.createObject("Blue", &car.transform()).addComponent<Lamp>();
+    pl.redLights = {sl::Handle<Lamp>(&red)};
+    pl.blueLights = {sl::Handle<Lamp>(&blue)};
+    pl.activeLight = true;
+    bool sawRed = false, sawBlue = false;
+    for (int i = 0; i < 50; ++i) {
+        frames(1);
+        sawRed = sawRed || (red.intensity > 0 && blue.intensity == 0);
+        sawBlue = sawBlue || (blue.intensity > 0 && red.intensity == 0);
+    }
+    EXPECT_TRUE(sawRed && sawBlue);
+    pl.activeLight = false;
+    frames(1);
+    EXPECT_EQ(red.intensity + blue.intensity, 0.0f);
 }
 
 TEST_F(CarControlsFixture, SideOccupancyAndExitPointChoice) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "game/ads/AdSettings.h"
+
 #include "engine/ads/AdClient.h"
-#include "engine/ads/AdSettings.h"
 #include "engine/scene/Handle.h"
 
 #include <functional>
@@ -12,8 +13,10 @@
 #include <vector>
 
 namespace sl {
-
 class SceneObject;
+} // namespace sl
+
+namespace game {
 
 // Our own ad client. It never touches the network: it serves house advertisements (pictures
 // of the game's levels with a line of text, from AdSettings::ads) after short delays drawn
@@ -25,19 +28,19 @@ class SceneObject;
 // in: a level load hides it (it stays loaded), so a level shows a banner only when it asks for
 // one. An interstitial is rebuilt in the new level. Settings can make initialisation, loading
 // or showing fail, to exercise the game's failure paths.
-class HouseAdClient final : public AdClient {
+class HouseAdClient final : public sl::AdClient {
 public:
     explicit HouseAdClient(AdSettings settings);
     ~HouseAdClient() override;
 
-    void initialize(const std::string& gameId, bool testMode, AdInitListener* listener) override;
+    void initialize(const std::string& gameId, bool testMode, sl::AdInitListener* listener) override;
     bool isInitialized() const override { return mInitialized; }
-    void load(const std::string& placement, AdLoadListener* listener) override;
-    void show(const std::string& placement, AdShowListener* listener) override;
+    void load(const std::string& placement, sl::AdLoadListener* listener) override;
+    void show(const std::string& placement, sl::AdShowListener* listener) override;
 
-    void setBannerPosition(BannerPosition position) override;
-    BannerPosition bannerPosition() const override { return mBannerPos; }
-    void loadBanner(const std::string& placement, const BannerLoadOptions& options) override;
+    void setBannerPosition(sl::BannerPosition position) override;
+    sl::BannerPosition bannerPosition() const override { return mBannerPos; }
+    void loadBanner(const std::string& placement, const sl::BannerLoadOptions& options) override;
     void showBanner(const std::string& placement) override;
     void hideBanner(bool destroy) override;
     bool bannerShowing() const override { return mBannerShown; }
@@ -59,7 +62,7 @@ private:
     void placeBanner();
     void buildInterstitial();
     void endInterstitial();
-    void dropObject(Handle<SceneObject>& h);
+    void dropObject(sl::Handle<sl::SceneObject>& h);
 
     AdSettings mSettings;
     std::mt19937 mRng;
@@ -79,10 +82,10 @@ private:
     std::set<std::string> mLoaded;
     std::size_t mNextAd = 0;
 
-    BannerPosition mBannerPos = BannerPosition::TopCenter;
+    sl::BannerPosition mBannerPos = sl::BannerPosition::TopCenter;
     bool mBannerLoaded = false, mBannerLoading = false, mBannerShown = false;
     const AdSettings::HouseAd* mBannerAd = nullptr;
-    Handle<SceneObject> mBanner;
+    sl::Handle<sl::SceneObject> mBanner;
     const void* mBannerScene = nullptr; // the level the banner was asked for in (compared only)
     bool mBannerBuilt = false;          // its objects were made (and so die with that level)
 
@@ -91,9 +94,9 @@ private:
     float mLastShowStart = -1; // client clock at the last interstitial's start, -1 before any
     bool mToldOff = false;
     std::string mShowPlacement;
-    AdShowListener* mShowListener = nullptr;
+    sl::AdShowListener* mShowListener = nullptr;
     const AdSettings::HouseAd* mShowAd = nullptr;
-    Handle<SceneObject> mInterstitial;
+    sl::Handle<sl::SceneObject> mInterstitial;
 };
 
-} // namespace sl
+} // namespace game

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace sl {
+namespace game {
 
 // The advertising configuration of the build: data/ads/ads.json
 //   {"format":1, "gameId":"...", "seed":1, "initDelay":[min,max], "loadDelay":[min,max],
@@ -43,4 +43,4 @@ struct AdSettings {
     static AdSettings build();
 };
 
-} // namespace sl
+} // namespace game

@@ -1,4 +1,4 @@
-#include "engine/vehicles/DoorHinge.h"
+#include "game/vehicles/DoorHinge.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/Time.h"
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sl {
+namespace game {
 
-void DoorHinge::describe(Describer& d) {
+void DoorHinge::describe(sl::Describer& d) {
     d.field("parameter", parameter);
     d.field("openAngle", openAngle, {-180, 180, "deg"});
     d.field("speed", speed, {0, 10000, "deg/s"});
@@ -18,12 +18,12 @@ void DoorHinge::describe(Describer& d) {
 void DoorHinge::awake() { mShut = transform().localRotation(); }
 
 void DoorHinge::lateUpdate() {
-    const Animator* a = object().getComponentInParent<Animator>();
+    const sl::Animator* a = object().getComponentInParent<sl::Animator>();
     const bool open = a && a->hasParameter(parameter) && a->getBool(parameter);
     const float goal = open && std::isfinite(openAngle) ? openAngle : 0.0f;
-    const float step = (std::isfinite(speed) ? std::max(0.0f, speed) : 0.0f) * Time::deltaTime();
+    const float step = (std::isfinite(speed) ? std::max(0.0f, speed) : 0.0f) * sl::Time::deltaTime();
     angle += std::clamp(goal - angle, -step, step);
     transform().setLocalRotation(mShut * glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0)));
 }
 
-} // namespace sl
+} // namespace game

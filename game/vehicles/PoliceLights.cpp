@@ -1,14 +1,15 @@
-#include "engine/vehicles/PoliceLights.h"
+#include "game/vehicles/PoliceLights.h"
+
+#include "game/vehicles/Lamp.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Time.h"
-#include "engine/vehicles/Lamp.h"
 
 #include <cmath>
 
-namespace sl {
+namespace game {
 
-void PoliceLights::describe(Describer& d) {
+void PoliceLights::describe(sl::Describer& d) {
     d.field("activeLight", activeLight);
     d.field("redLights", redLights);
     d.field("blueLights", blueLights);
@@ -27,7 +28,7 @@ void PoliceLights::update() {
     if (!activeLight) {
         if (mWasActive) {
             setLamps(0, 0);
-            if (AudioSource* a = siren.get()) a->stop();
+            if (sl::AudioSource* a = siren.get()) a->stop();
         }
         mWasActive = false;
         return;
@@ -35,14 +36,14 @@ void PoliceLights::update() {
     if (!mWasActive) {
         mClock = 0;
         mRed = true;
-        if (AudioSource* a = siren.get()) {
+        if (sl::AudioSource* a = siren.get()) {
             a->loop = true;
             a->play();
         }
     }
     mWasActive = true;
     const float rate = std::isfinite(flashRate) && flashRate > 0.0f ? flashRate : 4.0f;
-    mClock += Time::deltaTime();
+    mClock += sl::Time::deltaTime();
     if (mClock >= 1.0f / rate) {
         mClock = std::fmod(mClock, 1.0f / rate);
         mRed = !mRed;
@@ -53,9 +54,9 @@ void PoliceLights::update() {
 void PoliceLights::onDisable() {
     if (mWasActive) {
         setLamps(0, 0);
-        if (AudioSource* a = siren.get()) a->stop();
+        if (sl::AudioSource* a = siren.get()) a->stop();
     }
     mWasActive = false;
 }
 
-} // namespace sl
+} // namespace game

@@ -1,6 +1,7 @@
 // The house ad client's own switches: off, and the least time between two interstitials.
-#include "engine/ads/AdSettings.h"
-#include "engine/ads/HouseAdClient.h"
+#include "game/ads/AdSettings.h"
+#include "game/ads/HouseAdClient.h"
+
 #include "engine/scene/Log.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,13 @@ struct LoadProbe : sl::AdLoadListener {
 } // namespace
 
 TEST(HouseAdSettings, TheSwitchAndTheIntervalAreReadAndCheckedWithTheirDefaults) {
-    sl::AdSettings s;
+    game::AdSettings s;
     std::string error;
-    ASSERT_TRUE(sl::AdSettings::parse(R"({"format":1})", s, error)) << error;
+    ASSERT_TRUE(game::AdSettings::parse(R"({"format":1})", s, error)) << error;
     EXPECT_TRUE(s.enabled);
     EXPECT_EQ(s.interstitialSeconds, 1.0f);
     EXPECT_EQ(s.interstitialInterval, 180.0f);
-    ASSERT_TRUE(sl::AdSettings::parse(R"({"format":1,"enabled":false,"interstitialInterval":30,"seed":4294967295})", s, error))
+    ASSERT_TRUE(game::AdSettings::parse(R"({"format":1,"enabled":false,"interstitialInterval":30,"seed":4294967295})", s, error))
         << error;
     EXPECT_EQ(s.seed, 4294967295u);
     EXPECT_FALSE(s.enabled);
@@ -48,7 +49,7 @@ TEST(HouseAdSettings, TheSwitchAndTheIntervalAreReadAndCheckedWithTheirDefaults)
                {R"({"format":1,"seed":1099511627776})", "\"seed\" must be a whole number 0..4294967295"},
                {R"({"format":1,"fail":["bogus"]})", "\"init\", \"load\", \"show\", not \"bogus\""}};
     for (const Bad& b : bad) {
-        EXPECT_FALSE(sl::AdSettings::parse(b.text, s, error)) << b.text;
+        EXPECT_FALSE(game::AdSettings::parse(b.text, s, error)) << b.text;
         EXPECT_NE(error.find(b.names), std::string::npos) << error;
     }
 }
@@ -57,7 +58,7 @@ TEST(HouseAdSettings, AnUnknownFailureNameInTheEnvironmentIsRefusedNamingTheKnow
     std::vector<std::string> lines;
     const int sink = sl::Log::addSink([&](const std::string& l) { lines.push_back(l); });
     setenv("STRIKELINE_ADS_FAIL", "load,bogus", 1);
-    sl::AdSettings s;
+    game::AdSettings s;
     s.applyEnvironment();
     EXPECT_FALSE(s.failLoad); // all or nothing
     EXPECT_FALSE(s.failInit || s.failShow);
@@ -71,10 +72,10 @@ TEST(HouseAdSettings, AnUnknownFailureNameInTheEnvironmentIsRefusedNamingTheKnow
 }
 
 TEST(HouseAdClient, SwitchedOffItNeverInitialisesSoNothingIsAnsweredOrShown) {
-    sl::AdSettings s;
+    game::AdSettings s;
     s.enabled = false;
     s.ads.push_back({"ads/sandbox.png", "x"});
-    sl::HouseAdClient c(s);
+    game::HouseAdClient c(s);
     InitProbe init;
     c.initialize("game", false, &init);
     for (int i = 0; i < 120; ++i) c.tick(1.0f / 60.0f);
@@ -82,7 +83,7 @@ TEST(HouseAdClient, SwitchedOffItNeverInitialisesSoNothingIsAnsweredOrShown) {
     EXPECT_EQ(init.complete + init.failed, 0);
     // switched on, the same client answers within its delays
     s.enabled = true;
-    sl::HouseAdClient on(s);
+    game::HouseAdClient on(s);
     on.initialize("game", false, &init);
     for (int i = 0; i < 120; ++i) on.tick(1.0f / 60.0f);
     EXPECT_EQ(init.complete, 1);

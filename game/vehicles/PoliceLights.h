@@ -6,22 +6,25 @@
 #include <vector>
 
 namespace sl {
-
 class AudioSource;
+} // namespace game
+
+namespace game {
+
 class Lamp;
 
 // A police car's roof lights and siren. While activeLight is set the red and blue lamps flash
 // in turn (flashRate changes per second) and the siren loops; clearing it stops both.
-class PoliceLights : public Behaviour {
+class PoliceLights : public sl::Behaviour {
     SL_COMPONENT(PoliceLights)
 public:
     bool activeLight = false;
-    std::vector<Handle<Lamp>> redLights;
-    std::vector<Handle<Lamp>> blueLights;
-    Handle<AudioSource> siren;
+    std::vector<sl::Handle<Lamp>> redLights;
+    std::vector<sl::Handle<Lamp>> blueLights;
+    sl::Handle<sl::AudioSource> siren;
     float flashRate = 4.0f; // changes per second, > 0
 
-    void describe(Describer& d) override;
+    void describe(sl::Describer& d) override;
     // Which colour shows now: true red, false blue (meaningful while activeLight is set).
     bool redPhase() const { return mRed; }
 
@@ -36,4 +39,4 @@ private:
     bool mWasActive = false;
 };
 
-} // namespace sl
+} // namespace game

@@ -1,4 +1,4 @@
-#include "engine/ads/AdSettings.h"
+#include "game/ads/AdSettings.h"
 
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/StrictJson.h"
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace sl {
+namespace game {
 
 namespace {
 
@@ -42,7 +42,7 @@ bool setFail(AdSettings& s, const std::string& what) {
 bool AdSettings::parse(const std::string& text, AdSettings& out, std::string& error) {
     // Strict like every other data file: a key given twice is refused, not silently replaced.
     nlohmann::json j;
-    if (!StrictJson::parse(text, j, error)) return false;
+    if (!sl::StrictJson::parse(text, j, error)) return false;
     if (!j.is_object()) return error = "not a JSON object", false;
     AdSettings s;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -111,7 +111,7 @@ void AdSettings::applyEnvironment() {
         std::string item;
         while (std::getline(list, item, ','))
             if (!setFail(tried, item)) {
-                Log::write("ads: STRIKELINE_ADS_FAIL=" + std::string(f) + " is refused: \"" + item + "\" is no failure step (known: " +
+                sl::Log::write("ads: STRIKELINE_ADS_FAIL=" + std::string(f) + " is refused: \"" + item + "\" is no failure step (known: " +
                            kFailures + ")");
                 return;
             }
@@ -123,12 +123,12 @@ AdSettings AdSettings::build() {
     AdSettings r;
     std::filesystem::path file;
     std::string text, error;
-    if (!DataPaths::resolve("ads/ads.json", file, error) || !DataPaths::readFile(file, text, error) || !parse(text, r, error)) {
-        Log::write("ads/ads.json: " + error + "; house advertisements use their defaults");
+    if (!sl::DataPaths::resolve("ads/ads.json", file, error) || !sl::DataPaths::readFile(file, text, error) || !parse(text, r, error)) {
+        sl::Log::write("ads/ads.json: " + error + "; house advertisements use their defaults");
         r = AdSettings{};
     }
     r.applyEnvironment();
     return r;
 }
 
-} // namespace sl
+} // namespace game

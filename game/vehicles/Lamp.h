@@ -1,19 +1,20 @@
 #pragma once
 
-#include "engine/scene/Behaviour.h"
+#include "engine/vehicles/VehicleLamp.h"
 
-namespace sl {
+namespace game {
 
 // A car lamp (head, brake or flashing light): the MeshRenderer on the same object glows in
 // `color` by `intensity`. The renderer has no local lights, so a lamp is a bright unlit mesh
 // that reads as a light from a distance.
-class Lamp : public Behaviour {
+class Lamp : public sl::VehicleLamp {
     SL_COMPONENT(Lamp)
 public:
-    Color color{{1.0f, 0.95f, 0.8f, 1.0f}};
+    sl::Color color{{1.0f, 0.95f, 0.8f, 1.0f}};
     float intensity = 0.0f; // 0..8; 0 shows the unlit glass, 2 and more full brightness
 
-    void describe(Describer& d) override;
+    void describe(sl::Describer& d) override;
+    void setIntensity(float value) override { intensity = value; }
     // The lamp's brightness factor, 0.25..1, that the mesh colour is scaled by.
     float brightness() const;
 
@@ -21,4 +22,4 @@ protected:
     void lateUpdate() override;
 };
 
-} // namespace sl
+} // namespace game

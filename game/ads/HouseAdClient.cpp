@@ -1,4 +1,4 @@
-#include "engine/ads/HouseAdClient.h"
+#include "game/ads/HouseAdClient.h"
 
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/SceneManager.h"
@@ -19,32 +19,32 @@
 #include <cmath>
 #include <cstdio>
 
-namespace sl {
+namespace game {
 
 namespace {
 
 constexpr const char* kNoFill = "no house advertisements are configured";
 
 // UI pieces of the advertisements: the canvas draws over every canvas of the game.
-SceneObject& uiObject(Scene& s, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    SceneObject& o = s.createObject(name, parent);
-    o.setLayer(Layers::nameToLayer("UI") >= 0 ? Layers::nameToLayer("UI") : 5);
-    RectTransform& r = o.addComponent<RectTransform>();
+sl::SceneObject& uiObject(sl::Scene& s, const std::string& name, sl::Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    sl::SceneObject& o = s.createObject(name, parent);
+    o.setLayer(sl::Layers::nameToLayer("UI") >= 0 ? sl::Layers::nameToLayer("UI") : 5);
+    sl::RectTransform& r = o.addComponent<sl::RectTransform>();
     r.anchorMin = r.anchorMax = anchor;
     r.anchoredPosition = pos;
     r.sizeDelta = size;
     return o;
 }
 
-void stretch(RectTransform& r) {
+void stretch(sl::RectTransform& r) {
     r.anchorMin = {0, 0};
     r.anchorMax = {1, 1};
     r.sizeDelta = {0, 0};
     r.anchoredPosition = {0, 0};
 }
 
-Text& addText(SceneObject& o, const std::string& t, float size, glm::vec4 color, int align = 1) {
-    Text& x = o.addComponent<Text>();
+sl::Text& addText(sl::SceneObject& o, const std::string& t, float size, glm::vec4 color, int align = 1) {
+    sl::Text& x = o.addComponent<sl::Text>();
     x.text = t;
     x.fontSize = size;
     x.color.rgba = color;
@@ -52,8 +52,8 @@ Text& addText(SceneObject& o, const std::string& t, float size, glm::vec4 color,
     return x;
 }
 
-Image& addImage(SceneObject& o, glm::vec4 color, const std::string& sprite = "", bool ray = false) {
-    Image& i = o.addComponent<Image>();
+sl::Image& addImage(sl::SceneObject& o, glm::vec4 color, const std::string& sprite = "", bool ray = false) {
+    sl::Image& i = o.addComponent<sl::Image>();
     i.color.rgba = color;
     i.sprite = sprite;
     i.raycastTarget = ray;
@@ -79,19 +79,19 @@ float HouseAdClient::delay(float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(mRng);
 }
 
-void HouseAdClient::initialize(const std::string& gameId, bool testMode, AdInitListener* listener) {
+void HouseAdClient::initialize(const std::string& gameId, bool testMode, sl::AdInitListener* listener) {
     mTestMode = testMode;
     if (!mSettings.enabled) {
         // Switched off: the initialisation never ends, so nothing is loaded or shown.
-        if (!mToldOff) Log::write("house advertisements are switched off (\"enabled\": false in ads/ads.json)");
+        if (!mToldOff) sl::Log::write("house advertisements are switched off (\"enabled\": false in ads/ads.json)");
         mToldOff = true;
         return;
     }
     after(delay(mSettings.initDelayMin, mSettings.initDelayMax), [this, gameId, listener] {
         if (mSettings.failInit) {
-            if (listener) listener->onInitializationFailed(AdInitError::InternalError, "initialisation refused (failure requested)");
+            if (listener) listener->onInitializationFailed(sl::AdInitError::InternalError, "initialisation refused (failure requested)");
         } else if (gameId.empty()) {
-            if (listener) listener->onInitializationFailed(AdInitError::InvalidArgument, "the game identifier is empty");
+            if (listener) listener->onInitializationFailed(sl::AdInitError::InvalidArgument, "the game identifier is empty");
         } else {
             mInitialized = true;
             if (listener) listener->onInitializationComplete();
@@ -99,18 +99,18 @@ void HouseAdClient::initialize(const std::string& gameId, bool testMode, AdInitL
     });
 }
 
-void HouseAdClient::load(const std::string& placement, AdLoadListener* listener) {
+void HouseAdClient::load(const std::string& placement, sl::AdLoadListener* listener) {
     if (!mInitialized) {
         after(0, [placement, listener] {
-            if (listener) listener->onAdFailedToLoad(placement, AdLoadError::NotInitialized, "the ad client is not initialised");
+            if (listener) listener->onAdFailedToLoad(placement, sl::AdLoadError::NotInitialized, "the ad client is not initialised");
         });
         return;
     }
     after(delay(mSettings.loadDelayMin, mSettings.loadDelayMax), [this, placement, listener] {
         if (mSettings.failLoad) {
-            if (listener) listener->onAdFailedToLoad(placement, AdLoadError::NoFill, "nothing to serve (failure requested)");
+            if (listener) listener->onAdFailedToLoad(placement, sl::AdLoadError::NoFill, "nothing to serve (failure requested)");
         } else if (mSettings.ads.empty()) {
-            if (listener) listener->onAdFailedToLoad(placement, AdLoadError::NoFill, kNoFill);
+            if (listener) listener->onAdFailedToLoad(placement, sl::AdLoadError::NoFill, kNoFill);
         } else {
             mLoaded.insert(placement);
             if (listener) listener->onAdLoaded(placement);
@@ -118,19 +118,19 @@ void HouseAdClient::load(const std::string& placement, AdLoadListener* listener)
     });
 }
 
-void HouseAdClient::show(const std::string& placement, AdShowListener* listener) {
+void HouseAdClient::show(const std::string& placement, sl::AdShowListener* listener) {
     after(0, [this, placement, listener] {
-        auto fail = [&](AdShowError e, const std::string& m) {
+        auto fail = [&](sl::AdShowError e, const std::string& m) {
             if (listener) listener->onShowFailure(placement, e, m);
         };
-        if (!mInitialized) return fail(AdShowError::NotInitialized, "the ad client is not initialised");
-        if (mSettings.failShow) return fail(AdShowError::InternalError, "showing refused (failure requested)");
-        if (mShowing) return fail(AdShowError::AlreadyShowing, "an advertisement is already showing");
+        if (!mInitialized) return fail(sl::AdShowError::NotInitialized, "the ad client is not initialised");
+        if (mSettings.failShow) return fail(sl::AdShowError::InternalError, "showing refused (failure requested)");
+        if (mShowing) return fail(sl::AdShowError::AlreadyShowing, "an advertisement is already showing");
         if (mLastShowStart >= 0 && mClock - mLastShowStart < mSettings.interstitialInterval)
-            return fail(AdShowError::NotReady, "an interstitial showed " + std::to_string(int(mClock - mLastShowStart)) +
+            return fail(sl::AdShowError::NotReady, "an interstitial showed " + std::to_string(int(mClock - mLastShowStart)) +
                                                    " s ago; the next one may show after " +
                                                    std::to_string(int(mSettings.interstitialInterval)) + " s");
-        if (!mLoaded.count(placement)) return fail(AdShowError::NotReady, "placement " + placement + " is not loaded");
+        if (!mLoaded.count(placement)) return fail(sl::AdShowError::NotReady, "placement " + placement + " is not loaded");
         mLoaded.erase(placement);
         mShowing = true;
         mLastShowStart = mClock;
@@ -144,12 +144,12 @@ void HouseAdClient::show(const std::string& placement, AdShowListener* listener)
     });
 }
 
-void HouseAdClient::setBannerPosition(BannerPosition position) {
+void HouseAdClient::setBannerPosition(sl::BannerPosition position) {
     mBannerPos = position;
     placeBanner();
 }
 
-void HouseAdClient::loadBanner(const std::string& placement, const BannerLoadOptions& options) {
+void HouseAdClient::loadBanner(const std::string& placement, const sl::BannerLoadOptions& options) {
     if (!mInitialized) {
         after(0, [e = options.errorCallback] {
             if (e) e("the ad client is not initialised");
@@ -172,7 +172,7 @@ void HouseAdClient::loadBanner(const std::string& placement, const BannerLoadOpt
 void HouseAdClient::showBanner(const std::string& placement) {
     if (!mInitialized) return;
     mBannerShown = true;
-    mBannerScene = SceneManager::currentScene();
+    mBannerScene = sl::SceneManager::currentScene();
     // A discarded banner is loaded again first; it appears once loaded.
     if (!mBannerLoaded && !mBannerLoading) loadBanner(placement, {});
     keepBanner();
@@ -207,11 +207,11 @@ void HouseAdClient::tick(float realDeltaSeconds) {
     if (mShowing) {
         mRemaining = std::max(0.0f, mRemaining - dt);
         if (!mInterstitial) buildInterstitial(); // the level changed under it
-        if (SceneObject* o = mInterstitial.get()) {
-            if (Transform* c = o->transform().find("Countdown"))
-                if (Text* t = c->object().getComponent<Text>())
+        if (sl::SceneObject* o = mInterstitial.get()) {
+            if (sl::Transform* c = o->transform().find("Countdown"))
+                if (sl::Text* t = c->object().getComponent<sl::Text>())
                     t->text = mRemaining > 0 ? "Close in " + std::to_string(int(std::ceil(mRemaining))) : "";
-            if (Transform* c = o->transform().find("Close")) c->object().setActive(mRemaining <= 0);
+            if (sl::Transform* c = o->transform().find("Close")) c->object().setActive(mRemaining <= 0);
         }
         if (mClicked) {
             mClicked = false;
@@ -226,9 +226,9 @@ void HouseAdClient::tick(float realDeltaSeconds) {
 void HouseAdClient::endInterstitial() {
     mShowing = false;
     dropObject(mInterstitial);
-    AdShowListener* l = mShowListener;
+    sl::AdShowListener* l = mShowListener;
     mShowListener = nullptr;
-    if (l) l->onShowComplete(mShowPlacement, AdShowCompletionState::Completed);
+    if (l) l->onShowComplete(mShowPlacement, sl::AdShowCompletionState::Completed);
 }
 
 const AdSettings::HouseAd* HouseAdClient::nextAd() {
@@ -239,11 +239,11 @@ const AdSettings::HouseAd* HouseAdClient::nextAd() {
 }
 
 std::string HouseAdClient::picture(const AdSettings::HouseAd& ad) {
-    if (SpriteImages::exists(ad.image)) return ad.image;
+    if (sl::SpriteImages::exists(ad.image)) return ad.image;
     std::filesystem::path file;
     std::string error;
-    if (!DataPaths::resolve(ad.image, file, error)) {
-        Log::write("house ad picture " + ad.image + ": " + error);
+    if (!sl::DataPaths::resolve(ad.image, file, error)) {
+        sl::Log::write("house ad picture " + ad.image + ": " + error);
         return "";
     }
     int w = 0, h = 0, n = 0;
@@ -251,22 +251,22 @@ std::string HouseAdClient::picture(const AdSettings::HouseAd& ad) {
     unsigned char* px = stbi_load(file.string().c_str(), &w, &h, &n, 4);
     stbi_set_flip_vertically_on_load(0);
     if (!px) {
-        Log::write("house ad picture " + ad.image + ": cannot be read as an image");
-        SpriteImages::add(ad.image, 1, 1, {40, 60, 90, 255}); // asked once, shown as a plain tile
+        sl::Log::write("house ad picture " + ad.image + ": cannot be read as an image");
+        sl::SpriteImages::add(ad.image, 1, 1, {40, 60, 90, 255}); // asked once, shown as a plain tile
         return ad.image;
     }
-    SpriteImages::add(ad.image, w, h, std::vector<std::uint8_t>(px, px + std::size_t(w) * std::size_t(h) * 4u));
+    sl::SpriteImages::add(ad.image, w, h, std::vector<std::uint8_t>(px, px + std::size_t(w) * std::size_t(h) * 4u));
     stbi_image_free(px);
     return ad.image;
 }
 
-void HouseAdClient::dropObject(Handle<SceneObject>& h) {
-    if (SceneObject* o = h.get()) o->scene().destroy(*o);
+void HouseAdClient::dropObject(sl::Handle<sl::SceneObject>& h) {
+    if (sl::SceneObject* o = h.get()) o->scene().destroy(*o);
     h = nullptr;
 }
 
 void HouseAdClient::keepBanner() {
-    const bool levelGone = (mBannerBuilt && !mBanner) || mBannerScene != static_cast<const void*>(SceneManager::currentScene());
+    const bool levelGone = (mBannerBuilt && !mBanner) || mBannerScene != static_cast<const void*>(sl::SceneManager::currentScene());
     if (mBannerShown && levelGone) {
         mBannerShown = false; // it went with its level
         mBannerBuilt = false;
@@ -280,21 +280,21 @@ void HouseAdClient::keepBanner() {
 }
 
 void HouseAdClient::buildBanner() {
-    Scene* s = SceneManager::currentScene();
+    sl::Scene* s = sl::SceneManager::currentScene();
     if (!s || !mBannerAd) return;
-    SceneObject& root = s->createObject("AdBanner");
-    root.setLayer(Layers::nameToLayer("UI") >= 0 ? Layers::nameToLayer("UI") : 5);
-    root.addComponent<Canvas>().sortingOrder = 1000;
-    stretch(root.addComponent<RectTransform>());
-    SceneObject& strip = uiObject(*s, "Strip", &root.transform(), {0.5f, 1.0f}, {0, -45}, {600, 84});
+    sl::SceneObject& root = s->createObject("AdBanner");
+    root.setLayer(sl::Layers::nameToLayer("UI") >= 0 ? sl::Layers::nameToLayer("UI") : 5);
+    root.addComponent<sl::Canvas>().sortingOrder = 1000;
+    stretch(root.addComponent<sl::RectTransform>());
+    sl::SceneObject& strip = uiObject(*s, "Strip", &root.transform(), {0.5f, 1.0f}, {0, -45}, {600, 84});
     addImage(strip, {0.06f, 0.09f, 0.14f, 0.95f}, "rounded", true);
-    SceneObject& pic = uiObject(*s, "Picture", &strip.transform(), {0.0f, 0.5f}, {78, 0}, {136, 76});
+    sl::SceneObject& pic = uiObject(*s, "Picture", &strip.transform(), {0.0f, 0.5f}, {78, 0}, {136, 76});
     addImage(pic, {1, 1, 1, 1}, picture(*mBannerAd));
-    SceneObject& line = uiObject(*s, "Text", &strip.transform(), {0.0f, 0.5f}, {377, 0}, {430, 60});
+    sl::SceneObject& line = uiObject(*s, "Text", &strip.transform(), {0.0f, 0.5f}, {377, 0}, {430, 60});
     addText(line, mBannerAd->text, 19, {1, 1, 1, 1}, 0);
-    SceneObject& tag = uiObject(*s, "Tag", &strip.transform(), {1.0f, 1.0f}, {-22, -14}, {36, 20});
+    sl::SceneObject& tag = uiObject(*s, "Tag", &strip.transform(), {1.0f, 1.0f}, {-22, -14}, {36, 20});
     addImage(tag, {1.0f, 0.8f, 0.2f, 1.0f});
-    SceneObject& tagText = uiObject(*s, "Label", &tag.transform(), {0.5f, 0.5f}, {0, 0}, {36, 20});
+    sl::SceneObject& tagText = uiObject(*s, "Label", &tag.transform(), {0.5f, 0.5f}, {0, 0}, {36, 20});
     addText(tagText, "AD", 14, {0.1f, 0.1f, 0.1f, 1.0f});
     mBanner = &root;
     mBannerBuilt = true;
@@ -302,40 +302,40 @@ void HouseAdClient::buildBanner() {
 }
 
 void HouseAdClient::placeBanner() {
-    SceneObject* root = mBanner.get();
+    sl::SceneObject* root = mBanner.get();
     if (!root) return;
-    Transform* strip = root->transform().find("Strip");
-    RectTransform* r = strip ? strip->object().getComponent<RectTransform>() : nullptr;
+    sl::Transform* strip = root->transform().find("Strip");
+    sl::RectTransform* r = strip ? strip->object().getComponent<sl::RectTransform>() : nullptr;
     if (!r) return;
-    const bool top = mBannerPos == BannerPosition::TopCenter;
+    const bool top = mBannerPos == sl::BannerPosition::TopCenter;
     r->anchorMin = r->anchorMax = {0.5f, top ? 1.0f : 0.0f};
     r->anchoredPosition = {0, top ? -45.0f : 45.0f};
 }
 
 void HouseAdClient::buildInterstitial() {
-    Scene* s = SceneManager::currentScene();
+    sl::Scene* s = sl::SceneManager::currentScene();
     if (!s) return;
-    SceneObject& root = s->createObject("AdInterstitial");
-    root.setLayer(Layers::nameToLayer("UI") >= 0 ? Layers::nameToLayer("UI") : 5);
-    root.addComponent<Canvas>().sortingOrder = 1001;
-    stretch(root.addComponent<RectTransform>());
+    sl::SceneObject& root = s->createObject("AdInterstitial");
+    root.setLayer(sl::Layers::nameToLayer("UI") >= 0 ? sl::Layers::nameToLayer("UI") : 5);
+    root.addComponent<sl::Canvas>().sortingOrder = 1001;
+    stretch(root.addComponent<sl::RectTransform>());
     addImage(root, {0.02f, 0.03f, 0.06f, 0.97f}, "", true); // takes every touch while it shows
     std::weak_ptr<bool> alive = mAlive;
-    SceneObject& pic = uiObject(*s, "Picture", &root.transform(), {0.5f, 0.5f}, {0, 40}, {800, 450});
+    sl::SceneObject& pic = uiObject(*s, "Picture", &root.transform(), {0.5f, 0.5f}, {0, 40}, {800, 450});
     addImage(pic, {1, 1, 1, 1}, mShowAd ? picture(*mShowAd) : "", true);
-    pic.addComponent<Button>().onClick.addListener([this, alive] {
+    pic.addComponent<sl::Button>().onClick.addListener([this, alive] {
         if (alive.lock() && *alive.lock()) mClicked = true;
     });
-    SceneObject& line = uiObject(*s, "Text", &root.transform(), {0.5f, 0.5f}, {0, -230}, {1000, 50});
+    sl::SceneObject& line = uiObject(*s, "Text", &root.transform(), {0.5f, 0.5f}, {0, -230}, {1000, 50});
     addText(line, mShowAd ? mShowAd->text : "", 32, {1, 1, 1, 1});
-    SceneObject& tag = uiObject(*s, "Tag", &root.transform(), {0.0f, 1.0f}, {80, -40}, {110, 36});
+    sl::SceneObject& tag = uiObject(*s, "Tag", &root.transform(), {0.0f, 1.0f}, {80, -40}, {110, 36});
     addImage(tag, {1.0f, 0.8f, 0.2f, 1.0f});
     addText(uiObject(*s, "Label", &tag.transform(), {0.5f, 0.5f}, {0, 0}, {110, 36}), "AD", 22, {0.1f, 0.1f, 0.1f, 1});
-    SceneObject& count = uiObject(*s, "Countdown", &root.transform(), {1.0f, 1.0f}, {-140, -40}, {240, 40});
+    sl::SceneObject& count = uiObject(*s, "Countdown", &root.transform(), {1.0f, 1.0f}, {-140, -40}, {240, 40});
     addText(count, "", 26, {0.8f, 0.85f, 0.95f, 1}, 2);
-    SceneObject& close = uiObject(*s, "Close", &root.transform(), {1.0f, 1.0f}, {-60, -60}, {84, 84});
+    sl::SceneObject& close = uiObject(*s, "Close", &root.transform(), {1.0f, 1.0f}, {-60, -60}, {84, 84});
     addImage(close, {0.85f, 0.25f, 0.25f, 1.0f}, "circle", true);
-    close.addComponent<Button>().onClick.addListener([this, alive] {
+    close.addComponent<sl::Button>().onClick.addListener([this, alive] {
         if (alive.lock() && *alive.lock()) mClosed = true;
     });
     addText(uiObject(*s, "Label", &close.transform(), {0.5f, 0.5f}, {0, 0}, {84, 84}), "X", 40, {1, 1, 1, 1});
@@ -343,4 +343,4 @@ void HouseAdClient::buildInterstitial() {
     mInterstitial = &root;
 }
 
-} // namespace sl
+} // namespace game

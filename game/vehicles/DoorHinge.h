@@ -6,11 +6,11 @@
 
 #include <string>
 
-namespace sl {
+namespace game {
 
 // A door (bonnet, boot) swung about its object's local up axis by a bool parameter of the
 // nearest Animator on its object or above: open while the parameter is set, shut otherwise.
-class DoorHinge : public Behaviour {
+class DoorHinge : public sl::Behaviour {
     SL_COMPONENT(DoorHinge)
 public:
     std::string parameter = "Open";
@@ -18,7 +18,7 @@ public:
     float speed = 180.0f;    // degrees per second
     float angle = 0.0f;      // the current opening, degrees
 
-    void describe(Describer& d) override;
+    void describe(sl::Describer& d) override;
 
 protected:
     void awake() override;
@@ -28,4 +28,4 @@ private:
     glm::quat mShut{1, 0, 0, 0};
 };
 
-} // namespace sl
+} // namespace game

@@ -1,13 +1,13 @@
-#include "engine/vehicles/Lamp.h"
+#include "game/vehicles/Lamp.h"
 
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace sl {
+namespace game {
 
-void Lamp::describe(Describer& d) {
+void Lamp::describe(sl::Describer& d) {
     d.field("color", color);
     d.field("intensity", intensity, {0, 8});
 }
@@ -18,11 +18,11 @@ float Lamp::brightness() const {
 }
 
 void Lamp::lateUpdate() {
-    auto* mr = object().getComponent<MeshRenderer>();
+    auto* mr = object().getComponent<sl::MeshRenderer>();
     if (!mr) return;
     const float b = brightness();
     mr->color.rgba = glm::vec4(glm::vec3(color.rgba) * b, color.rgba.w);
     mr->unlit = true;
 }
 
-} // namespace sl
+} // namespace game
