@@ -76,6 +76,10 @@ void AiWeapons::start() {
     applyDifficulty();
     animator = object().getComponent<sl::Animator>();
     weaponIK = object().getComponent<WeaponIK>();
+    mAgent = object().getComponent<AiAgent>();
+    mNotCover = 0;
+    for (const char* own : {"AiHitbox", "Player"})
+        if (const int l = sl::Layers::nameToLayer(own); l >= 0) mNotCover |= sl::LayerMask::of(l).bits;
     // A gun that starts in the enemy's hands goes into the right hand's socket, so that the
     // aiming chain carries it.
     if (RaycastWeapon* w = currentWeapon.get())
@@ -121,14 +125,13 @@ float AiWeapons::spreadRadius(float distance, float targetSpeed, bool covered) c
 }
 
 bool AiWeapons::targetCovered(glm::vec3 muzzle, glm::vec3 target) const {
-    const AiAgent* agent = object().getComponent<AiAgent>();
+    const AiAgent* agent = mAgent.get();
     if (const Myplayer* p = agent ? agent->Myplayer.get() : nullptr; p && p->crouch) return true;
     // The legs behind something solid: a wall, a cart, sandbags (the player's own body parts
     // are not cover).
     const RaycastWeapon* w = currentWeapon.get();
     sl::LayerMask mask = w ? w->layerMask : sl::LayerMask::of(0);
-    for (const char* own : {"AiHitbox", "Player"})
-        if (const int l = sl::Layers::nameToLayer(own); l >= 0) mask.bits &= ~sl::LayerMask::of(l).bits;
+    mask.bits &= ~mNotCover;
     return sl::Physics::linecast(scene(), muzzle, target, mask);
 }
 

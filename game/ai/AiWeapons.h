@@ -6,12 +6,15 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+
 namespace sl {
 class Animator;
 }
 
 namespace game {
 
+class AiAgent;
 class RaycastWeapon;
 class WeaponIK;
 
@@ -70,6 +73,9 @@ private:
     void holdTrigger(RaycastWeapon& w) const;
 
     float mSpreadScale = 1, mReactionScale = 1, mDamageScale = 1;
+    // Found at start for the cover test of every aimed frame.
+    sl::Handle<AiAgent> mAgent;
+    std::uint32_t mNotCover = 0; // the player's own layers: his body is no cover
     bool mTriggerWanted = false;
     float mReactionLeft = 0;
     float mPauseLeft = 0;

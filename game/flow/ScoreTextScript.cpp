@@ -12,12 +12,15 @@ void ScoreTextScript::describe(sl::Describer& d) {
     d.field("startTime", startTime, {0, 1e9, "s"});
 }
 
-void ScoreTextScript::start() { startTime = sl::Time::time(); }
+void ScoreTextScript::start() {
+    startTime = sl::Time::time();
+    mText = getComponent<sl::TextMesh>();
+}
 
 void ScoreTextScript::update() {
     transform().translate(glm::vec3(0, sl::Time::deltaTime(), 0));
     const float alpha = 1.0f - (sl::Time::time() - startTime) / fadeTime;
-    if (sl::TextMesh* text = getComponent<sl::TextMesh>()) text->color.rgba = glm::vec4(1, 1, 1, alpha);
+    if (sl::TextMesh* text = mText.get()) text->color.rgba = glm::vec4(1, 1, 1, alpha);
     // A fade time of 0 gives -inf or NaN; either way the text is done.
     if (!(alpha > 0.0f)) scene().destroy(object());
 }

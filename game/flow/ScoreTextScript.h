@@ -2,6 +2,10 @@
 
 #include "engine/scene/Behaviour.h"
 
+namespace sl {
+class TextMesh;
+}
+
 namespace game {
 
 // A floating 3D text that rises one unit per second along its own up axis and fades out over
@@ -17,6 +21,9 @@ public:
 protected:
     void start() override;
     void update() override;
+
+private:
+    sl::Handle<sl::TextMesh> mText; // found at start
 };
 
 } // namespace game

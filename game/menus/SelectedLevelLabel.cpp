@@ -15,17 +15,27 @@ void SelectedLevelLabel::describe(sl::Describer& d) {
     d.field("startButton", startButton);
 }
 
+void SelectedLevelLabel::start() {
+    mTitles.clear();
+    if (const LevelManager* m = manager.get())
+        for (const sl::Handle<sl::Button>& b : m->buttons) {
+            sl::Text* title = nullptr;
+            if (sl::Button* btn = b.get())
+                if (sl::Transform* label = btn->transform().find("Title")) title = label->object().getComponent<sl::Text>();
+            mTitles.emplace_back(title);
+        }
+}
+
 void SelectedLevelLabel::update() {
     LevelManager* m = manager.get();
     if (!m) return;
     if (sl::Text* t = text.get()) {
         std::string shown = m->Levelname;
         // The level buttons carry the scene names; their labels are what the player reads.
-        for (const sl::Handle<sl::Button>& b : m->buttons) {
-            sl::Button* btn = b.get();
+        for (std::size_t i = 0; i < m->buttons.size(); ++i) {
+            sl::Button* btn = m->buttons[i].get();
             if (!btn || btn->object().name != m->Levelname) continue;
-            if (sl::Transform* label = btn->transform().find("Title"))
-                if (sl::Text* lt = label->object().getComponent<sl::Text>()) shown = lt->text;
+            if (sl::Text* lt = i < mTitles.size() ? mTitles[i].get() : nullptr) shown = lt->text;
         }
         t->text = m->Levelname.empty() ? "Choose a level" : "Selected: " + shown;
     }

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Behaviour.h"
 
+#include <vector>
+
 namespace sl {
 class Button;
 class Text;
@@ -23,7 +25,12 @@ public:
     void describe(sl::Describer& d) override;
 
 protected:
+    void start() override;
     void update() override;
+
+private:
+    // Each level button's title, found at start (in the manager's button order).
+    std::vector<sl::Handle<sl::Text>> mTitles;
 };
 
 } // namespace game

@@ -63,32 +63,32 @@ void Actionanim::update() {
         // 2. the climb animation has started: the rise ends
         const auto state = a->getCurrentStateInfo(0);
         if (state.isName("stepup") || state.isName("ReachHigh") || state.isName("FClimb")) {
-            a->setBool("climb", false);
+            a->setBool(mClimb, false);
             climb = false;
         }
         // 3. swimming parameters
         Myplayer* p = Myplayer::Instance;
         if (p && p->swimming) {
-            a->setBool("Swim", true);
+            a->setBool(mSwim, true);
             if (dive || underwater) {
                 if (underwater) {
-                    a->setBool("Dive", true);
-                    a->setBool("Upswim", p->swimup);
+                    a->setBool(mDive, true);
+                    a->setBool(mUpswim, p->swimup);
                 } else {
                     // a swim button held at the surface: no rising, the dive flag stays as it was
-                    a->setBool("Upswim", false);
+                    a->setBool(mUpswim, false);
                 }
             } else {
-                a->setBool("Dive", false);
-                a->setBool("Upswim", false);
+                a->setBool(mDive, false);
+                a->setBool(mUpswim, false);
             }
         } else {
-            a->setBool("Swim", false);
+            a->setBool(mSwim, false);
         }
         // 4. height above the ground
-        if (distancecalculator::instance) a->setFloat("hieght", distancecalculator::instance->distan);
+        if (distancecalculator::instance) a->setFloat(mHieght, distancecalculator::instance->distan);
         // 5.
-        if (a->getCurrentStateInfo(0).isName("JumpStart")) a->setBool("jumb", false);
+        if (a->getCurrentStateInfo(0).isName("JumpStart")) a->setBool(mJumb, false);
     }
     // 6. rising: one climb routine per climbing frame
     if (climb) {
@@ -109,8 +109,8 @@ sl::Routine Actionanim::climbRoutine() {
 
 void Actionanim::Walk() {
     if (!anim) return;
-    anim->setBool("RUUNi", movement);
-    anim->setFloat("speed", speed);
+    anim->setBool(mRuuni, movement);
+    anim->setFloat(mSpeed, speed);
 }
 
 void Actionanim::Jumb() {

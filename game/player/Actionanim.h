@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/AnimatorParameterId.h"
 #include "engine/scene/Behaviour.h"
 
 #include <glm/vec3.hpp>
@@ -65,6 +66,9 @@ protected:
 private:
     sl::Routine climbRoutine();
     void setMeleeParts(bool active);
+    // The parameters set every frame, resolved once per controller.
+    sl::AnimatorParameterId mClimb{"climb"}, mSwim{"Swim"}, mDive{"Dive"}, mUpswim{"Upswim"}, mHieght{"hieght"},
+        mJumb{"jumb"}, mRuuni{"RUUNi"}, mSpeed{"speed"};
 };
 
 } // namespace game

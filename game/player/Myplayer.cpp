@@ -129,6 +129,8 @@ void Myplayer::start() {
     sl::Application::setTargetFrameRate(-1);
     if (sl::Camera* main = sl::Camera::main()) cameratransform = &main->object();
     rb = object().getComponent<sl::RigidBody>();
+    mCapsule = object().getComponent<sl::CapsuleCollider>();
+    mFloors = sl::LayerMask{sl::PhysicsWorld::defaultRaycastLayers().bits & ~sl::Layers::getMask({"Player", "AiHitbox"}).bits};
     vcam = vcamTps;
     // In keyboard mode the move keys already drive the player through the keyboard axes; the
     // stick must not read them a second time (aiming would then strafe on keys).
@@ -392,7 +394,7 @@ void Myplayer::onCollisionExit(const sl::Collision&) { jumpHeight = transform().
 // touches down on it instead of sinking into it before the contact is found.
 void Myplayer::physicsStep() {
     sl::RigidBody* body = rb.get();
-    auto* capsule = object().getComponent<sl::CapsuleCollider>();
+    const sl::CapsuleCollider* capsule = mCapsule.get();
     if (!body || body->isKinematic || !capsule || capsule->direction != 1 || capsule->isTrigger) return;
     const glm::vec3 v = body->velocity();
     const float dt = sl::Time::fixedDeltaTime();
@@ -400,7 +402,7 @@ void Myplayer::physicsStep() {
     if (drop < 0.05f) return; // only real falls
     const glm::vec3 p = transform().position();
     const float bottom = capsule->center.y - capsule->height / 2;
-    const sl::LayerMask floors{sl::PhysicsWorld::defaultRaycastLayers().bits & ~sl::Layers::getMask({"Player", "AiHitbox"}).bits};
+    const sl::LayerMask floors = mFloors;
     sl::RaycastHit hit;
     const glm::vec3 from = p + glm::vec3(0, 0.5f, 0);
     if (!sl::Physics::raycast(scene(), from, glm::vec3(0, -1, 0), 0.5f - bottom + drop + 0.1f, hit, floors)) return;
@@ -415,11 +417,11 @@ void Myplayer::onCollisionEnter(const sl::Collision& c) {
     // reads low. Lift the body out of the floor it has landed on at once.
     bool onFloor = false;
     for (int i = 0; i < c.contactCount && i < sl::Collision::kMaxContacts; ++i) onFloor = onFloor || c.contacts[i].normal.y > 0.7f;
-    if (auto* capsule = object().getComponent<sl::CapsuleCollider>(); onFloor && capsule && capsule->direction == 1) {
+    if (const sl::CapsuleCollider* capsule = mCapsule.get(); onFloor && capsule && capsule->direction == 1) {
         sl::Transform& t = transform();
         const glm::vec3 p = t.position();
         const float bottom = capsule->center.y - capsule->height / 2; // below the pivot when negative
-        const sl::LayerMask floors = sl::LayerMask{sl::PhysicsWorld::defaultRaycastLayers().bits & ~sl::Layers::getMask({"Player", "AiHitbox"}).bits};
+        const sl::LayerMask floors = mFloors;
         sl::RaycastHit hit;
         if (sl::Physics::raycast(scene(), p + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), 1.5f, hit, floors)) {
             const float rest = hit.point.y - bottom;

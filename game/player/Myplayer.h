@@ -2,6 +2,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/LayerMask.h"
 
 #include <glm/vec2.hpp>
 
@@ -10,6 +11,7 @@
 
 namespace sl {
 class AudioSource;
+class CapsuleCollider;
 class Canvas;
 class OrbitCamera;
 class FirstPersonCamera;
@@ -140,6 +142,9 @@ private:
     float cameraYaw() const;
     void playOnce(const std::string& clip);
     long mJumpStep = -1;
+    // Found at start for the physics step and the landing.
+    sl::Handle<sl::CapsuleCollider> mCapsule;
+    sl::LayerMask mFloors; // what the body lands on: the default ray layers but its own
 };
 
 } // namespace game

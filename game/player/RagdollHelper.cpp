@@ -85,8 +85,8 @@ void RagdollHelper::setRagdolled(bool value) {
 void RagdollHelper::lateUpdate() {
     sl::Animator* a = anim.get();
     if (a) {
-        a->setBool("GetUpFromBelly", false);
-        a->setBool("GetUpFromBack", false);
+        a->setBool(mGetUpFromBelly, false);
+        a->setBool(mGetUpFromBack, false);
     }
     if (state != blendToAnim) return;
     const float now = sl::Time::time();

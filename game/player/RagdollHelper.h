@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/AnimatorParameterId.h"
 #include "engine/scene/Behaviour.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -51,6 +52,8 @@ protected:
 private:
     void setKinematic(bool kinematic);
     sl::Transform* bone(int humanBone) const;
+    // Cleared every frame after animation.
+    sl::AnimatorParameterId mGetUpFromBelly{"GetUpFromBelly"}, mGetUpFromBack{"GetUpFromBack"};
 };
 
 } // namespace game

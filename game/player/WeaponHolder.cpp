@@ -31,13 +31,17 @@ void WeaponHolder::lateUpdate() {
         transform().setLocalPose(back, sl::Transform::fromEuler(backEuler));
         return;
     }
-    const Myplayer* player = Myplayer::Instance;
+    Myplayer* player = Myplayer::Instance;
     // The first-person camera's own object moves with the player (the main camera follows it
     // only after this hook), so the gun placed from it keeps still in the view while walking.
     const sl::Transform* view = nullptr;
     if (const sl::FirstPersonCamera* fps = w->playerFPSCamera.get()) view = &fps->transform();
     else if (const sl::Camera* main = sl::Camera::main()) view = &main->transform();
-    FirstPersonHands* hands = player ? player->object().getComponent<FirstPersonHands>() : nullptr;
+    if (mHandsOf.get() != player) {
+        mHands = player ? player->object().getComponent<FirstPersonHands>() : nullptr;
+        mHandsOf = player;
+    }
+    FirstPersonHands* hands = mHands.get();
     if (player && player->Fps && !w->scoped && view) {
         transform().setPosition(view->transformPoint(fpsHand));
     } else if (w->scoped) {

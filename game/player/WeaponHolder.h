@@ -6,6 +6,9 @@
 
 namespace game {
 
+class FirstPersonHands;
+class Myplayer;
+
 // A carry point of the player's weapon slots. While the slot's gun is drawn the point sits in
 // front of the body (at the right shoulder while aiming in third person, raised to the eye while
 // aiming through the scope, lowered with the chest when crouching) and turns the gun towards the
@@ -38,6 +41,11 @@ public:
 
 protected:
     void lateUpdate() override;
+
+private:
+    // The player's hands, looked up again only when the player changes.
+    sl::Handle<Myplayer> mHandsOf;
+    sl::Handle<FirstPersonHands> mHands;
 };
 
 } // namespace game

@@ -45,9 +45,9 @@ void checkclimb::update() {
     if (climbui) climbui->setActive(show);
     // 3. which climb animation fits
     if (sl::Animator* a = anim.get()) {
-        if (index == 0) a->setInteger("climbanim", 0);
-        else if (index >= 1 && index <= 3) a->setInteger("climbanim", 1);
-        else if (index == 4) a->setInteger("climbanim", 2);
+        if (index == 0) a->setInteger(mClimbanim, 0);
+        else if (index >= 1 && index <= 3) a->setInteger(mClimbanim, 1);
+        else if (index == 4) a->setInteger(mClimbanim, 2);
     }
 }
 

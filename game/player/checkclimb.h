@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/AnimatorParameterId.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/LayerMask.h"
@@ -40,6 +41,9 @@ protected:
     void start() override;
     void update() override;
     void onAnimatorIK(int layer) override;
+
+private:
+    sl::AnimatorParameterId mClimbanim{"climbanim"}; // set every frame
 };
 
 } // namespace game

@@ -154,7 +154,12 @@ void CarInputControl::CarOff() {
 void CarInputControl::update() {
     sl::SceneObject* car = target.get();
     if (!car) return;
-    carScript = car->getComponent<sl::VehicleController>();
+    // The target's controller, looked up again only when the target (or the field) changed.
+    if (mScriptOf.get() != car || carScript.get() != mScriptFound.get()) {
+        mScriptFound = car->getComponent<sl::VehicleController>();
+        mScriptOf = car;
+    }
+    carScript = mScriptFound;
     sl::VehicleController* c = carScript.get();
     // The car keys act only while the player drives: on foot, R reloads the gun and must not
     // restart the level.

@@ -60,6 +60,8 @@ private:
     // The flip's push is a force over one physics step.
     void physicsStep() override;
     bool mPushPending = false;
+    sl::Handle<sl::SceneObject> mScriptOf;          // the car mScriptFound was found on
+    sl::Handle<sl::VehicleController> mScriptFound;
 };
 
 } // namespace game

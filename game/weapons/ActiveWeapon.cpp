@@ -436,12 +436,12 @@ void ActiveWeapon::update() {
     }
     sl::Animator* rig = rigController.get();
     if (w && button && button->buttonPressed) {
-        if (rig) rig->setBool("fire", true);
+        if (rig) rig->setBool(mFire, true);
         if (Myplayer::Instance && !(Actionanim::Instance && Actionanim::Instance->StealthKill)) Myplayer::Instance->Aim = true;
         bindRecoil(*w, false);
     }
     if (w && Myplayer::Instance && !Myplayer::Instance->Aim && !Myplayer::Instance->Fps)
-        if (rig) rig->setBool("fire", false);
+        if (rig) rig->setBool(mFire, false);
     if (sl::InputActions::down("SwitchWeapon")) ToggleActiveWeapon(); // X unless rebound
 }
 

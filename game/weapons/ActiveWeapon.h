@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/AnimatorParameterId.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/LayerMask.h"
 
@@ -126,6 +127,7 @@ private:
     void dropSlot(int slot);
     void createPanel(int slot, const RaycastWeapon* gun);
     void removeFromInventory(int slot);
+    sl::AnimatorParameterId mFire{"fire"}; // set every frame while the fire button is held
 };
 
 } // namespace game
