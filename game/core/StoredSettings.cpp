@@ -77,6 +77,6 @@ int StoredSettings::readInt(const std::string& key, int lo, int hi, int firstVal
     return v;
 }
 
-int StoredSettings::graphics(int whenMissing) { return readInt("Graphics", 0, sl::QualitySettings::kLevels - 1, 1, whenMissing); }
+int StoredSettings::graphics(int whenMissing) { return readInt(kGraphics, 0, sl::QualitySettings::kLevels - 1, 1, whenMissing); }
 
 } // namespace game

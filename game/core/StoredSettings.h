@@ -13,6 +13,22 @@ namespace game {
 // in a broken state and is mended once rather than at every start.
 class StoredSettings {
 public:
+    // The preference keys of the settings and progress, named here once.
+    static constexpr const char* kCoins = "Gcoin";
+    static constexpr const char* kLevelsUnlocked = "levelsUnlocked";
+    static constexpr const char* kFirstRun = "first";       // 1 once the main menu stored its first-run settings
+    static constexpr const char* kVolume = "volume";
+    static constexpr const char* kGraphics = "Graphics";
+    static constexpr const char* kTpsSense = "TpsSense";    // third person
+    static constexpr const char* kTpsAdsSense = "TpsAdsSense"; // third person, fire held
+    static constexpr const char* kFpsSense = "FpsSense";    // first person
+    static constexpr const char* kFpsAdsSense = "FpsAdsSense"; // first person, fire held
+    static constexpr const char* kBrakeX = "Brakex";        // the brake pedal's stored layout
+    static constexpr const char* kBrakeY = "Brakey";
+    static constexpr const char* kHudStored = "first_time"; // 1 once the HUD layout defaults are stored
+    // The audio mixer's exposed parameter the volume drives (not a store key).
+    static constexpr const char* kMixerVolume = "volume";
+
     static constexpr float kMaxVolume = 1.0f;
     static constexpr float kMaxSensitivity = 4.0f;
 
@@ -21,7 +37,7 @@ public:
     // longer level list may make valid again).
     static int readInt(const std::string& key, int lo, int hi, int firstValue, int whenMissing = 0, bool writeBack = true);
 
-    static float volume(float whenMissing) { return readFloat("volume", 0.0f, kMaxVolume, 1.0f, whenMissing); }
+    static float volume(float whenMissing) { return readFloat(kVolume, 0.0f, kMaxVolume, 1.0f, whenMissing); }
     static float sensitivity(const std::string& key, float whenMissing) {
         return readFloat(key, 0.0f, kMaxSensitivity, 1.0f, whenMissing);
     }

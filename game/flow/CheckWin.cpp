@@ -1,5 +1,6 @@
 #include "game/flow/CheckWin.h"
 
+#include "game/core/StoredSettings.h"
 #include "game/flow/Saturating.h"
 
 #include "engine/ads/Advertisement.h"
@@ -24,7 +25,7 @@ void CheckWin::describe(sl::Describer& d) {
     d.field("unlockedlevelsNumber", unlockedlevelsNumber, {0, 10000});
     d.field("healthbarPointSystem", healthbarPointSystem);
     d.field("Points", Points, {-2147483647, 2147483647});
-    d.field("Gcoin", Gcoin, {0, 2147483647});
+    d.field(StoredSettings::kCoins, Gcoin, {0, 2147483647});
     d.field("healthvalue", healthvalue, {0, 2147483647});
     d.field("CurrentGcoin", CurrentGcoin, {0, 2147483647});
     d.op("GotoMain", [this] { GotoMain(); });
@@ -56,7 +57,7 @@ int enemiesIn(sl::Scene& scene) {
 } // namespace
 
 void CheckWin::start() {
-    CurrentGcoin = sl::Preferences::getInt("Gcoin");
+    CurrentGcoin = sl::Preferences::getInt(StoredSettings::kCoins);
     // A count the level can never meet is a level-data mistake: say so once, and keep the rule.
     const int held = enemiesIn(scene());
     if (TotalEnemy < 0 || TotalEnemy > held) {
@@ -77,9 +78,9 @@ void CheckWin::Enter(sl::SceneObject& other) {
     // The coins and the next level are stored as one: a win cut short pays nothing and opens
     // nothing, so winning again is no double payment.
     sl::Preferences::writeTogether([&] {
-        sl::Preferences::setInt("Gcoin", Saturating::add(CurrentGcoin, Gcoin));
-        unlockedlevelsNumber = sl::Preferences::getInt("levelsUnlocked");
-        if (unlockedlevelsNumber <= levelno) sl::Preferences::setInt("levelsUnlocked", Saturating::add(levelno, 1));
+        sl::Preferences::setInt(StoredSettings::kCoins, Saturating::add(CurrentGcoin, Gcoin));
+        unlockedlevelsNumber = sl::Preferences::getInt(StoredSettings::kLevelsUnlocked);
+        if (unlockedlevelsNumber <= levelno) sl::Preferences::setInt(StoredSettings::kLevelsUnlocked, Saturating::add(levelno, 1));
     });
     sl::Time::setTimeScale(0);
     if (sl::Advertisement::isInitialized()) sl::Advertisement::showBanner("Banner_Android");

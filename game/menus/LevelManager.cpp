@@ -29,11 +29,11 @@ void LevelManager::describe(sl::Describer& d) {
 }
 
 void LevelManager::start() {
-    if (!sl::Preferences::hasKey("levelsUnlocked")) sl::Preferences::setInt("levelsUnlocked", 1);
+    if (!sl::Preferences::hasKey(StoredSettings::kLevelsUnlocked)) sl::Preferences::setInt(StoredSettings::kLevelsUnlocked, 1);
     // After the last level is won the count is one past it; anything further is held to that
     // here, but the stored progress is kept.
     unlockedlevelsNumber =
-        StoredSettings::readInt("levelsUnlocked", 1, TotalLevel < INT_MAX ? TotalLevel + 1 : INT_MAX, 1, 0, false);
+        StoredSettings::readInt(StoredSettings::kLevelsUnlocked, 1, TotalLevel < INT_MAX ? TotalLevel + 1 : INT_MAX, 1, 0, false);
     for (const sl::Handle<sl::Button>& b : buttons)
         if (sl::Button* p = b.get()) p->interactable = false;
 }

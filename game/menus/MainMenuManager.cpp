@@ -23,20 +23,14 @@
 namespace game {
 
 using Prefs = sl::Preferences;
+using Keys = StoredSettings;
 
 void MainMenuManager::describe(sl::Describer& d) {
-    d.field("audioMixer", audioMixer);
+    describeMixer(d);
     d.field("settingsPanel", settingsPanel);
-    d.field("OptionSens", OptionSens);
-    d.field("OptionSound", OptionSound);
-    d.field("OptionGraphics", OptionGraphics);
+    describePages(d);
     d.field("LoadingPanel", LoadingPanel);
-    d.field("VolumeSlid", VolumeSlid);
-    d.field("TpsSlid", TpsSlid);
-    d.field("TpsAdsSlid", TpsAdsSlid);
-    d.field("FpsSlid", FpsSlid);
-    d.field("FpsAdsSlide", FpsAdsSlide);
-    d.field("GraphicsList", GraphicsList);
+    describeControls(d);
     d.field("Gcoin", Gcoin);
     d.field("loadingbar", loadingbar);
     d.field("Ramsize", Ramsize, {0, 100000000, "MB"});
@@ -49,39 +43,31 @@ void MainMenuManager::describe(sl::Describer& d) {
     d.op("QuitGame", [this] { QuitGame(); });
     d.op("Credits", [this] { Credits(); });
     d.op("closeCredits", [this] { closeCredits(); });
-    d.op("Selectsensitvity", [this] { Selectsensitvity(); });
-    d.op("SelectSound", [this] { SelectSound(); });
-    d.op("SelectFGraphics", [this] { SelectFGraphics(); });
+    describeOperations(d);
     d.op("StarGame", [this] { StarGame(); });
-    d.op("SetVolume", [this](float v) { SetVolume(v); });
-    d.op("SetQuality", [this](int level) { SetQuality(level); });
-    d.op("TpsSens", [this](float s) { TpsSens(s); });
-    d.op("TpsAdsSens", [this](float s) { TpsAdsSens(s); });
-    d.op("FpsSens", [this](float s) { FpsSens(s); });
-    d.op("FpsAdsSens", [this](float s) { FpsAdsSens(s); });
     d.op("LoadValues", [this] { LoadValues(); });
 }
 
 void MainMenuManager::start() {
     sl::Application::setTargetFrameRate(60);
-    if (!Prefs::hasKey("Gcoin")) {
-        Prefs::setInt("Gcoin", 0);
+    if (!Prefs::hasKey(Keys::kCoins)) {
+        Prefs::setInt(Keys::kCoins, 0);
         if (Gcoin) Gcoin->text = "0";
     }
     // The brake pedal's stored layout is put back where it belongs at every visit.
-    if (Prefs::hasKey("Brakex")) {
-        Prefs::setFloat("Brakex", 5);
-        Prefs::setFloat("Brakey", 104);
+    if (Prefs::hasKey(Keys::kBrakeX)) {
+        Prefs::setFloat(Keys::kBrakeX, 5);
+        Prefs::setFloat(Keys::kBrakeY, 104);
     }
-    if (StoredSettings::readFloat("first", 0.0f, 1.0f, 1.0f) != 0.0f) {
+    if (StoredSettings::readFloat(Keys::kFirstRun, 0.0f, 1.0f, 1.0f) != 0.0f) {
         LoadValues();
         return;
     }
-    Prefs::setFloat("volume", 1);
+    Prefs::setFloat(Keys::kVolume, 1);
     MenuControls::show(VolumeSlid, 1);
-    if (sl::AudioMixer* m = audioMixer.get()) m->setFloat("volume", 1);
+    if (sl::AudioMixer* m = audioMixer.get()) m->setFloat(Keys::kMixerVolume, 1);
     const int quality = Ramsize > 2048 ? 2 : 1;
-    Prefs::setInt("Graphics", quality);
+    Prefs::setInt(Keys::kGraphics, quality);
     MenuControls::show(GraphicsList, quality);
     sl::QualitySettings::setQualityLevel(quality);
     // Stored 1, then the sliders are set to the middle of their range and their change
@@ -91,30 +77,19 @@ void MainMenuManager::start() {
         MenuControls::show(slider, 2);
         Prefs::setFloat(key, 2);
     };
-    firstSensitivity("TpsSense", TpsSlid);
-    firstSensitivity("TpsAdsSense", TpsAdsSlid);
-    firstSensitivity("FpsSense", FpsSlid);
-    firstSensitivity("FpsAdsSense", FpsAdsSlide);
-    Prefs::setFloat("first", 1);
+    firstSensitivity(Keys::kTpsSense, TpsSlid);
+    firstSensitivity(Keys::kTpsAdsSense, TpsAdsSlid);
+    firstSensitivity(Keys::kFpsSense, FpsSlid);
+    firstSensitivity(Keys::kFpsAdsSense, FpsAdsSlide);
+    Prefs::setFloat(Keys::kFirstRun, 1);
     // Coins won before the menu ever ran are shown too, not the text's placeholder.
-    if (Gcoin) Gcoin->text = std::to_string(Prefs::getInt("Gcoin"));
+    if (Gcoin) Gcoin->text = std::to_string(Prefs::getInt(Keys::kCoins));
 }
 
+// A missing look speed shows what a level would then use: the player's own of 1.
 void MainMenuManager::LoadValues() {
-    if (Gcoin) Gcoin->text = std::to_string(Prefs::getInt("Gcoin"));
-    float mixerVolume = 1.0f;
-    if (sl::AudioMixer* m = audioMixer.get()) m->getFloat("volume", mixerVolume);
-    const float volume = StoredSettings::volume(mixerVolume);
-    MenuControls::show(VolumeSlid, volume);
-    if (sl::AudioMixer* m = audioMixer.get()) m->setFloat("volume", volume);
-    const int quality = StoredSettings::graphics(sl::QualitySettings::qualityLevel());
-    MenuControls::show(GraphicsList, quality);
-    sl::QualitySettings::setQualityLevel(quality);
-    // A missing key shows what a level would then use: the player's own look speed of 1.
-    MenuControls::show(TpsSlid, StoredSettings::sensitivity("TpsSense", 1.0f));
-    MenuControls::show(TpsAdsSlid, StoredSettings::sensitivity("TpsAdsSense", 1.0f));
-    MenuControls::show(FpsSlid, StoredSettings::sensitivity("FpsSense", 1.0f));
-    MenuControls::show(FpsAdsSlide, StoredSettings::sensitivity("FpsAdsSense", 1.0f));
+    if (Gcoin) Gcoin->text = std::to_string(Prefs::getInt(Keys::kCoins));
+    showStoredSettings();
 }
 
 void MainMenuManager::update() {
@@ -144,15 +119,6 @@ void MainMenuManager::QuitGame() { sl::Application::quit(); }
 void MainMenuManager::Credits() { MenuControls::setShown(creditsPanel, true); }
 void MainMenuManager::closeCredits() { MenuControls::setShown(creditsPanel, false); }
 
-void MainMenuManager::showPage(sl::SceneObject* page) {
-    for (const sl::Handle<sl::SceneObject>* p : {&OptionSens, &OptionSound, &OptionGraphics})
-        if (sl::SceneObject* o = p->get()) o->setActive(o == page);
-}
-
-void MainMenuManager::Selectsensitvity() { showPage(OptionSens.get()); }
-void MainMenuManager::SelectSound() { showPage(OptionSound.get()); }
-void MainMenuManager::SelectFGraphics() { showPage(OptionGraphics.get()); }
-
 void MainMenuManager::StarGame() { startRoutine(LoadSceneAsync(1)); }
 
 sl::Routine MainMenuManager::LoadSceneAsync(int index) {
@@ -169,20 +135,5 @@ sl::Routine MainMenuManager::LoadSceneAsync(int index) {
         MenuControls::setShown(LoadingPanel, false);
     }
 }
-
-void MainMenuManager::SetVolume(float volume) {
-    if (sl::AudioMixer* m = audioMixer.get()) m->setFloat("volume", volume);
-    Prefs::setFloat("volume", volume);
-}
-
-void MainMenuManager::SetQuality(int level) {
-    sl::QualitySettings::setQualityLevel(level);
-    Prefs::setInt("Graphics", level);
-}
-
-void MainMenuManager::TpsSens(float sens) { Prefs::setFloat("TpsSense", sens); }
-void MainMenuManager::TpsAdsSens(float sens) { Prefs::setFloat("TpsAdsSense", sens); }
-void MainMenuManager::FpsSens(float sens) { Prefs::setFloat("FpsSense", sens); }
-void MainMenuManager::FpsAdsSens(float sens) { Prefs::setFloat("FpsAdsSense", sens); }
 
 } // namespace game

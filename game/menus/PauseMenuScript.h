@@ -1,38 +1,22 @@
 #pragma once
 
-#include "engine/scene/Behaviour.h"
-
-namespace sl {
-class AudioMixer;
-class Dropdown;
-class Slider;
-} // namespace sl
+#include "game/menus/SettingsScreen.h"
 
 namespace game {
 
 class Myplayer;
 
-// The in-level menu: pauses and resumes, shows a banner while paused, holds the same settings
-// pages as the main menu and hands the look sensitivities to the player at once, opens the HUD
-// customiser, and can wipe the stored preferences. At level start it loads the stored
-// settings into its controls, the mixer, the graphics quality and the player.
-class PauseMenuScript : public sl::Behaviour {
+// The in-level menu: pauses and resumes, shows a banner while paused, holds the main menu's
+// settings window (SettingsScreen) and hands the look sensitivities to the player at once,
+// opens the HUD customiser, and can wipe the stored preferences. At level start it loads the
+// stored settings into its controls, the mixer, the graphics quality and the player.
+class PauseMenuScript : public SettingsScreen {
     SL_COMPONENT(PauseMenuScript)
 public:
-    sl::Handle<sl::AudioMixer> audioMixer;
     sl::Handle<sl::SceneObject> Menu;
     sl::Handle<sl::SceneObject> setting;
-    sl::Handle<sl::SceneObject> OptionSens;
-    sl::Handle<sl::SceneObject> OptionSound;
-    sl::Handle<sl::SceneObject> OptionGraphics;
     sl::Handle<sl::SceneObject> ControlOption;
     sl::Handle<Myplayer> PlayerScript;
-    sl::Handle<sl::Slider> VolumeSlid;
-    sl::Handle<sl::Slider> TpsSlid;
-    sl::Handle<sl::Slider> TpsAdsSlid;
-    sl::Handle<sl::Slider> FpsSlid;
-    sl::Handle<sl::Slider> FpsAdsSlide;
-    sl::Handle<sl::Dropdown> GraphicsList;
 
     void describe(sl::Describer& d) override;
 
@@ -40,15 +24,7 @@ public:
     void ResumeGame();
     void Settings();
     void ExitSettings();
-    void Selectsensitvity();
-    void SelectSound();
-    void SelectFGraphics();
-    void SetVolume(float volume);
-    void SetQuality(int level);
-    void TpsSens(float sens);
-    void TpsAdsSens(float sens);
-    void FpsSens(float sens);
-    void FpsAdsSens(float sens);
+    void SetQuality(int level) override;
     void ControlSettings();
     void CloseControlSettings();
     void Quitgame();
@@ -61,11 +37,11 @@ public:
 protected:
     void start() override { LoadValues(); }
     void update() override;
+    Myplayer* lookPlayer() override;
 
 private:
     void showBanner();
     bool mSettingsUnderControls = false;
-    void showPage(sl::SceneObject* page);
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/menus/UI_Customizer.h"
 
+#include "game/core/StoredSettings.h"
 #include "game/menus/UI_Drag.h"
 
 #include "engine/prefs/Preferences.h"
@@ -51,8 +52,8 @@ void UI_Customizer::update() {
 void UI_Customizer::ResetData() {
     for (const sl::Handle<UI_Drag>& b : Buttons)
         if (UI_Drag* d = b.get()) d->ResetUI();
-    if (sl::Preferences::getInt("first_time") != 1) {
-        sl::Preferences::setInt("first_time", 1);
+    if (sl::Preferences::getInt(StoredSettings::kHudStored) != 1) {
+        sl::Preferences::setInt(StoredSettings::kHudStored, 1);
         SaveData();
     }
 }
