@@ -99,7 +99,7 @@ void toggleFlyingCamera() {
         return;
     }
     sl::SceneObject& fly = scene->createObject("FlyingCameraView");
-    if (sl::Camera* main = sl::Camera::main()) {
+    if (sl::Camera* main = sl::Camera::main(*scene)) {
         fly.transform().setPositionAndRotation(main->transform().position(), main->transform().rotation());
         fly.addComponent<sl::Camera>().fieldOfView = main->fieldOfView;
     } else {

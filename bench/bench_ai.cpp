@@ -174,7 +174,7 @@ void BM_RawOverlapAndLineCasts(benchmark::State& state) {
         const glm::vec3 at = t.position();
         const glm::vec3 forward = glm::normalize(t.forward());
         const float cosLimit = std::cos(glm::radians(s.sensor->angle));
-        const int n = sl::Physics::overlapSphere(at, s.sensor->distance, std::span(s.buffer), s.sensor->layers,
+        const int n = sl::Physics::overlapSphere(s.scene, at, s.sensor->distance, std::span(s.buffer), s.sensor->layers,
                                                  sl::QueryTriggers::Collide);
         seen.clear();
         for (int i = 0; i < n; ++i) {
@@ -186,7 +186,7 @@ void BM_RawOverlapAndLineCasts(benchmark::State& state) {
             glm::vec3 from = at, dest = o.transform().position();
             from.y += s.sensor->height / 2;
             dest.y = from.y;
-            if (!sl::Physics::linecast(from, dest, s.sensor->occlussionLayers)) seen.push_back(&o);
+            if (!sl::Physics::linecast(s.scene, from, dest, s.sensor->occlussionLayers)) seen.push_back(&o);
         }
         benchmark::DoNotOptimize(seen.data());
     }

@@ -187,7 +187,7 @@ Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::
     bool crouchKey = false, reloadKey = false, scopeKey = false, healKey = false, aimButton = false;
     for (; frame < frames && !me->dead; ++frame) {
         const glm::vec3 pos = player->transform().position();
-        const sl::Camera* cam = sl::Camera::main();
+        const sl::Camera* cam = sl::Camera::main(scene);
         const glm::vec3 eye = cam ? cam->transform().position() : pos + glm::vec3(0, 1.6f, 0);
 
         // The nearest standing soldier in plain sight.

@@ -4,59 +4,6 @@
 
 namespace sl {
 
-PhysicsWorld* Physics::world() {
-    Scene* s = Scene::current();
-    return s ? &s->system<PhysicsWorld>() : nullptr;
-}
-
-bool Physics::raycast(const glm::vec3& o, const glm::vec3& d, float len, RaycastHit& hit, LayerMask m, QueryTriggers t) {
-    auto* w = world();
-    return w && w->raycast(o, d, len, hit, m, t);
-}
-bool Physics::raycast(const glm::vec3& o, const glm::vec3& d, float len, LayerMask m, QueryTriggers t) {
-    auto* w = world();
-    return w && w->raycast(o, d, len, m, t);
-}
-int Physics::raycastAll(const glm::vec3& o, const glm::vec3& d, float len, std::vector<RaycastHit>& out, LayerMask m,
-                        QueryTriggers t) {
-    out.clear();
-    auto* w = world();
-    return w ? w->raycastAll(o, d, len, out, m, t) : 0;
-}
-bool Physics::linecast(const glm::vec3& a, const glm::vec3& b, RaycastHit& hit, LayerMask m, QueryTriggers t) {
-    auto* w = world();
-    return w && w->linecast(a, b, hit, m, t);
-}
-bool Physics::linecast(const glm::vec3& a, const glm::vec3& b, LayerMask m, QueryTriggers t) {
-    auto* w = world();
-    return w && w->linecast(a, b, m, t);
-}
-bool Physics::sphereCast(const glm::vec3& o, float r, const glm::vec3& d, float len, RaycastHit& hit, LayerMask m,
-                         QueryTriggers t, const SceneObject* ignore) {
-    auto* w = world();
-    return w && w->sphereCast(o, r, d, len, hit, m, t, ignore);
-}
-int Physics::overlapSphere(const glm::vec3& c, float r, std::span<Collider*> buf, LayerMask m, QueryTriggers t) {
-    auto* w = world();
-    return w ? w->overlapSphere(c, r, buf, m, t) : 0;
-}
-int Physics::overlapSphere(const glm::vec3& c, float r, std::vector<Collider*>& out, LayerMask m, QueryTriggers t) {
-    auto* w = world();
-    return w ? w->overlapSphere(c, r, out, m, t) : 0;
-}
-void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
-    if (auto* w = world()) w->ignoreLayerCollision(a, b, ignore);
-}
-glm::vec3 Physics::gravity() {
-    auto* w = world();
-    return w ? w->gravity() : glm::vec3(0, -9.81f, 0);
-}
-void Physics::setGravity(const glm::vec3& g) {
-    if (auto* w = world()) w->setGravity(g);
-}
-
-// ---- on a given scene ----
-
 PhysicsWorld* Physics::world(const Scene& scene) { return scene.findSystem<PhysicsWorld>(); }
 
 bool Physics::raycast(const Scene& scene, const glm::vec3& o, const glm::vec3& d, float len, RaycastHit& hit, LayerMask m, QueryTriggers t) {

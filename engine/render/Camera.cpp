@@ -17,12 +17,10 @@ void Camera::describe(Describer& d) {
     d.field("clearColor", clearColor);
 }
 
-Camera* Camera::main() {
-    Scene* s = Scene::current();
-    if (!s) return nullptr;
+Camera* Camera::main(const Scene& scene) {
     // Asked every frame by several behaviours: walks the objects without gathering them.
     Camera* found = nullptr;
-    s->findWithTag("MainCamera", [&found](SceneObject& o) {
+    scene.findWithTag("MainCamera", [&found](SceneObject& o) {
         Camera* c = o.getComponent<Camera>();
         if (c && c->isActiveAndEnabled()) found = c;
         return found != nullptr;

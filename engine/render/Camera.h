@@ -24,8 +24,9 @@ public:
     void describe(Describer& d) override;
     bool checkData(std::string& field, std::string& why) const override;
 
-    // The enabled camera on an active object tagged "MainCamera" (the first one made), or nullptr.
-    static Camera* main();
+    // The enabled camera on an active object of `scene` tagged "MainCamera" (the first one made),
+    // or nullptr.
+    static Camera* main(const Scene& scene);
     // Pixels from world; z is the distance along forward (negative behind the camera).
     glm::vec3 worldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
     // A ray (origin, direction) through a screen pixel; origin bottom left.

@@ -14,12 +14,6 @@ void DepthOfField::describe(Describer& d) {
 
 void DepthOfField::awake() { scene().system<RenderSystem>(); }
 
-DepthOfField* DepthOfField::current() {
-    Scene* s = Scene::current();
-    RenderSystem* rs = s ? s->findSystem<RenderSystem>() : nullptr;
-    return rs ? rs->activeDepthOfField() : nullptr;
-}
-
 void DepthOfField::onEnable() { scene().system<RenderSystem>().add(*this); }
 
 void DepthOfField::onDisable() {

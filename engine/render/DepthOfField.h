@@ -16,8 +16,6 @@ public:
     float blurRadius = 4.0f;      // pixels at full blur, 0..16
 
     void describe(Describer& d) override;
-    // The active depth of field of the current scene, or nullptr.
-    static DepthOfField* current();
 
 protected:
     void awake() override;

@@ -15,14 +15,4 @@ void Light::describe(Describer& d) {
 
 void Light::awake() { scene().system<RenderSystem>(); }
 
-Light* Light::sun() {
-    Scene* s = Scene::current();
-    if (!s) return nullptr;
-    for (SceneObject* root : s->roots()) {
-        if (!root->activeInHierarchy()) continue;
-        if (Light* l = root->getComponentInChildren<Light>(); l && l->isActiveAndEnabled()) return l;
-    }
-    return nullptr;
-}
-
 } // namespace sl

@@ -19,8 +19,6 @@ public:
     bool shadows = true;
 
     void describe(Describer& d) override;
-    // The sun of the current scene, or nullptr.
-    static Light* sun();
 
 protected:
     void awake() override;

@@ -18,9 +18,7 @@
 
 namespace sl {
 
-Scene::Scene() : mPrevious(sCurrent) {
-    sCurrent = this;
-    sLive.push_back(this);
+Scene::Scene() {
     mObjects.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
     mTemplateRoot = mObjects.back().get();
     mTemplateRoot->name = "#templates";
@@ -36,10 +34,6 @@ Scene::~Scene() {
     mSystemOrder.clear();
     mSystems.clear();
     mRoutines.clear();
-    for (Scene* s : sLive)
-        if (s->mPrevious == this) s->mPrevious = mPrevious;
-    std::erase(sLive, this);
-    if (sCurrent == this) sCurrent = mPrevious;
 }
 
 void Scene::clear() {

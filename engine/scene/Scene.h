@@ -18,15 +18,12 @@ class Behaviour;
 class Component;
 
 // One loaded level: its objects, its systems and its routines, and the frame that drives them.
-// The newest scene is Scene::current() until it is destroyed.
 class Scene {
 public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
-
-    static Scene* current() { return sCurrent; }
 
     std::string name;
 
@@ -150,11 +147,6 @@ private:
     SceneObject* mTemplateRoot = nullptr;
     double mFixedAccumulator = 0;
     int mBatchDepth = 0;
-    Scene* mPrevious = nullptr;
-    static inline Scene* sCurrent = nullptr;
-    // Every live scene, so that a scene freed out of order unlinks itself from the others'
-    // mPrevious (a level manager builds the next level before freeing the old one).
-    static inline std::vector<Scene*> sLive;
 };
 
 } // namespace sl

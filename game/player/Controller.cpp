@@ -22,7 +22,7 @@ void Controller::describe(sl::Describer& d) {
 
 void Controller::start() {
     rigidbody = getComponent<sl::RigidBody>();
-    viewCamera = sl::Camera::main();
+    viewCamera = sl::Camera::main(scene());
 }
 
 void Controller::update() {

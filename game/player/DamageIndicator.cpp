@@ -142,7 +142,7 @@ void DamageIndicator::update() {
 
 void DamageIndicator::showArcs() {
     glm::vec3 forward(0, 0, 1), right(1, 0, 0);
-    if (const sl::Camera* cam = sl::Camera::main()) {
+    if (const sl::Camera* cam = sl::Camera::main(scene())) {
         forward = cam->transform().forward();
         right = cam->transform().right();
     }

@@ -55,7 +55,7 @@ void FoliageFade::fade(Crown& c, bool on) {
 }
 
 void FoliageFade::lateUpdate() {
-    const sl::Camera* cam = sl::Camera::main();
+    const sl::Camera* cam = sl::Camera::main(scene());
     if (!cam) return;
     const glm::vec3 eye = cam->transform().position();
     const sl::SceneObject* target = lookAt.get();

@@ -127,7 +127,7 @@ void Myplayer::onDestroy() {
 void Myplayer::start() {
     if (vcamFps) pov = vcamFps->object().getComponent<sl::PanTilt>();
     sl::Application::setTargetFrameRate(-1);
-    if (sl::Camera* main = sl::Camera::main()) cameratransform = &main->object();
+    if (sl::Camera* main = sl::Camera::main(scene())) cameratransform = &main->object();
     rb = object().getComponent<sl::RigidBody>();
     mCapsule = object().getComponent<sl::CapsuleCollider>();
     mFloors = sl::LayerMask{sl::PhysicsWorld::defaultRaycastLayers().bits & ~sl::Layers::getMask({"Player", "AiHitbox"}).bits};

@@ -37,7 +37,7 @@ void StairDismount::start() {
 }
 
 void StairDismount::throwAt(glm::vec2 pixel) {
-    sl::Camera* cam = sl::Camera::main();
+    sl::Camera* cam = sl::Camera::main(scene());
     if (!cam) return;
     glm::vec3 origin, dir;
     cam->screenPointToRay(pixel, sl::Input::screenSize(), origin, dir);

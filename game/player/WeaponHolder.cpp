@@ -36,7 +36,7 @@ void WeaponHolder::lateUpdate() {
     // only after this hook), so the gun placed from it keeps still in the view while walking.
     const sl::Transform* view = nullptr;
     if (const sl::FirstPersonCamera* fps = w->playerFPSCamera.get()) view = &fps->transform();
-    else if (const sl::Camera* main = sl::Camera::main()) view = &main->transform();
+    else if (const sl::Camera* main = sl::Camera::main(scene())) view = &main->transform();
     if (mHandsOf.get() != player) {
         mHands = player ? player->object().getComponent<FirstPersonHands>() : nullptr;
         mHandsOf = player;
@@ -53,7 +53,7 @@ void WeaponHolder::lateUpdate() {
     }
     // Through the scope the gun looks where the eye looks, so its scope camera's aim ray (and so
     // the aim point) runs along the centre of the view.
-    if (const sl::Camera* eye = sl::Camera::main(); w->scoped && eye) {
+    if (const sl::Camera* eye = sl::Camera::main(scene()); w->scoped && eye) {
         transform().setRotation(eye->transform().rotation());
     } else if (player && !player->Aim && !player->Fps && raiseToShoulder) {
         // At the ready, not aiming: the muzzle along the body's facing, a little down, whichever

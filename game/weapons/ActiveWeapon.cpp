@@ -139,7 +139,7 @@ void ActiveWeapon::onDestroy() {
 }
 
 void ActiveWeapon::start() {
-    if (!maincam) maincam = sl::Camera::main();
+    if (!maincam) maincam = sl::Camera::main(scene());
     if (CrossHairTarget* c = crossHair.get(); c && !c->maincamera) c->maincamera = maincam;
     if (sl::SceneObject* pp = postprocessor.get()) depth = pp->getComponentInChildren<sl::DepthOfField>(true);
     primaryWe = nullptr;

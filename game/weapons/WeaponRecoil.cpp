@@ -51,7 +51,7 @@ int WeaponRecoil::NextIndex(int i) const {
 void WeaponRecoil::GenerateRecoil(const std::string& weaponName) {
     time = duration;
     if (sl::ImpulseSource* shake = cameraShake.get()) {
-        const sl::Camera* main = sl::Camera::main();
+        const sl::Camera* main = sl::Camera::main(scene());
         shake->generateImpulse(main ? main->transform().forward() : glm::vec3(0, 0, 1));
     }
     if (!recoilpattern.empty()) {

@@ -63,7 +63,6 @@ TEST_F(SceneManagerTest, LoadsByIndexAndNameAndKeepsTheOldLevelOnFailure) {
     EXPECT_EQ(SceneManager::currentIndex(), 2);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(SceneManager::currentScene()->find("/Menu"), nullptr);
-    EXPECT_EQ(Scene::current(), SceneManager::currentScene());
     // The old level's objects were destroyed before the new level's created hooks ran.
     EXPECT_EQ(Probe::trace, (std::vector<std::string>{"menu:awake", "menu:destroyed", "player:awake"}));
 
@@ -76,8 +75,7 @@ TEST_F(SceneManagerTest, LoadsByIndexAndNameAndKeepsTheOldLevelOnFailure) {
         EXPECT_FALSE(SceneManager::loadScene(bad));
         EXPECT_EQ(SceneManager::currentName(), "select");
         ASSERT_NE(SceneManager::currentScene()->find("/Select"), nullptr);
-        EXPECT_EQ(Scene::current(), SceneManager::currentScene());
-    }
+        }
     EXPECT_NE(SceneManager::lastError().text().find("Nope"), std::string::npos);
     EXPECT_FALSE(SceneManager::loadScene(7));
 }

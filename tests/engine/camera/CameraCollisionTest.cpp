@@ -112,7 +112,7 @@ TEST_F(WallFixture, PulledInAtOnceEasedOutWhenTheWayClears) {
     const float pulled = collision->distance();
     EXPECT_LT(pulled, 3.0f) << "pulled in on the first frame";
     // The camera stays on the pivot's side of the wall.
-    EXPECT_GT(Camera::main()->transform().position().z, -3.0f);
+    EXPECT_GT(Camera::main(scene)->transform().position().z, -3.0f);
     wall->setActive(false);
     scene.tick(1.0f / 60.0f);
     const float next = collision->distance();

@@ -148,8 +148,8 @@ TEST_F(RayFixture, HitRecordAndAllHitsAndLinecast) {
     EXPECT_EQ(hit.collider->object().name, "Prop");
     EXPECT_FALSE(world().linecast({0, 0, 0}, {0, 0, 3.2f}));
     EXPECT_TRUE(world().linecast({0, 0, 0}, {0, 0, 3.2f}, PhysicsWorld::defaultRaycastLayers(), QueryTriggers::Collide));
-    // The facade reaches the current scene's world.
-    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100));
+    // The facade reaches the given scene's world.
+    EXPECT_TRUE(Physics::raycast(*scene, {0, 0, 0}, {0, 0, 1}, 100));
 }
 
 TEST_F(RayFixture, BadRaysReportNothing) {
