@@ -8,7 +8,10 @@
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/LevelLoader.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/anim/Humanoid.h"
 #include "engine/input/Input.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EventList.h"
@@ -143,4 +146,19 @@ void FuzzInputs::model(const std::string& bytes) {
     std::size_t triangles = m->flatten(-1, image).triangleCount();
     for (std::size_t n = 0; n < m->nodes.size() && n < 64; ++n) triangles += m->flatten(int(n), image).triangleCount();
     (void)triangles;
+    // Every skinned node drawn over a humanoid skeleton, as a character's renderer does.
+    sl::Scene scene;
+    scene.system<sl::ModelLibrary>().setLoader([m](const std::string&, std::string&) { return m; });
+    sl::SceneObject& body = scene.createObject("Body");
+    body.addComponent<sl::Humanoid>();
+    std::vector<glm::mat4> palette;
+    for (std::size_t n = 0, tried = 0; n < m->nodes.size() && tried < 8; ++n) {
+        if (m->nodes[n].skin < 0) continue;
+        ++tried;
+        sl::SkinnedMeshRenderer& r = body.addComponent<sl::SkinnedMeshRenderer>();
+        r.model = "fuzz.glb";
+        r.mesh = m->nodes[n].name;
+        std::string field, why;
+        if (r.checkData(field, why)) (void)r.jointMatrices(palette);
+    }
 }

@@ -7,6 +7,7 @@ void BoneShape::describe(Describer& d) {
     d.field("size", size, {0.001, 10, "m"});
     d.field("center", center, {-10, 10, "m"});
     d.field("color", color);
+    d.field("drawn", drawn);
 }
 
 } // namespace sl

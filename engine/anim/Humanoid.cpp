@@ -50,6 +50,7 @@ void Humanoid::describe(Describer& d) {
     d.field("shirtColor", shirtColor);
     d.field("pantsColor", pantsColor);
     d.field("shoeColor", shoeColor);
+    d.field("drawShapes", drawShapes);
 }
 
 void Humanoid::awake() { ensureSkeleton(); }
@@ -81,6 +82,7 @@ void Humanoid::build() {
         shape.size = s.size * height;
         shape.center = s.center * height;
         shape.color = *colours[s.colour];
+        shape.drawn = drawShapes;
         mBones[static_cast<int>(s.bone)] = &o;
     }
 }

@@ -22,6 +22,9 @@ public:
     Color shirtColor{{0.25f, 0.4f, 0.75f, 1.0f}};
     Color pantsColor{{0.2f, 0.22f, 0.28f, 1.0f}};
     Color shoeColor{{0.12f, 0.1f, 0.08f, 1.0f}};
+    // Whether the bone shapes it builds are drawn (false when a skinned mesh is the body; the
+    // shapes still give the ragdoll its colliders and cast the shadow).
+    bool drawShapes = true;
 
     void describe(Describer& d) override;
 

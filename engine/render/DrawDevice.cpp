@@ -18,7 +18,8 @@ namespace sl {
 bool DrawDevice::init() {
     programs[Opaque] = GlProgram::build("main.vert", "main.frag", "#define OPAQUE 1\n");
     programs[Blended] = GlProgram::build("main.vert", "main.frag");
-    for (int i = 0; i < 2; ++i) {
+    programs[Skinned] = GlProgram::build("main.vert", "main.frag", "#define OPAQUE 1\n#define SKINNED 1\n");
+    for (int i = 0; i < kPrograms; ++i) {
         const GLuint p = programs[i];
         if (!p) return false;
         auto loc = [&](const char* n) { return glGetUniformLocation(p, n); };
@@ -28,7 +29,7 @@ bool DrawDevice::init() {
                                 loc("uFill"),         loc("uSkyAmbient"),   loc("uGroundAmbient"), loc("uFog"),
                                 loc("uFogColor"),     loc("uFogK"),         loc("uFogRange"),     loc("uCamPos"),
                                 loc("uShadowMap"),    loc("uShadows"),      loc("uShadowFade"),   loc("uFloor"),
-                                loc("uLayerColor")};
+                                loc("uLayerColor"),   loc("uJoints")};
     }
     u = mUniforms[Opaque];
     for (const char* n : {"box", "sphere", "capsule", "cylinder", "plane"}) {

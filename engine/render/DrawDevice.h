@@ -21,14 +21,16 @@ public:
     // The scene program's material modes.
     enum Mode : int { Lit = 0, Unlit = 1, Text = 2, TerrainLayers = 3 };
 
-    // The scene program's two builds: Opaque never discards (so depth is tested before
-    // shading), Blended drops fully transparent texels (text, sprites, effects).
-    enum Program : int { Opaque = 0, Blended = 1 };
+    // The scene program's builds: Opaque never discards (so depth is tested before shading),
+    // Blended drops fully transparent texels (text, sprites, effects), Skinned is Opaque for
+    // skinned meshes (joint palette in `u.joints`).
+    enum Program : int { Opaque = 0, Blended = 1, Skinned = 2 };
+    static constexpr int kPrograms = 3;
 
     struct Uniforms {
         GLint model, normalMatrix, viewProj, lightViewProj, mode, color, tex, useTex, texScale, lightDir, lightColor,
             ambient, fill, skyAmbient, groundAmbient, fog, fogColor, fogK, fogRange, camPos, shadowMap, shadows,
-            shadowFade, floor, layerColor;
+            shadowFade, floor, layerColor, joints;
     };
 
     bool init();
@@ -47,7 +49,7 @@ public:
     // Uploads per-frame geometry into the streamed mesh and draws it.
     void drawStream(const MeshData& md, const glm::vec4& color, int mode, GLuint tex);
 
-    GLuint programs[2] = {0, 0};
+    GLuint programs[kPrograms] = {0, 0, 0};
     Uniforms u{};
     GLuint whiteTex = 0;
     GLuint fontTex = 0;
@@ -61,7 +63,7 @@ private:
     std::map<std::string, GlMesh> mPrimitives;
     std::map<std::string, GLuint> mTextures;
     GlMesh mStream;
-    Uniforms mUniforms[2]{};
+    Uniforms mUniforms[kPrograms]{};
 };
 
 } // namespace sl

@@ -35,7 +35,28 @@ void GlMesh::upload(const MeshData& m, bool dynamic) {
     }
 }
 
+void GlMesh::uploadSkin(const std::vector<std::array<std::uint16_t, 4>>& joints, const std::vector<glm::vec4>& weights) {
+    if (!vao || joints.size() != weights.size()) return;
+    // Joint numbers go as floats (exact up to 2^24), which every GL and GLES 3 reads alike.
+    std::vector<glm::vec4> data(joints.size() * 2);
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        data[i * 2] = glm::vec4(joints[i][0], joints[i][1], joints[i][2], joints[i][3]);
+        data[i * 2 + 1] = weights[i];
+    }
+    glBindVertexArray(vao);
+    if (!skinVbo) glGenBuffers(1, &skinVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, skinVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(glm::vec4)), data.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4), (void*)0);
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4), (void*)sizeof(glm::vec4));
+    glBindVertexArray(0);
+}
+
 void GlMesh::release() {
+    if (skinVbo) glDeleteBuffers(1, &skinVbo);
+    skinVbo = 0;
     if (vao) {
         glDeleteVertexArrays(1, &vao);
         glDeleteBuffers(1, &vbo);

@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Sky.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
@@ -16,6 +17,7 @@ namespace sl {
 void RenderComponents::registerAll() {
     ComponentRegistry::add<Camera>();
     ComponentRegistry::add<MeshRenderer>();
+    ComponentRegistry::add<SkinnedMeshRenderer>();
     ComponentRegistry::add<Light>();
     ComponentRegistry::add<ParticleSystem>();
     ComponentRegistry::add<TrailRenderer>();

@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShadowPass.h"
+#include "engine/render/SkinnedMeshDrawer.h"
 #include "engine/render/Sky.h"
 #include "engine/render/UiDrawer.h"
 #include "engine/render/WaterSurfaceDrawer.h"
@@ -50,6 +51,7 @@ struct Renderer::Impl : RenderBackend {
     EffectsDrawer effects;
     ShadowPass shadow;
     WaterSurfaceDrawer water;
+    SkinnedMeshDrawer skinned;
     GLuint skyProg = 0, postProg = 0, depthProg = 0;
     GLuint emptyVao = 0;
     struct TerrainMesh {
@@ -303,6 +305,7 @@ void Renderer::Impl::shutdown() {
         if (m.texture) glDeleteTextures(1, &m.texture);
     }
     modelMeshes.clear();
+    skinned.shutdown();
     for (auto& [t, m] : terrains) m.mesh.release();
     terrains.clear();
     sceneTarget.release();
@@ -364,7 +367,7 @@ void Renderer::Impl::drawBones(Scene& scene, LayerMask mask) {
     for (SceneObject* root : scene.roots()) root->getComponentsInChildren<BoneShape>(bones);
     std::string shape;
     for (BoneShape* b : bones) {
-        if (!b->isActiveAndEnabled() || !mask.contains(b->object().layer())) continue;
+        if (!b->isActiveAndEnabled() || !b->drawn || !mask.contains(b->object().layer())) continue;
         const glm::mat4 model = boneModel(*b, shape);
         cullFor(true, model);
         dev.draw(*dev.mesh(shape), model, b->color.rgba, DrawDevice::Lit, 0, 1.0f);
@@ -472,7 +475,15 @@ void Renderer::Impl::drawOpaques(const RenderingData& d) {
     glDepthMask(GL_TRUE);
     // Nearest first, so that the depth test spares what lies behind: the characters (close to
     // the camera in both views), then the meshes front to back, then terrains.
-    if (d.scene) drawBones(*d.scene, maskOf(d));
+    if (d.scene) {
+        const std::vector<SkinnedMeshRenderer*> bodies = SkinnedMeshDrawer::collect(*d.scene, maskOf(d));
+        if (!bodies.empty()) {
+            setCommon(d, true, DrawDevice::Skinned);
+            skinned.draw(dev, bodies);
+            setCommon(d, true, DrawDevice::Opaque);
+        }
+        drawBones(*d.scene, maskOf(d));
+    }
     DrawingSettings ds;
     FilteringSettings fs;
     for (MeshRenderer* r : RenderContext::select(d, ds, fs))
@@ -552,11 +563,13 @@ std::uint64_t Renderer::Impl::pictureSignature(const RenderingData& d) {
         }
     }
     if (d.scene) {
+        const std::uint64_t bodies = SkinnedMeshDrawer::signature(SkinnedMeshDrawer::collect(*d.scene, maskOf(d)));
+        add(&bodies, sizeof bodies);
         std::vector<BoneShape*> bones;
         for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<BoneShape>(bones);
         std::string shape;
         for (BoneShape* b : bones) {
-            if (!b->isActiveAndEnabled() || !maskOf(d).contains(b->object().layer())) continue;
+            if (!b->isActiveAndEnabled() || !b->drawn || !maskOf(d).contains(b->object().layer())) continue;
             const glm::mat4 m = boneModel(*b, shape);
             add(&m, sizeof m);
         }

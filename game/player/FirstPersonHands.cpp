@@ -4,6 +4,7 @@
 #include "engine/anim/Humanoid.h"
 #include "engine/anim/Rig.h"
 #include "engine/anim/TwoBoneIKConstraint.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/player/Actionanim.h"
 #include "game/player/Myplayer.h"
@@ -85,6 +86,19 @@ void FirstPersonHands::showHead(bool on) {
     mHeadShown = on;
     if (sl::BoneShape* h = mHead.get()) h->setEnabled(on);
     if (sl::BoneShape* n = mNeck.get()) n->setEnabled(on);
+    // A skinned body folds its head away instead.
+    if (const Myplayer* p = player.get()) {
+        std::vector<sl::SkinnedMeshRenderer*> bodies;
+        p->object().getComponentsInChildren<sl::SkinnedMeshRenderer>(bodies);
+        for (sl::SkinnedMeshRenderer* b : bodies) {
+            auto& hidden = b->hiddenBones;
+            for (const char* bone : {"Head", "Neck"}) {
+                auto it = std::find(hidden.begin(), hidden.end(), bone);
+                if (on && it != hidden.end()) hidden.erase(it);
+                else if (!on && it == hidden.end()) hidden.emplace_back(bone);
+            }
+        }
+    }
 }
 
 RaycastWeapon* FirstPersonHands::drawnGun() const {

@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Time.h"
 #include "engine/vehicles/VehicleController.h"
 
@@ -161,7 +162,7 @@ void EnterExitCar::showPlayerBody(bool on) {
         for (auto& b : mHiddenBones)
             if (sl::BoneShape* s = b.get()) s->setEnabled(true);
         for (auto& r : mHiddenMeshes)
-            if (sl::MeshRenderer* m = r.get()) m->setEnabled(true);
+            if (sl::Component* m = r.get()) m->setEnabled(true);
         mHiddenBones.clear();
         mHiddenMeshes.clear();
         return;
@@ -181,6 +182,13 @@ void EnterExitCar::showPlayerBody(bool on) {
     p->getComponentsInChildren<sl::MeshRenderer>(meshes);
     for (sl::MeshRenderer* m : meshes)
         if (m->enabled() && !m->taggedPassesOnly) {
+            m->setEnabled(false);
+            mHiddenMeshes.emplace_back(m);
+        }
+    std::vector<sl::SkinnedMeshRenderer*> bodies;
+    p->getComponentsInChildren<sl::SkinnedMeshRenderer>(bodies);
+    for (sl::SkinnedMeshRenderer* m : bodies)
+        if (m->enabled()) {
             m->setEnabled(false);
             mHiddenMeshes.emplace_back(m);
         }

@@ -80,7 +80,7 @@ private:
     // Hides the seated player's drawn body and carried guns, or shows again what was hidden.
     void showPlayerBody(bool on);
     std::vector<sl::Handle<sl::BoneShape>> mHiddenBones;
-    std::vector<sl::Handle<sl::MeshRenderer>> mHiddenMeshes;
+    std::vector<sl::Handle<sl::Component>> mHiddenMeshes; // mesh and skinned mesh renderers
     int mListener = 0;
     sl::Handle<CarAnimationEvents> mSubscribed;
 };

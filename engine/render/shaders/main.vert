@@ -7,6 +7,13 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
+#ifdef SKINNED
+// A skinned mesh: four joints (numbers into uJoints, as floats) and their weights per vertex;
+// uJoints takes the model's bind space to the object's space in the bones' current pose.
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uJoints[32];
+#endif
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
@@ -28,7 +35,16 @@ flat out vec3 vAmbientLight;
 flat out vec3 vSunLight;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+#ifdef SKINNED
+    mat4 skin = uJoints[int(aJoints.x + 0.5)] * aWeights.x + uJoints[int(aJoints.y + 0.5)] * aWeights.y +
+                uJoints[int(aJoints.z + 0.5)] * aWeights.z + uJoints[int(aJoints.w + 0.5)] * aWeights.w;
+    vec3 pos = (skin * vec4(aPos, 1.0)).xyz;
+    vec3 normal = mat3(skin) * aNormal;
+#else
+    vec3 pos = aPos;
+    vec3 normal = aNormal;
+#endif
+    vec4 w = uModel * vec4(pos, 1.0);
     vWorld = w.xyz;
     vUV = aUV;
     vec4 base = uColor * aColor;
@@ -42,7 +58,7 @@ void main() {
     vAmbientLight = vec3(1.0);
     vSunLight = vec3(0.0);
     if (uMode == 0 || uMode == 3) {
-        vec3 n = normalize(uNormalMatrix * aNormal);
+        vec3 n = normalize(uNormalMatrix * normal);
         vec3 toSun = -uLightDir;
         vec3 toFill = normalize(vec3(-toSun.x, 0.35, -toSun.z) + vec3(0.0, 1e-3, 0.0));
         vec3 hemi = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
