@@ -22,21 +22,12 @@ void Radgoll::describe(sl::Describer& d) {
 }
 
 void Radgoll::start() {
-    std::vector<sl::RigidBody*> bodies;
-    object().getComponentsInChildren(bodies);
-    rigidbodies.assign(bodies.begin(), bodies.end());
-    animator = object().getComponent<sl::Animator>();
+    collectBodies(false);
     // The body part the camera watches after death; the hips when the level names none (the
     // skeleton is built at run time, so level data cannot always point into it).
     if (!rad && animator)
         if (sl::Transform* hips = animator->getBoneTransform(sl::HumanBone::Hips)) rad = &hips->object();
     DeactivateRadgoll();
-}
-
-void Radgoll::DeactivateRadgoll() {
-    for (auto& b : rigidbodies)
-        if (sl::RigidBody* body = b.get()) body->isKinematic = true;
-    if (animator) animator->setEnabled(true);
 }
 
 template <class T>
@@ -56,15 +47,7 @@ void Radgoll::ActivateRadgoll() {
         cam->lookAt = rad;
         cam->follow = rad;
     }
-    for (auto& b : rigidbodies)
-        if (sl::RigidBody* body = b.get()) body->isKinematic = false;
-    if (animator) animator->setEnabled(false);
-}
-
-void Radgoll::ApplyForce(glm::vec3 force) {
-    if (!animator) return;
-    if (sl::Transform* hips = animator->getBoneTransform(sl::HumanBone::Hips))
-        if (sl::RigidBody* body = hips->object().getComponent<sl::RigidBody>()) body->addForce(force, sl::ForceMode::VelocityChange);
+    RagdollSwitch::ActivateRadgoll();
 }
 
 } // namespace game

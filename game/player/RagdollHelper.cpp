@@ -1,5 +1,6 @@
 #include "game/player/RagdollHelper.h"
 
+#include "game/core/RagdollSwitch.h"
 #include "game/player/RagdollCharacter.h"
 
 #include "engine/anim/Animator.h"
@@ -27,19 +28,13 @@ void RagdollHelper::describe(sl::Describer& d) {
     d.op("Backto", [this] { Backto(); });
 }
 
-void RagdollHelper::setKinematic(bool kinematic) {
-    std::vector<sl::RigidBody*> bodies;
-    object().getComponentsInChildren(bodies);
-    for (sl::RigidBody* b : bodies) b->isKinematic = kinematic;
-}
-
 sl::Transform* RagdollHelper::bone(int humanBone) const {
     sl::Animator* a = anim.get();
     return a ? a->getBoneTransform(sl::HumanBone(humanBone)) : nullptr;
 }
 
 void RagdollHelper::start() {
-    setKinematic(true);
+    RagdollSwitch::setBodiesKinematic(object(), true);
     bodyParts.clear();
     std::vector<sl::Transform*> stack{&transform()};
     while (!stack.empty()) { // this object first, then depth first in child order
@@ -55,14 +50,14 @@ void RagdollHelper::start() {
 void RagdollHelper::setRagdolled(bool value) {
     if (value) {
         if (state != animated) return;
-        setKinematic(false);
+        RagdollSwitch::setBodiesKinematic(object(), false);
         if (sl::Animator* a = anim.get()) a->setEnabled(false);
         state = ragdolled;
         return;
     }
     if (RagdollCharacter* a = agent.get(); a && a->staysDown()) return;
     if (state != ragdolled) return;
-    setKinematic(true);
+    RagdollSwitch::setBodiesKinematic(object(), true);
     ragdollingEndTime = sl::Time::time();
     if (sl::Animator* a = anim.get()) a->setEnabled(true);
     state = blendToAnim;

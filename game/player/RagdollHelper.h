@@ -50,7 +50,6 @@ protected:
     void lateUpdate() override;
 
 private:
-    void setKinematic(bool kinematic);
     sl::Transform* bone(int humanBone) const;
     // Cleared every frame after animation.
     sl::AnimatorParameterId mGetUpFromBelly{"GetUpFromBelly"}, mGetUpFromBack{"GetUpFromBack"};

@@ -2,6 +2,10 @@
 
 #include "engine/scene/Behaviour.h"
 
+namespace sl {
+class Animator;
+}
+
 namespace game {
 
 // The simplest ragdoll switch for a test character: kinematic bodies from the first frame, and a
@@ -15,8 +19,11 @@ public:
     void SetKinematic(bool newValue);
 
 protected:
-    void start() override { SetKinematic(true); }
+    void start() override;
     void update() override;
+
+private:
+    sl::Handle<sl::Animator> mAnimator; // found at start
 };
 
 } // namespace game

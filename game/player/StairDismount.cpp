@@ -34,6 +34,7 @@ void StairDismount::start() {
     std::vector<sl::RigidBody*> bodies;
     object().getComponentsInChildren(bodies);
     for (sl::RigidBody* b : bodies) b->object().addComponent<RagdollPartScript>().mainScript = this;
+    mHelper = object().getComponent<RagdollHelper>();
 }
 
 void StairDismount::throwAt(glm::vec2 pixel) {
@@ -43,7 +44,7 @@ void StairDismount::throwAt(glm::vec2 pixel) {
     cam->screenPointToRay(pixel, sl::Input::screenSize(), origin, dir);
     sl::RaycastHit hit;
     if (!sl::Physics::raycast(scene(), origin, dir, sl::PhysicsWorld::kMaxRayLength, hit) || !hit.rigidbody) return;
-    if (auto* helper = object().getComponent<RagdollHelper>()) helper->setRagdolled(true);
+    if (RagdollHelper* helper = mHelper.get()) helper->setRagdolled(true);
     impactTarget = hit.rigidbody;
     impact = glm::normalize(dir) * 2.0f;
     impactEndTime = sl::Time::time() + 0.25f;
@@ -52,7 +53,7 @@ void StairDismount::throwAt(glm::vec2 pixel) {
 void StairDismount::update() {
     if (sl::Input::getMouseButtonDown(0)) throwAt(sl::Input::mousePosition());
     if (sl::Input::getKeyDown(sl::Key::Space))
-        if (auto* helper = object().getComponent<RagdollHelper>()) helper->setRagdolled(false);
+        if (RagdollHelper* helper = mHelper.get()) helper->setRagdolled(false);
     if (sl::Time::time() < impactEndTime)
         if (sl::RigidBody* b = impactTarget.get()) b->addForce(impact, sl::ForceMode::VelocityChange);
 }

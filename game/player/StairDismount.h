@@ -8,6 +8,8 @@ class RigidBody;
 
 namespace game {
 
+class RagdollHelper;
+
 // A scoring toy for a ragdoll character: a click throws the clicked body part, every hard
 // impact of a part scores points with a floating text, and the space key makes it get up.
 class StairDismount : public sl::Behaviour {
@@ -29,6 +31,9 @@ public:
 protected:
     void start() override;
     void update() override;
+
+private:
+    sl::Handle<RagdollHelper> mHelper; // the ragdoll it throws, found at start
 };
 
 } // namespace game
