@@ -1,7 +1,6 @@
 #include "app/PlayStart.h"
 
 #include "engine/ads/Advertisement.h"
-#include "game/ads/HouseAdClient.h"
 #include "engine/assets/Application.h"
 #include "engine/assets/DisplaySettings.h"
 #include "engine/input/Input.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Time.h"
+#include "game/ads/HouseAdClient.h"
 
 #include <memory>
 

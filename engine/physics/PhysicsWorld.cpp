@@ -301,7 +301,7 @@ void PhysicsWorld::removeJoint(Joint& j) {
 }
 
 void PhysicsWorld::flush() {
-    if (SceneObject::layerChanges() != mSeenLayerChanges || mMatrixChanged) mDirty = true;
+    if (mScene.layerChanges() != mSeenLayerChanges || mMatrixChanged) mDirty = true;
     if (!mDirty) return;
     mDirty = false;
     for (auto& c : mColliders)
@@ -312,7 +312,7 @@ void PhysicsWorld::flush() {
         if (!j->constraint) buildJoint(*j);
     for (auto& v : mVehicles)
         if (!v->bt) buildVehicle(*v);
-    if (SceneObject::layerChanges() != mSeenLayerChanges || mMatrixChanged) refreshLayers();
+    if (mScene.layerChanges() != mSeenLayerChanges || mMatrixChanged) refreshLayers();
 }
 
 } // namespace sl

@@ -4,6 +4,7 @@
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/scene/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 
 #include <glm/gtx/quaternion.hpp>
@@ -66,7 +67,7 @@ void PhysicsWorld::stampBodyProxy(BodyRec& b) {
 }
 
 void PhysicsWorld::refreshLayers() {
-    mSeenLayerChanges = SceneObject::layerChanges();
+    mSeenLayerChanges = mScene.layerChanges();
     for (auto& c : mColliders) // a merged piece that changed layer leaves its layer's mesh
         if (c->merged && c->collider->object().layer() != c->merged->layer) unmerge(*c, true);
     for (auto& c : mColliders) stampColliderProxy(*c);

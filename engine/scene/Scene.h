@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -105,6 +106,9 @@ public:
 
     // Behaviours in creation order (including disabled ones).
     const std::vector<Behaviour*>& behaviours() const { return mBehaviours; }
+    // How many times the layer of an object of this scene has changed (systems that cache
+    // layers compare it).
+    std::uint64_t layerChanges() const { return mLayerChanges; }
     // Destroys every object now (used when a level is unloaded).
     void clear();
 
@@ -147,6 +151,7 @@ private:
     SceneObject* mTemplateRoot = nullptr;
     double mFixedAccumulator = 0;
     int mBatchDepth = 0;
+    std::uint64_t mLayerChanges = 0;
 };
 
 } // namespace sl

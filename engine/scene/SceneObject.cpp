@@ -14,7 +14,7 @@ SceneObject::~SceneObject() = default;
 void SceneObject::setLayer(int layer) {
     if (layer >= 0 && layer < 32 && layer != mLayer) {
         mLayer = layer;
-        ++sLayerChanges;
+        ++mScene->mLayerChanges;
     }
 }
 

@@ -25,8 +25,6 @@ public:
 
     int layer() const { return mLayer; }
     void setLayer(int layer);
-    // How many times any object's layer has changed (services that cache layers compare it).
-    static std::uint64_t layerChanges() { return sLayerChanges; }
     bool compareTag(const std::string& t) const { return tag == t; }
 
     bool activeSelf() const { return mActiveSelf; }
@@ -105,7 +103,6 @@ private:
     bool mActiveSelf = true;
     bool mActiveInHierarchy = true;
     bool mDestroyed = false;
-    static inline std::uint64_t sLayerChanges = 0;
 };
 
 } // namespace sl
