@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 
 #include <array>
+#include <cstdint>
 
 namespace sl {
 
@@ -42,6 +43,10 @@ public:
     // Engine use: the world's record, null while outside the world.
     ColliderRec* physicsRecord() const { return mRec; }
     void setPhysicsRecord(ColliderRec* r) { mRec = r; }
+    // Engine use: when this collider first joined its scene's world (1, 2, ...; 0 before). Kept
+    // while it is switched off, so that a collider switched off and on keeps its place.
+    std::uint64_t physicsOrder() const { return mOrder; }
+    void setPhysicsOrder(std::uint64_t order) { mOrder = order; }
 
 protected:
     void onEnable() override;
@@ -49,6 +54,7 @@ protected:
 
 private:
     ColliderRec* mRec = nullptr;
+    std::uint64_t mOrder = 0;
 };
 
 } // namespace sl

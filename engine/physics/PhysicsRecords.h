@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct TransformLink {
 
 struct ColliderRec {
     Collider* collider = nullptr;
+    // The collider's place in this world (Collider::physicsOrder). Pairs are ordered by it, so the
+    // order in which contact and trigger events arrive depends on this scene's own history alone,
+    // not on which handle slots earlier scenes of the process left free.
+    std::uint64_t order = 0;
     BodyRec* body = nullptr;   // owner, null for static geometry
     int childIndex = -1;       // index in the body's compound (solid colliders of a body)
     ShapeData shape;

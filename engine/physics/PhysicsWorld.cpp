@@ -198,6 +198,8 @@ void PhysicsWorld::addCollider(Collider& c) {
     if (c.physicsRecord()) return;
     std::unique_ptr<ColliderRec> r = takeRecord(mFreeColliders);
     r->collider = &c;
+    if (c.physicsOrder() == 0) c.setPhysicsOrder(++mColliderOrder);
+    r->order = c.physicsOrder();
     c.setPhysicsRecord(r.get());
     mColliders.push_back(std::move(r));
     mDirty = true;

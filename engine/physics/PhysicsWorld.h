@@ -235,6 +235,7 @@ private:
     std::array<std::uint32_t, 32> mMatrix{};
     glm::vec3 mGravity{0.0f, -9.81f, 0.0f};
     long mStepCount = 0;
+    std::uint64_t mColliderOrder = 0; // the last ColliderRec::order given
     std::uint64_t mSeenLayerChanges = 0;
     bool mDirty = false;
     bool mMatrixChanged = false; // every object is paired again at the next flush

@@ -65,11 +65,6 @@ inline int layerOf(const Owner& w) {
     return 0;
 }
 
-inline std::uint64_t keyOf(const Component* c) {
-    const auto id = c->handleId();
-    return (std::uint64_t(id.index) << 32) | id.generation;
-}
-
 inline btTransform poseOf(const Transform& t) {
     return btTransform(toBt(t.rotation()), toBt(t.position()));
 }

@@ -259,9 +259,8 @@ bool PhysicsWorld::collectPairs(std::vector<Pair>& out) {
             ColliderRec* ca = colliderOf(m->getBody0(), pt.m_index0);
             ColliderRec* cb = colliderOf(m->getBody1(), pt.m_index1);
             if (!ca || !cb) continue;
-            bool swap = keyOf(ca->collider) > keyOf(cb->collider);
-            const PairKey key = swap ? PairKey{keyOf(cb->collider), keyOf(ca->collider), trigger}
-                                     : PairKey{keyOf(ca->collider), keyOf(cb->collider), trigger};
+            bool swap = ca->order > cb->order;
+            const PairKey key = swap ? PairKey{cb->order, ca->order, trigger} : PairKey{ca->order, cb->order, trigger};
             auto it = std::find_if(found.begin() + long(first), found.end(), [&](const Pair& p) { return p.key == key; });
             if (it == found.end()) {
                 Pair p;

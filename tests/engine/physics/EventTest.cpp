@@ -65,6 +65,35 @@ TEST_F(PhysicsFixture, TriggerEnterAndExitOnceEachWay) {
     }
 }
 
+// Volumes entered in the same step are reported in the order they joined the world, whatever
+// handle slots an earlier scene of the process left free (those once put the second first).
+TEST_F(PhysicsFixture, TriggersEnteredTogetherArriveInTheOrderTheyJoined) {
+    for (bool earlierScene : {false, true}) {
+        SCOPED_TRACE(earlierScene ? "after a scene that freed handle slots" : "in a fresh process state");
+        SetUp();
+        if (earlierScene) {
+            // Freed slots are handed out again last-freed first: a scene whose objects go in
+            // the order they came leaves the next scene's later objects on lower slots.
+            auto other = std::make_unique<Scene>();
+            for (int i = 0; i < 20; ++i) other->createObject("Filler" + std::to_string(i)).addComponent<BoxCollider>();
+            other.reset();
+        }
+        box("First", {0, 0, 0}, {2, 2, 2}, true);
+        for (int i = 0; i < 6; ++i) scene->createObject("Spacer" + std::to_string(i));
+        box("Second", {0, 0, 0.5f}, {2, 2, 2}, true);
+        SceneObject& mover = box("Mover", {-6, 0, 0}, {0.5f, 0.5f, 0.5f});
+        auto& rb = mover.addComponent<RigidBody>();
+        rb.useGravity = false;
+        rb.isKinematic = true;
+        auto& rec = mover.addComponent<Recorder>();
+        frames(2);
+        mover.transform().setPosition({0, 0, 0.25f});
+        frames(2);
+        EXPECT_EQ(rec.others, (std::vector<std::string>{"First", "Second"}));
+        TearDown();
+    }
+}
+
 TEST_F(PhysicsFixture, ContactBeginEndWithRelativeSpeedAndNormals) {
     SceneObject& g = ground();
     auto& rg = g.addComponent<Recorder>();
