@@ -89,6 +89,7 @@ void Actionanim::update() {
         if (distancecalculator::instance) a->setFloat(mHieght, distancecalculator::instance->distan);
         // 5.
         if (a->getCurrentStateInfo(0).isName("JumpStart")) a->setBool(mJumb, false);
+        endAttackMotion(*a);
     }
     // 6. rising: one climb routine per climbing frame
     if (climb) {
@@ -188,9 +189,27 @@ void Actionanim::MeleAttack() {
 void Actionanim::stopMeleAttack() {
     if (anim) {
         anim->resetTrigger("Attack");
-        anim->resetTrigger("Stealth");
+        // A takedown that has not started yet (the controller takes no transition while it
+        // blends, as at the end of a climb) keeps its trigger: the player already stands at the
+        // attack point and the enemy has been hit, and only its animation lets the player go.
+        if (!mTakedownWaiting) anim->resetTrigger("Stealth");
     }
     setMeleeParts(false);
+}
+
+// The attack and takedown clips end their root motion with the RootmotionOFF event near their
+// end. An attack that never plays (released while the controller blends) or is cut short
+// before that event (swimming, a car seat) would leave it on, and the player would slide with
+// every later clip: once no attack state plays and none is about to start, it ends here.
+void Actionanim::endAttackMotion(sl::Animator& a) {
+    const auto state = a.getCurrentStateInfo(0);
+    const bool takedown = state.isName("Takedown");
+    if (takedown) mTakedownWaiting = false;
+    if (!a.applyRootMotion) return;
+    if (takedown || state.isName("Attack0") || state.isName("Attack1") || state.isName("Attack2")) return;
+    if (a.getBool("Attack") || a.getBool("Stealth")) return;
+    mTakedownWaiting = false;
+    RootmotionOFF();
 }
 
 void Actionanim::StealthAttack() {
@@ -202,6 +221,7 @@ void Actionanim::StealthAttack() {
     if (anim) {
         anim->applyRootMotion = true;
         anim->setTrigger("Stealth");
+        mTakedownWaiting = true;
     }
 }
 

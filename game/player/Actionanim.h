@@ -66,6 +66,10 @@ protected:
 private:
     sl::Routine climbRoutine();
     void setMeleeParts(bool active);
+    void endAttackMotion(sl::Animator& a);
+    // A takedown has been started (the player stands at the attack point, the enemy has been
+    // hit) and the animation has not reached "Takedown" yet: its trigger must stay set.
+    bool mTakedownWaiting = false;
     // The parameters set every frame, resolved once per controller.
     sl::AnimatorParameterId mClimb{"climb"}, mSwim{"Swim"}, mDive{"Dive"}, mUpswim{"Upswim"}, mHieght{"hieght"},
         mJumb{"jumb"}, mRuuni{"RUUNi"}, mSpeed{"speed"};
