@@ -55,6 +55,7 @@ struct Table {
     std::set<std::string> unknownReported;
     std::filesystem::path file; // empty: kept in memory
     bool captured = false;
+    unsigned revision = 0;
 };
 
 Table& table() {
@@ -305,6 +306,7 @@ bool InputActions::rebind(const std::string& name, int slot, int code, std::stri
         lock.emplace(*file);
         std::vector<Action> shared;
         if (readShared(*file, shared)) t.actions = std::move(shared);
+        ++t.revision; // what another game stored is in the table now
     }
     for (Action& a : t.actions)
         if (a.name == name) target = &a;
@@ -318,24 +320,28 @@ bool InputActions::rebind(const std::string& name, int slot, int code, std::stri
         }
     }
     (slot == 0 ? target->primary : target->secondary) = code;
+    ++t.revision;
     if (file) writeTable(*file);
     return true;
 }
 
 void InputActions::resetDefaults() {
     table().actions = defaults();
+    ++table().revision;
     save();
 }
 
 void InputActions::openInMemory() {
     table().file.clear();
     table().actions = defaults();
+    ++table().revision;
 }
 
 void InputActions::open(const std::filesystem::path& path) {
     Table& t = table();
     t.file = path;
     t.actions = defaults();
+    ++t.revision; // one count for whatever open() does to the table
     if (path.empty()) {
         Log::write("Input: there is no folder for the key bindings; they last for this session");
         return;
@@ -399,6 +405,8 @@ std::string InputActions::displayName(int code) {
     default: return codeName(code);
     }
 }
+
+unsigned InputActions::revision() { return table().revision; }
 
 void InputActions::setMouseCaptured(bool captured) { table().captured = captured; }
 bool InputActions::mouseCaptured() { return table().captured; }

@@ -72,6 +72,10 @@ public:
     static int codeFromName(const std::string& name);  // 0 for "" or unknown
     static std::string displayName(int code);  // "J", "Left mouse button", "-" for unbound
 
+    // Counts every change of the table (a rebind, a reset, a file read): whoever shows the bound
+    // keys rebuilds its text only when this differs from what it saw last.
+    static unsigned revision();
+
     static void setMouseCaptured(bool captured);
     static bool mouseCaptured();
 };

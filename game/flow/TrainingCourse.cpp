@@ -2,6 +2,7 @@
 
 #include "game/flow/TrainingStep.h"
 
+#include "engine/input/InputActions.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 
@@ -27,7 +28,7 @@ void TrainingCourse::show() {
     if (finished) return;
     TrainingStep* step = steps[current].get();
     step->Begin();
-    if (sl::Text* t = label.get()) t->text = step->promptLine();
+    showPrompt(*step);
     if (sl::Text* t = progress.get()) t->text = std::to_string(current + 1) + " / " + std::to_string(steps.size());
 }
 
@@ -36,11 +37,17 @@ void TrainingCourse::update() {
     TrainingStep* step = current < (int)steps.size() ? steps[current].get() : nullptr;
     if (step && !step->satisfied()) {
         // Rebinding a key in the pause menu changes what the prompt names.
-        if (sl::Text* t = label.get()) t->text = step->promptLine();
+        if (mShownStep != current || mShownBindings != sl::InputActions::revision()) showPrompt(*step);
         return;
     }
     ++current;
     show();
+}
+
+void TrainingCourse::showPrompt(const TrainingStep& step) {
+    mShownStep = current;
+    mShownBindings = sl::InputActions::revision();
+    if (sl::Text* t = label.get()) t->text = step.promptLine();
 }
 
 } // namespace game

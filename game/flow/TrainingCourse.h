@@ -35,6 +35,10 @@ public:
 
 private:
     void show();
+    void showPrompt(const TrainingStep& step);
+    // What the prompt line was built from: the lesson and the key bindings it names.
+    int mShownStep = -1;
+    unsigned mShownBindings = 0;
 };
 
 } // namespace game
