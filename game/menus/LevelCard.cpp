@@ -36,8 +36,11 @@ void LevelCard::update() {
 
 void LevelCard::onPointerClick(const sl::PointerEvent&) {
     const sl::Button* b = button.get();
-    if (b && b->isInteractable()) return;
-    if (sl::Text* t = message.get()) t->text = lockedText;
+    sl::Text* t = message.get();
+    if (!t) return;
+    // A press on an open card answers a closed card's message, also on the card already chosen.
+    if (b && b->isInteractable()) t->text.clear();
+    else t->text = lockedText;
 }
 
 } // namespace game

@@ -220,8 +220,9 @@ TEST(LevelSelection, ClosedCardsShowALockAndSayWhyWhenPressedAndTheChosenCardIsM
     // (before the level selection's interstitial comes up and covers the cards)
     json ev = tap(0.1, 400, 450);
     for (const json& e : tap(0.25, 880, 450)) ev.push_back(e);
+    for (const json& e : tap(0.4, 400, 450)) ev.push_back(e); // the chosen card again
     const std::string c = "/Canvas/Levels/";
-    ScenarioRun r = play("LevelSelection", f, 0.4,
+    ScenarioRun r = play("LevelSelection", f, 0.5,
                          {c + "level1/Lock.active", c + "level2/Lock.active", c + "level3/Lock.active", c + "level1/Selection.active",
                           c + "level3/Selection.active", "/Canvas/LockedMessage:Text.text", "/Canvas:LevelManager.Levelname"},
                          ev);
@@ -234,10 +235,13 @@ TEST(LevelSelection, ClosedCardsShowALockAndSayWhyWhenPressedAndTheChosenCardIsM
     EXPECT_EQ(r.at(0.2, c + "level1/Selection.active"), true);
     EXPECT_EQ(r.at(0.2, "/Canvas/LockedMessage:Text.text"), "");
     // a closed card says what opens it and changes nothing
-    EXPECT_EQ(r.last("/Canvas/LockedMessage:Text.text"), "Win Village at Dusk to open Harbour");
+    EXPECT_EQ(r.at(0.35, "/Canvas/LockedMessage:Text.text"), "Win Village at Dusk to open Harbour");
+    EXPECT_EQ(r.at(0.35, "/Canvas:LevelManager.Levelname"), "level1");
+    EXPECT_EQ(r.at(0.35, c + "level3/Selection.active"), false);
+    EXPECT_EQ(r.at(0.35, c + "level1/Selection.active"), true);
+    // pressing an open card, even the one already chosen, clears the message
+    EXPECT_EQ(r.last("/Canvas/LockedMessage:Text.text"), "");
     EXPECT_EQ(r.last("/Canvas:LevelManager.Levelname"), "level1");
-    EXPECT_EQ(r.last(c + "level3/Selection.active"), false);
-    EXPECT_EQ(r.last(c + "level1/Selection.active"), true);
 }
 
 TEST(LevelSelection, AFreshStoreOpensTheFirstLevelAndTheBackKeyWaitsForTheLoad) {
