@@ -106,8 +106,10 @@ def crate(name, x, z, s=1.2, y=0.0, color="#9b7440"):
     return o
 
 
-def enemy(name, x, z, yaw=180, state=2, **ai):
-    o = {"prefab": "prefabs/enemy.json", "name": name, "position": [x, 0, z], "rotation": [0, yaw, 0]}
+def enemy(name, x, z, yaw=180, state=2, look="", **ai):
+    """A soldier; look "helmet" or "cap" takes that variant of the soldier's prefab."""
+    prefab = f"prefabs/enemy_{look}.json" if look else "prefabs/enemy.json"
+    o = {"prefab": prefab, "name": name, "position": [x, 0, z], "rotation": [0, yaw, 0]}
     ov = {"initialState": state}
     ov.update(ai)
     o["overrides"] = {".:AiAgent": ov}

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sl {
 
@@ -39,6 +40,7 @@ void SkinnedMeshRenderer::describe(Describer& d) {
     d.field("model", model);
     d.field("mesh", mesh);
     d.field("color", color);
+    d.field("bindScale", bindScale, {0.01, 100});
     d.field("hiddenBones", hiddenBones);
 }
 
@@ -122,7 +124,8 @@ bool SkinnedMeshRenderer::jointMatrices(std::vector<glm::mat4>& out) {
             continue;
         }
         glm::mat4 pose = toLocal * bone->transform().localToWorldMatrix();
-        if (hidden(mJointNames[j])) pose = pose * glm::scale(glm::mat4(1.0f), glm::vec3(0.0f));
+        const float k = hidden(mJointNames[j]) ? 0.0f : (std::isfinite(bindScale) ? std::clamp(bindScale, 0.01f, 100.0f) : 1.0f);
+        if (k != 1.0f) pose = pose * glm::scale(glm::mat4(1.0f), glm::vec3(k));
         out[j] = pose * s.inverseBind[j];
     }
     return true;

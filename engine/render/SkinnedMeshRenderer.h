@@ -27,6 +27,9 @@ public:
     // The node of the skinned mesh in the model (a node with a mesh and a skin).
     std::string mesh;
     Color color;                         // tint over the model's own colours
+    // The mesh's size against the file's (0.01..100), each part scaled about its joint: a body
+    // made for a 3.5 m skeleton fits a 2.2 m one at 2.2 / 3.5.
+    float bindScale = 1.0f;
     // Bones whose part of the mesh is not drawn (their vertices fold into the bone's origin):
     // the first-person view hides "Head" and "Neck".
     std::vector<std::string> hiddenBones;

@@ -253,7 +253,8 @@ def build():
               ("Guard4", 13.4, 31.4, 90), ("Guard5", 15.9, 36.9, 90), ("Guard6", -11.4, 32.3, 270), ("Guard7", -13.8, 37.8, 270)]
     objs.append(group("Posts", [{"name": f"{n}Post", "position": [x, 0, z], "components": []} for n, x, z, _ in guards]))
     mate = lambda i: guards[i ^ 1][0]
-    objs.append(group("Guards", [enemy(n, x, z, yaw=yaw, state=5, roam1=f"/Posts/{n}Post", roam2=f"/Posts/{n}Post",
+    # the dock guards wear caps
+    objs.append(group("Guards", [enemy(n, x, z, yaw=yaw, state=5, look="cap", roam1=f"/Posts/{n}Post", roam2=f"/Posts/{n}Post",
                                        colleage=f"/Guards/{mate(i)}:AiAgent")
                                  for i, (n, x, z, yaw) in enumerate(guards)]))
     # halfway: the pier, once the south quay is behind; a retry starts here, ready to swim

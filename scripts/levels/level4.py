@@ -128,7 +128,8 @@ def soldier(name, x, z, yaw, state, colleague=None, roam=None, unarmed=False):
     ai = {}
     if colleague: ai["colleage"] = f"/{colleague}:AiAgent"
     if roam: ai["roam1"], ai["roam2"] = f"/Posts/{roam[0]}", f"/Posts/{roam[1]}"
-    o = enemy(name, x, z, yaw=yaw, state=state, **ai)
+    # the compound's guards wear helmets and vests, its mechanics caps
+    o = enemy(name, x, z, yaw=yaw, state=state, look="cap" if unarmed else "helmet", **ai)
     o["overrides"][".:Animator"] = {"controller": "anim/enemy_knockout.json"}
     # the compound's guards carry lighter rounds than the training yard's: ten of them can hunt together
     o["overrides"]["./Gun:RaycastWeapon"] = {"damage": 2}
