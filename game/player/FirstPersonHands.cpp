@@ -103,8 +103,7 @@ void FirstPersonHands::showHead(bool on) {
 
 RaycastWeapon* FirstPersonHands::drawnGun() const {
     const ActiveWeapon* w = ActiveWeapon::Instance;
-    RaycastWeapon* gun = w ? w->GetActiveweapon() : nullptr;
-    return gun && gun->Active ? gun : nullptr;
+    return w ? w->GunInHands() : nullptr;
 }
 
 bool FirstPersonHands::wantsGun() const {

@@ -16,7 +16,6 @@ void WeaponHolder::describe(sl::Describer& d) {
     d.field("hand", hand, {-10, 10, "m"});
     d.field("scopedHand", scopedHand, {-10, 10, "m"});
     d.field("shoulder", shoulder, {-10, 10, "m"});
-    d.field("readyEuler", readyEuler, {-360, 360, "deg"});
     d.field("raiseToShoulder", raiseToShoulder);
     d.field("fpsMaxPull", fpsMaxPull, {0, 10, "m"});
     d.field("back", back, {-10, 10, "m"});
@@ -27,7 +26,7 @@ void WeaponHolder::describe(sl::Describer& d) {
 void WeaponHolder::lateUpdate() {
     const ActiveWeapon* w = ActiveWeapon::Instance;
     const RaycastWeapon* gun = w ? w->GetWeapon(slot) : nullptr;
-    if (!gun || !gun->Active) {
+    if (!gun || w->GunInHands() != gun) {
         transform().setLocalPose(back, sl::Transform::fromEuler(backEuler));
         return;
     }
@@ -55,10 +54,6 @@ void WeaponHolder::lateUpdate() {
     // the aim point) runs along the centre of the view.
     if (const sl::Camera* eye = sl::Camera::main(scene()); w->scoped && eye) {
         transform().setRotation(eye->transform().rotation());
-    } else if (player && !player->Aim && !player->Fps && raiseToShoulder) {
-        // At the ready, not aiming: the muzzle along the body's facing, a little down, whichever
-        // way the camera looks.
-        transform().setRotation(player->transform().rotation() * sl::Transform::fromEuler(readyEuler));
     } else if (const sl::SceneObject* aim = w->crossHairTarget.get()) {
         const glm::vec3 to = aim->transform().position() - transform().position();
         if (glm::dot(to, to) > 1e-4f) transform().setRotation(sl::Transform::lookRotation(to));

@@ -22,11 +22,9 @@ public:
     glm::vec3 scopedHand{0, 2.9f, 0.6f}; // while aiming through the scope: the sight before the eye
     // While aiming in third person: the stock against the right shoulder.
     glm::vec3 shoulder{0.3f, 2.75f, 0.95f};
-    // At the ready (drawn, not aiming, third person): the gun's rotation from the body's, degrees.
-    glm::vec3 readyEuler{12, -8, 0};
-    // Carry the gun as a rifleman does: at the ready along the body when not aiming, at the
-    // shoulder when aiming, pulled back until both hands reach it. Off: the gun sits at `hand`
-    // turned to the aim point, as the recorded plays were made with.
+    // Carry the gun as a rifleman does: at `hand` turned to the aim point when not aiming, at the
+    // shoulder when aiming, pulled back along its barrel until both hands reach it. Off: the gun
+    // stays at `hand` when aiming too, and the hands reach for it only in first person.
     bool raiseToShoulder = false;
     // In first person: how far (metres) the gun may be pulled back towards the eye so that the
     // left hand reaches it.

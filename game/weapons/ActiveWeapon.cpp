@@ -282,11 +282,14 @@ sl::Routine ActiveWeapon::HolsterWeapon(int index) {
     show(reloadUi, false);
     RaycastWeapon* w = GetWeapon(index);
     if (!w) co_return;
+    // Only a gun that was out is carried to the back by the hands.
+    if (w->Active) mChanging = w;
     w->Active = false;
     co_await sl::EndOfFrame{};
     if (sl::Animator* rig = rigController.get()) rig->setBool("Holster_weapon", true);
     co_await sl::EndOfFrame{};
     while (rigTime(rigController) < 1.0f) co_await sl::EndOfFrame{};
+    mChanging = nullptr;
 }
 
 sl::Routine ActiveWeapon::ActivateWeapon(int index) {
@@ -294,6 +297,7 @@ sl::Routine ActiveWeapon::ActivateWeapon(int index) {
     show(reloadUi, true);
     if (RaycastWeapon* w = GetWeapon(index)) {
         const sl::Handle<RaycastWeapon> gun(w);
+        mChanging = w;
         if (sl::Animator* rig = rigController.get()) {
             rig->setBool("Holster_weapon", false);
             rig->play("EquipRifle_" + w->Gunposition, 0, 0.0f);
@@ -302,6 +306,7 @@ sl::Routine ActiveWeapon::ActivateWeapon(int index) {
         // The gun can fire from 45 % of the draw on.
         while (rigTime(rigController) < 0.45f) co_await sl::EndOfFrame{};
         if (RaycastWeapon* g = gun.get()) g->Active = true;
+        mChanging = nullptr;
         isHolstered = false;
     }
     if (ScopeSwitch* chooser = scopechange.get()) chooser->SelectScope(index == 2 ? SecScope : PrimScope);
@@ -335,6 +340,16 @@ void ActiveWeapon::changePrimarySecweapon() {
 void ActiveWeapon::changesecondaryweapon() {
     if (!Secondwe) return;
 }
+
+RaycastWeapon* ActiveWeapon::GunInHands() const {
+    if (RaycastWeapon* g = GetActiveweapon(); g && g->Active) return g;
+    RaycastWeapon* g = mChanging.get();
+    // Only a gun still in a slot: one dropped or taken away meanwhile is not held.
+    return g && (g == GetWeapon(0) || g == GetWeapon(2)) ? g : nullptr;
+}
+
+// Deactivating the player stops the draw and holster routines: nothing is half-way any more.
+void ActiveWeapon::onDisable() { mChanging = nullptr; }
 
 void ActiveWeapon::Fist() {
     if (GetWeapon(0) && drawn(primray)) {

@@ -90,6 +90,9 @@ public:
     void Equip(RaycastWeapon* newWeapon);
     RaycastWeapon* GetWeapon(int index) const;
     RaycastWeapon* GetActiveweapon() const { return GetWeapon(activeWeaponIndex); }
+    // The gun the hands carry: the drawn gun, or the one being drawn or put away. It sits in the
+    // hands for the whole of those animations, though it fires only once drawn (`Active`).
+    RaycastWeapon* GunInHands() const;
     void SetActivateWeapon(int slot);
     void ToggleActiveWeapon();
     sl::Routine SwitchWeapon(int holsterIndex, int activateIndex);
@@ -120,6 +123,7 @@ protected:
     void start() override;
     void update() override;
     void onDestroy() override;
+    void onDisable() override;
 
 private:
     void bindRecoil(RaycastWeapon& w, bool all);
@@ -128,6 +132,7 @@ private:
     void createPanel(int slot, const RaycastWeapon* gun);
     void removeFromInventory(int slot);
     sl::AnimatorParameterId mFire{"fire"}; // set every frame while the fire button is held
+    sl::Handle<RaycastWeapon> mChanging; // being drawn or put away, until its routine ends
 };
 
 } // namespace game

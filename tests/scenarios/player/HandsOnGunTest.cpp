@@ -33,7 +33,7 @@ TEST(HandsOnGun, TheRightPalmHoldsTheGripInEveryState) {
     o.level = "level2"; // the village: the player starts with the rifle drawn
     o.seconds = 13;
     o.every = 3;
-    o.watches = {kPalm, kLeftPalm, kGun + "/Grip.position", kGun + "/Handguard.position", kGun + ":RaycastWeapon.Active",
+    o.watches = {kPalm, kLeftPalm, kGun + "/Grip.position", kGun + "/Support.position", kGun + ":RaycastWeapon.Active",
                  "/Player:Animator.layers.Base.state", "/Player/WeaponRig:Animator.layers.Weapon.state",
                  "/Player:Myplayer.Aim", "/Player:Myplayer.Fps", "/Player:Myplayer.crouch"};
     o.events = {json{{"at", 1.0}, {"key", "W"}, {"down", true}}, json{{"at", 2.0}, {"key", "W"}, {"down", false}},
@@ -56,9 +56,9 @@ TEST(HandsOnGun, TheRightPalmHoldsTheGripInEveryState) {
         EXPECT_LT(right, 0.03f) << "at " << f["time"] << " in " << w["/Player:Animator.layers.Base.state"] << " / "
                                 << w["/Player/WeaponRig:Animator.layers.Weapon.state"];
         worstRight = std::max(worstRight, right);
-        // The left palm reaches for the handguard (0.12 m under its centre when it holds it); the
-        // rifle's handguard is further than the arm in the first-person view, so it is recorded.
-        worstLeft = std::max(worstLeft, dist(w[kLeftPalm], w[kGun + "/Handguard.position"]));
+        // The left palm reaches for the support point under the handguard; the rifle's is further
+        // than the arm in the first-person view, so it is recorded.
+        worstLeft = std::max(worstLeft, dist(w[kLeftPalm], w[kGun + "/Support.position"]));
         ++seen[w["/Player:Animator.layers.Base.state"].get<std::string>()];
         ++seen[w["/Player/WeaponRig:Animator.layers.Weapon.state"].get<std::string>()];
         if (w["/Player:Myplayer.Aim"] == true) ++seen["aim"];
@@ -69,5 +69,5 @@ TEST(HandsOnGun, TheRightPalmHoldsTheGripInEveryState) {
                               "first person"})
         EXPECT_GT(seen[state], 0) << "the gun was never checked in " << state;
     RecordProperty("worstRightPalmToGrip", std::to_string(worstRight));
-    RecordProperty("worstLeftPalmToHandguard", std::to_string(worstLeft));
+    RecordProperty("worstLeftPalmToSupport", std::to_string(worstLeft));
 }
