@@ -21,7 +21,6 @@
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "game/GameComponents.h"
 
 #if __has_include("engine/ui/RectTransform.h")
@@ -385,7 +384,19 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
     for (const std::string& t : opt.traces)
         if (!sl::ComponentRegistry::find(t) && !game::AiStateMachine::isStateTypeName(t))
             return bad("--trace: unknown behaviour type '" + t + "' (name a behaviour or an enemy state class)");
-    sl::SceneManager::reset();
+    // The run's own runtime: its levels are built in it, and it goes with the run.
+    sl::Runtime runtime;
+    struct RuntimeInUse {
+        sl::Runtime* previous;
+        explicit RuntimeInUse(sl::Runtime& r) : previous(sl::SceneManager::runtime()) {
+            sl::SceneManager::reset();
+            sl::SceneManager::setRuntime(&r);
+        }
+        ~RuntimeInUse() {
+            sl::SceneManager::reset();
+            sl::SceneManager::setRuntime(previous);
+        }
+    } runtimeInUse(runtime);
     std::string levelFile;
     if (!opt.level.empty() && !sl::SceneManager::buildList().fileFor(opt.level, levelFile))
         return bad("unknown level '" + opt.level + "'");
@@ -404,7 +415,7 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
         }
     } restore;
     // The run's fixed starting state (a play recorded in the window starts from the same).
-    PlayStart::reset(opt.seed, opt.prefs);
+    PlayStart::reset(runtime, opt.seed, opt.prefs);
     sl::Input::setScreenSize(opt.width, opt.height);
     const bool loaded = opt.level.empty() ? sl::SceneManager::loadSceneFile(opt.levelFile) : sl::SceneManager::loadScene(opt.level);
     sl::Log::removeSink(sink);

@@ -8,7 +8,6 @@
 #include "engine/scene/EventListBase.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -211,8 +210,10 @@ void Inspector::draw(sl::Scene* scene, float frameMs) {
     ImGui::SetNextWindowSize(ImVec2(420, 560), ImGuiCond_FirstUseEver);
     ImGui::Begin("Inspector");
     ImGui::Text("frame %.2f ms (%.0f fps)", frameMs, frameMs > 0 ? 1000.0f / frameMs : 0.0f);
-    float scale = sl::Time::timeScale();
-    if (ImGui::SliderFloat("time scale", &scale, 0.0f, 4.0f)) sl::Time::setTimeScale(scale);
+    if (scene) {
+        float scale = scene->time().timeScale();
+        if (ImGui::SliderFloat("time scale", &scale, 0.0f, 4.0f)) scene->time().setTimeScale(scale);
+    }
     ImGui::Checkbox("physics shapes", &physicsDebug);
     ImGui::SameLine();
     ImGui::Checkbox("navigation mesh", &navDebug);

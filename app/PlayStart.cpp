@@ -8,19 +8,19 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Random.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Runtime.h"
 #include "game/ads/HouseAdClient.h"
 
 #include <memory>
 
 namespace app {
 
-void PlayStart::reset(std::uint64_t seed, const std::string& prefs) {
+void PlayStart::reset(sl::Runtime& runtime, std::uint64_t seed, const std::string& prefs) {
     sl::Random::seed(seed);
     sl::Input::reset();
     sl::InputActions::setMouseCaptured(false);
-    sl::Time::reset();
-    sl::Time::setTimeScale(1);
+    runtime.time().reset();
+    runtime.time().setTimeScale(1);
     sl::Application::clearQuit();
     sl::HookGuard::resetFaults();
     game::AdSettings ads = game::AdSettings::build();

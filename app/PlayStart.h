@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+namespace sl {
+class Runtime;
+}
+
 namespace app {
 
 // The fixed state a level's play starts from, the same for a headless run and for a play the
@@ -15,7 +19,7 @@ public:
     // for one that is not kept) and the display settings read from it, and the default key
     // bindings in memory (the player's bindings file is never read or written). Call it before
     // loading the level.
-    static void reset(std::uint64_t seed, const std::string& prefs);
+    static void reset(sl::Runtime& runtime, std::uint64_t seed, const std::string& prefs);
 };
 
 } // namespace app

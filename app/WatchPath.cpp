@@ -12,7 +12,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Time.h"
 
 #include <cstring>
 
@@ -220,10 +219,10 @@ std::string WatchPath::read(sl::Scene* scene, const std::string& levelName, Read
     if (kind != Kind::Object) status.found = true;
     switch (kind) {
     case Kind::Time:
-        FieldJson::appendFloat(out, sl::Time::time());
+        FieldJson::appendFloat(out, scene ? scene->time().time() : 0.0f);
         return out;
     case Kind::TimeScale:
-        FieldJson::appendFloat(out, sl::Time::timeScale());
+        FieldJson::appendFloat(out, scene ? scene->time().timeScale() : 1.0f);
         return out;
     case Kind::Level:
         FieldJson::appendString(out, levelName);

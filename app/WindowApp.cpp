@@ -27,7 +27,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameComponents.h"
 #include "game/ads/HouseAdClient.h"
@@ -221,6 +220,9 @@ FrameLoop playWindowed(const WindowOptions o) {
 
     int exitCode = 0;
     {
+        // Every level of this window is built in this runtime; it goes after the last of them.
+        sl::Runtime runtime;
+        sl::SceneManager::setRuntime(&runtime);
         sl::Renderer renderer;
         if (!renderer.init()) {
             std::fprintf(stderr, "strikeline: the renderer could not start (see the log above)\n");
@@ -236,7 +238,7 @@ FrameLoop playWindowed(const WindowOptions o) {
         // A recorded play starts as a headless run does, so that its replay starts the same:
         // the default settings in memory, seed 0, a fresh clock, input and house ad client.
         if (recording) {
-            app::PlayStart::reset(0, ":memory:");
+            app::PlayStart::reset(runtime, 0, ":memory:");
             SDL_SetWindowResizable(window, SDL_FALSE);
         } else if (o.prefsPath == ":memory:") {
             sl::Preferences::openInMemory();
@@ -250,7 +252,7 @@ FrameLoop playWindowed(const WindowOptions o) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         input.setWindowSize(w, h);
-        sl::Time::reset();
+        runtime.time().reset();
         sl::Application::clearQuit();
         if (exitCode == 0 && !loadFirstLevel(o)) {
             std::fprintf(stderr, "strikeline: cannot load level: %s\n", sl::SceneManager::lastError().text().c_str());
@@ -405,7 +407,7 @@ FrameLoop playWindowed(const WindowOptions o) {
             sl::Scene* current = sl::SceneManager::currentScene();
             if (current != lastScene) sl::Application::setCursorWanted(false), lastScene = current;
             const bool play = mouseLook && !capture && current && sl::SceneManager::currentIndex() >= 2 &&
-                              sl::Time::timeScale() > 0 && !sl::Application::cursorWanted() && !inspector.visible() &&
+                              runtime.time().timeScale() > 0 && !sl::Application::cursorWanted() && !inspector.visible() &&
                               (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS);
             if (play != captured) {
                 captured = play;
@@ -524,6 +526,7 @@ FrameLoop playWindowed(const WindowOptions o) {
                          workSum / double(measured), frames > kWarmup ? " after the first 10" : "",
                          renderer.deviceName().c_str(), w, h);
         sl::SceneManager::reset();
+        sl::SceneManager::setRuntime(nullptr);
         sl::AudioDevice::close();
         inspector.shutdown();
         renderer.shutdown();

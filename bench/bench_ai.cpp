@@ -27,7 +27,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include "BestTimeReporter.h"
 
@@ -73,8 +72,8 @@ struct Enemy {
 double gFrameUs = 0;
 
 void BM_EnemiesInAttack(benchmark::State& state) {
-    sl::Time::reset();
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene{runtime};
     scene.system<sl::NavigationSystem>().setCacheDirectory("");
     sl::LevelLoader::Document doc;
     sl::LoadError err;
@@ -104,7 +103,7 @@ void BM_EnemiesInAttack(benchmark::State& state) {
     }
     long frame = 0;
     for (auto _ : state) {
-        sl::Time::beginFrame(kDt);
+        scene.time().beginFrame(kDt);
         const bool look = ++frame % 12 == 0; // the view cone looks every 0.2 s
         for (Enemy& e : enemies) {
             e.sensor->update();
@@ -121,11 +120,11 @@ BENCHMARK(BM_EnemiesInAttack)->Unit(benchmark::kMicrosecond);
 
 // One sensor among 40 targets, half of them inside its wedge; a few walls.
 struct ScanScene {
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene{runtime};
     game::AiSensor* sensor = nullptr;
     std::array<sl::Collider*, game::AiSensor::kMaxColliders> buffer{};
     ScanScene() {
-        sl::Time::reset();
         game::GameLayers::install();
         for (int i = 0; i < 40; ++i) {
             sl::SceneObject& o = scene.createObject("T" + std::to_string(i));

@@ -6,7 +6,6 @@
 #include "engine/anim/Humanoid.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +57,8 @@ public:
 };
 
 struct World {
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene{runtime};
     std::vector<sl::Animator*> animators;
     explicit World(int n) {
         std::string error;
@@ -115,7 +115,6 @@ BENCHMARK(BM_AnimateCharacters)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    sl::Time::reset();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -80,7 +80,8 @@ void BM_BuildLevel(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        sl::Scene scene;
+        sl::Runtime runtime;
+        sl::Scene scene{runtime};
         if (!sl::LevelLoader::build(scene, doc, err)) state.SkipWithError(err.text().c_str());
         benchmark::DoNotOptimize(scene.objectCount());
         state.PauseTiming(); // freeing the scene is not loading
@@ -99,7 +100,8 @@ double bestLoadMs() {
         const auto t0 = std::chrono::steady_clock::now();
         sl::LevelLoader::Document doc;
         sl::LoadError err;
-        sl::Scene scene;
+        sl::Runtime runtime;
+        sl::Scene scene{runtime};
         if (!sl::LevelLoader::prepareText(text, "bench.json", doc, err) || !sl::LevelLoader::build(scene, doc, err)) {
             std::printf("assets_level_load_ms: failed: %s\n", err.text().c_str());
             return -1;

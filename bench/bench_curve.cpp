@@ -41,7 +41,6 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <nlohmann/json.hpp>
 
@@ -127,12 +126,11 @@ void lookAt(sl::PanTilt& pov, glm::vec3 from, glm::vec3 to) {
 }
 
 Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::vec3>& route) {
-    sl::Time::reset();
-    sl::Time::setTimeScale(1);
     sl::Random::seed(seed);
     sl::Input::reset();
     Outcome out;
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene{runtime};
     scene.system<sl::NavigationSystem>().setCacheDirectory("");
     sl::LoadError err;
     if (!sl::LevelLoader::loadLevel(scene, "levels/level" + std::to_string(level) + ".json", err)) {

@@ -22,7 +22,6 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,11 +57,10 @@ struct Outcome {
 };
 
 Outcome play(float distance, std::uint64_t seed, float limit) {
-    sl::Time::reset();
-    sl::Time::setTimeScale(1);
     sl::Random::seed(seed);
     Outcome out;
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene{runtime};
     scene.system<sl::NavigationSystem>().setCacheDirectory("");
     sl::LevelLoader::Document doc;
     sl::LoadError err;

@@ -71,7 +71,7 @@ std::string navigation() {
 double loadMs(const std::string& level, const fs::path& cacheDir, std::string& nav, int bakeThreads = 0) {
     setenv("STRIKELINE_CACHE", cacheDir.c_str(), 1);
     sl::SceneManager::reset();
-    app::PlayStart::reset(0, ":memory:");
+    app::PlayStart::reset(*sl::SceneManager::runtime(), 0, ":memory:");
     const auto t0 = std::chrono::steady_clock::now();
     if (!sl::SceneManager::loadScene(level)) return -1;
     if (bakeThreads > 0)
@@ -85,6 +85,8 @@ double loadMs(const std::string& level, const fs::path& cacheDir, std::string& n
 } // namespace
 
 int main() {
+    sl::Runtime runtime; // the levels are built in it
+    sl::SceneManager::setRuntime(&runtime);
     sl::Log::addSink([](const std::string&) {});
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();

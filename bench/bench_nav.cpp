@@ -10,7 +10,6 @@
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -72,8 +71,8 @@ glm::vec3 goal(int i) { return {45.0f, 0.0f, -44.5f + 0.9f * float(i)}; }
 double gComponentUs = 0, gRawUs = 0, gStockUs = 0, gBuildS = 0, gCachedMs = 0;
 
 void BM_CrowdThroughAgents(benchmark::State& state) {
-    sl::Time::reset();
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene{runtime};
     auto& nav = scene.system<sl::NavigationSystem>();
     nav.setCacheDirectory("");
     nav.setBuildInput(crowdLevel());
@@ -191,7 +190,8 @@ BENCHMARK(BM_Build300m)->Unit(benchmark::kMillisecond);
 // checking the file, loading it into Detour and making the crowd.
 void BM_CachedLoad300m(benchmark::State& state) {
     const std::string dir = (std::filesystem::temp_directory_path() / ("sl_bench_nav_" + std::to_string(::getpid()))).string();
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene{runtime};
     auto& nav = scene.system<sl::NavigationSystem>();
     nav.setCacheDirectory(dir);
     nav.setBuildInput(level300());

@@ -22,6 +22,7 @@
 namespace {
 
 struct Level {
+    sl::Runtime runtime;
     std::unique_ptr<sl::Scene> scene;
     sl::PhysicsWorld* world = nullptr;
     struct Ray {
@@ -52,7 +53,7 @@ struct Level {
     }
 
     Level() {
-        scene = std::make_unique<sl::Scene>();
+        scene = std::make_unique<sl::Scene>(runtime);
         world = &scene->system<sl::PhysicsWorld>();
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> xz(-150, 150), h(0.5f, 8), w(0.5f, 6), y01(0, 1);
@@ -214,7 +215,8 @@ void headline(const char* name, float arg, void (*api)(float, int, int), void (*
 
 // One fixed step of a level: 3,000 static boxes and 100 bodies falling and rolling among them.
 double stepMicros() {
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene{runtime};
     sl::PhysicsWorld& w = scene.system<sl::PhysicsWorld>();
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> xz(-150, 150), h(0.5f, 8), sz(0.5f, 6), y01(0, 1);
@@ -259,7 +261,8 @@ glm::vec3 stepBoxPosition(int i, bool resting) {
 }
 
 struct EngineStepScene {
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene{runtime};
     sl::PhysicsWorld& world;
     explicit EngineStepScene(bool resting) : world(scene.system<sl::PhysicsWorld>()) {
         sl::SceneObject& ground = scene.createObject("Ground");

@@ -66,7 +66,8 @@ void buildLevel(sl::Scene& s, int props) {
 }
 
 void BM_Cull2000(benchmark::State& state) {
-    sl::Scene s;
+    sl::Runtime runtime;
+    sl::Scene s{runtime};
     buildLevel(s, 2000);
     sl::Camera* cam = s.find("/Main Camera")->getComponent<sl::Camera>();
     sl::RenderingData d;
@@ -109,7 +110,8 @@ void BM_Frame(benchmark::State& state) {
     }
     sl::RenderSettings::setQuality(int(state.range(0)));
     sl::Input::setScreenSize(W, H);
-    sl::Scene s;
+    sl::Runtime runtime;
+    sl::Scene s{runtime};
     buildLevel(s, 400);
     std::vector<std::uint8_t> px;
     for (auto _ : state) {

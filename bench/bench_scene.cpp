@@ -11,7 +11,6 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include "BestTimeReporter.h"
 
@@ -56,13 +55,12 @@ sl::Routine waitLoop(Ticker& t) {
 }
 
 struct World {
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene{runtime};
     std::vector<sl::Behaviour*> behaviours;
 
     explicit World(bool withRoutines) {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
-        sl::Time::setFixedDeltaTime(kFrame);
+        scene.time().setFixedDeltaTime(kFrame);
         behaviours.reserve(kBehaviours);
         for (int i = 0; i < kBehaviours; ++i) {
             std::string name = std::to_string(i);

@@ -22,7 +22,6 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/scene/FrameCostReport.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,11 +51,11 @@ constexpr int kWarmup = 300; // 5 s: the navigation mesh is baked, the soldiers 
 // The stress level with `soldiers` soldiers (its own 100, fewer, or copies of them further out)
 // and `bullets` bullets.
 struct Stress {
+    sl::Runtime runtime;
     std::unique_ptr<sl::Scene> scene;
     bool ok = false;
     Stress(int soldiers, int bullets) {
-        sl::Time::reset();
-        scene = std::make_unique<sl::Scene>();
+        scene = std::make_unique<sl::Scene>(runtime);
         scene->system<sl::NavigationSystem>().setCacheDirectory("");
         sl::LevelLoader::Document doc;
         sl::LoadError err;

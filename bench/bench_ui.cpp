@@ -35,7 +35,8 @@ public:
 };
 
 struct Hud {
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene{runtime};
     Hud() {
         sl::Input::reset();
         sl::Input::setScreenSize(1920, 1080);

@@ -12,7 +12,6 @@
 #include "engine/assets/LevelLoader.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -33,7 +32,8 @@ constexpr int kBullets = 500;
 constexpr float kFrame = 1.0f / 60;
 
 struct Range {
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene{runtime};
     game::RaycastWeapon* gun = nullptr;
     std::vector<game::Bullet> start; // the bullets as each measured frame begins
     struct Segment {
@@ -54,7 +54,6 @@ struct Range {
     }
 
     Range() {
-        sl::Time::reset();
         sl::EngineComponents::registerAll();
         game::GameComponents::registerAll();
         sl::LoadError err;

@@ -17,7 +17,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "game/GameComponents.h"
 
 #include <SDL.h>
@@ -219,6 +218,8 @@ bool fourThreadFigures(double& shadows, double& noShadows) {
 } // namespace
 
 int main(int argc, char** argv) {
+    sl::Runtime runtime; // the levels are built in it
+    sl::SceneManager::setRuntime(&runtime);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (argc >= 3 && std::strcmp(argv[1], "--instructions") == 0)

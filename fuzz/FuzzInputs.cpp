@@ -17,7 +17,6 @@
 #include "engine/scene/EventList.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "game/GameComponents.h"
 
 #include <filesystem>
@@ -119,10 +118,9 @@ void FuzzInputs::level(const std::string& bytes) {
         (void)err.text();
         return;
     }
-    sl::Time::reset();
-    sl::Time::setTimeScale(1);
     sl::Input::reset();
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene(runtime);
     if (sl::LevelLoader::build(scene, doc, err))
         for (int i = 0; i < 4; ++i) scene.tick(0.02f);
 }
@@ -147,7 +145,8 @@ void FuzzInputs::model(const std::string& bytes) {
     for (std::size_t n = 0; n < m->nodes.size() && n < 64; ++n) triangles += m->flatten(int(n), image).triangleCount();
     (void)triangles;
     // Every skinned node drawn over a humanoid skeleton, as a character's renderer does.
-    sl::Scene scene;
+    sl::Runtime runtime;
+    sl::Scene scene(runtime);
     scene.system<sl::ModelLibrary>().setLoader([m](const std::string&, std::string&) { return m; });
     sl::SceneObject& body = scene.createObject("Body");
     body.addComponent<sl::Humanoid>();

@@ -7,7 +7,6 @@
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -378,8 +377,8 @@ void Animator::evaluate(const AnimatorState& s, double time, Pose& out) const {
 Humanoid* Animator::humanoid() const {
     if (Humanoid* h = mHumanoid.get()) return h;
     // Searched at most once per frame, so that a skeleton added later is still found.
-    if (mHumanoidSearchFrame == Time::frameCount()) return nullptr;
-    mHumanoidSearchFrame = Time::frameCount();
+    if (mHumanoidSearchFrame == scene().time().frameCount()) return nullptr;
+    mHumanoidSearchFrame = scene().time().frameCount();
     Humanoid* h = object().getComponentInChildren<Humanoid>(true);
     mHumanoid = h;
     return h;

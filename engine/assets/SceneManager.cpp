@@ -4,7 +4,6 @@
 #include "engine/assets/LevelLoader.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 namespace sl {
 
@@ -18,6 +17,7 @@ struct Request {
 };
 
 struct State {
+    Runtime* runtime = nullptr; // the runtime new levels are built in
     std::unique_ptr<Scene> scene;
     std::string name;
     int index = -1;
@@ -89,7 +89,12 @@ void cancelAsync(const std::string& why) {
 // after the old level is gone, so the old level's destroyed hooks cannot undo what they set up.
 bool activate(const Request& r, const LevelLoader::Document& doc) {
     State& s = st();
-    auto next = std::make_unique<Scene>();
+    if (!s.runtime) {
+        s.lastError = LoadError{"", "", "", "no runtime to build '" + r.name + "' in"};
+        Log::write("scene: cannot load '" + r.name + "': no runtime to build it in");
+        return false;
+    }
+    auto next = std::make_unique<Scene>(*s.runtime);
     next->name = r.name;
     next->beginBatch();
     LoadError err;
@@ -103,8 +108,8 @@ bool activate(const Request& r, const LevelLoader::Document& doc) {
     s.name = r.name;
     s.index = r.index;
     s.lastError = LoadError{};
-    Time::setTimeScale(1);
-    Time::reset();
+    s.runtime->time().setTimeScale(1);
+    s.runtime->time().reset();
     s.scene = std::move(next);
     s.scene->endBatch();
     return true;
@@ -254,6 +259,9 @@ void SceneManager::tick(float dt) {
     }
     stepAsync();
 }
+
+void SceneManager::setRuntime(Runtime* runtime) { st().runtime = runtime; }
+Runtime* SceneManager::runtime() { return st().runtime; }
 
 Scene* SceneManager::currentScene() { return st().scene.get(); }
 const std::string& SceneManager::currentName() { return st().name; }

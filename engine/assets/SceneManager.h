@@ -10,6 +10,7 @@
 
 namespace sl {
 
+class Runtime;
 class Scene;
 
 // Owns the level being played. Loads by build index, by name (the build list, else
@@ -19,6 +20,11 @@ class Scene;
 // one playing, with one log line naming the file, object and field.
 class SceneManager {
 public:
+    // The runtime that new levels are built in; it must outlive every level loaded in it (call
+    // reset() before it goes). A load without one fails with a log line.
+    static void setRuntime(Runtime* runtime);
+    static Runtime* runtime();
+
     // False when the level is unknown or (for an immediate load) did not load.
     static bool loadScene(const std::string& name);
     static bool loadScene(int buildIndex);

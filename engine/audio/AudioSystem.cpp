@@ -3,7 +3,6 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 namespace sl {
 
@@ -22,7 +21,7 @@ void AudioSystem::afterLateUpdate() {
         AudioDevice::setListener(t.position(), t.forward(), t.up());
     }
     for (std::size_t i = 0; i < mSources.size(); ++i) mSources[i]->updateLoop();
-    AudioDevice::update(Time::unscaledDeltaTime());
+    AudioDevice::update(mScene.time().unscaledDeltaTime());
 }
 
 } // namespace sl

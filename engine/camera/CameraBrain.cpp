@@ -3,7 +3,6 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <glm/trigonometric.hpp>
 
@@ -22,12 +21,12 @@ void CameraBrain::addCamera(VirtualCamera& c) {
 }
 
 void CameraBrain::addImpulse(const glm::vec3& velocity, float frequency, float duration) {
-    mImpulses.push_back({velocity, frequency, duration, double(Time::time())});
+    mImpulses.push_back({velocity, frequency, duration, double(mScene.time().time())});
 }
 
 glm::vec3 CameraBrain::impulseDisplacement() const {
     glm::vec3 sum(0.0f);
-    const double now = Time::time();
+    const double now = mScene.time().time();
     for (const Impulse& i : mImpulses) {
         const float t = float(now - i.start);
         if (t < 0 || t >= i.duration) continue;
@@ -66,11 +65,11 @@ Camera* CameraBrain::findOutput() {
 }
 
 void CameraBrain::afterLateUpdate() {
-    const double now = Time::time();
+    const double now = mScene.time().time();
     std::erase_if(mImpulses, [now](const Impulse& i) { return now - i.start >= i.duration; });
 
     VirtualCamera* live = chooseLive();
-    const float dt = Time::deltaTime();
+    const float dt = mScene.time().deltaTime();
     for (auto& h : mCameras)
         if (VirtualCamera* c = h.get(); c && c->activeForHooks()) c->updateCamera(dt);
 
@@ -85,7 +84,7 @@ void CameraBrain::afterLateUpdate() {
         mLive = live;
         if (live) mHadLive = true;
     } else if (isBlending()) {
-        mBlendElapsed += Time::unscaledDeltaTime();
+        mBlendElapsed += mScene.time().unscaledDeltaTime();
     }
     if (!live) return; // nothing to follow: the main camera stays where it is
 

@@ -3,7 +3,6 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <cmath>
 

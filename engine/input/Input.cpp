@@ -3,7 +3,6 @@
 #include "engine/input/InputActions.h"
 
 #include "engine/scene/Log.h"
-#include "engine/scene/Time.h"
 
 #include <algorithm>
 #include <array>
@@ -203,7 +202,6 @@ const std::vector<PointerInput>& Input::pointerEvents() { return st().frameEvent
 
 // ---- feeding ----
 
-void Input::beginFrame() { beginFrame(Time::unscaledDeltaTime()); }
 
 void Input::beginFrame(float dt) {
     State& s = st();

@@ -92,9 +92,7 @@ public:
     static bool takeRumble(float& strength, float& seconds);
 
     // ---- feeding (window or runner; once per frame, then Scene::tick) ----
-    // Turns the queued changes into this frame's states. dt (seconds) steps the smoothed axes;
-    // the overload without it uses the last frame's unscaled frame time from sl::Time.
-    static void beginFrame();
+    // Turns the queued changes into this frame's states. dt (seconds) steps the smoothed axes.
     static void beginFrame(float dt);
     static void setKey(Key k, bool down);
     static void setAxisOverride(const std::string& name, std::optional<float> value);

@@ -8,7 +8,7 @@ union SDL_Event;
 namespace sl {
 
 // Translates the window's SDL events into the Input feeding calls. The window loop calls
-// handle() for every event it polls, then Input::beginFrame(), then Scene::tick.
+// handle() for every event it polls, then Input::beginFrame(dt), then Scene::tick.
 // Mouse coordinates are flipped to origin bottom left; touch fingers get small pointer ids
 // (the lowest free id from 0) for as long as they are down; mouse events synthesised from
 // touches and touches synthesised from the mouse are ignored, so each finger is one pointer.

@@ -5,7 +5,6 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <glm/gtx/quaternion.hpp>
 
@@ -297,7 +296,7 @@ void PhysicsWorld::syncBodySettings(BodyRec& b) {
         b.angularDrag = c.angularDrag;
         // Velocity loses drag*v per second: per step v *= 1 / (1 + drag*dt); Bullet damps by
         // (1 - d)^dt, so d = 1 - (1 + drag*dt)^(-1/dt).
-        const float dt = Time::fixedDeltaTime();
+        const float dt = mScene.time().fixedDeltaTime();
         auto convert = [dt](float k) { return std::clamp(1.0f - std::pow(1.0f + k * dt, -1.0f / dt), 0.0f, 1.0f); };
         rb.setDamping(convert(b.drag), convert(b.angularDrag));
     }

@@ -4,7 +4,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <cmath>
 #include <string>
@@ -111,7 +110,7 @@ void RigidBody::addTorque(const glm::vec3& t, ForceMode mode) {
     case ForceMode::Force: rb.applyTorque(bt); break;
     case ForceMode::Impulse: rb.applyTorqueImpulse(bt); break;
     case ForceMode::Acceleration:
-        rb.setAngularVelocity(rb.getAngularVelocity() + bt * rb.getAngularFactor() * Time::fixedDeltaTime());
+        rb.setAngularVelocity(rb.getAngularVelocity() + bt * rb.getAngularFactor() * scene().time().fixedDeltaTime());
         break;
     case ForceMode::VelocityChange: rb.setAngularVelocity(rb.getAngularVelocity() + bt * rb.getAngularFactor()); break;
     }

@@ -7,7 +7,6 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +73,7 @@ void EffectsDrawer::drawEffects(DrawDevice& dev, const RenderingData& d) {
     md.indices.clear();
     std::vector<TrailRenderer*> trails;
     for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<TrailRenderer>(trails);
-    const float now = Time::time();
+    const float now = d.scene->time().time();
     for (TrailRenderer* t : trails) {
         if (!t->isActiveAndEnabled() || !mask.contains(t->object().layer())) continue;
         const auto& pts = t->points();

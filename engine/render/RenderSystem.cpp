@@ -6,7 +6,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <algorithm>
 
@@ -30,7 +29,7 @@ void RenderSystem::animate(float dt) {
 }
 
 void RenderSystem::afterLateUpdate() {
-    const float now = Time::time();
+    const float now = mScene.time().time();
     for (std::size_t i = 0; i < mTrails.size(); ++i) mTrails[i]->sample(now);
 }
 

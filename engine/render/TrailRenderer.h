@@ -15,7 +15,7 @@ class TrailRenderer : public Component {
 public:
     struct Point {
         glm::vec3 position;
-        float time; // Time::time() when recorded
+        float time; // the clock's time() when recorded
     };
 
     float time = 0.15f;            // seconds a point lives, > 0

@@ -4,7 +4,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderingData.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -57,7 +57,7 @@ bool WaterSurfaceDrawer::draw(DrawDevice& dev, const RenderingData& d, const Mes
     glBindTexture(GL_TEXTURE_2D, mask ? mask : dev.whiteTex);
     glUniform2f(mScreen, float(std::max(1, d.width)), float(std::max(1, d.height)));
     // Wrapped so that float precision holds up in long sessions.
-    glUniform1f(mTime, std::fmod(Time::unscaledTime(), 3600.0f));
+    glUniform1f(mTime, std::fmod(d.scene->time().unscaledTime(), 3600.0f));
     glUniform3fv(mLightDir, 1, glm::value_ptr(look.lightDir));
     glUniform3fv(mLightColor, 1, glm::value_ptr(look.lightColor));
     glUniform1f(mAmbient, look.ambient);

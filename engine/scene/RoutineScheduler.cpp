@@ -1,8 +1,8 @@
 #include "engine/scene/RoutineScheduler.h"
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Clock.h"
 #include "engine/scene/HookGuard.h"
-#include "engine/scene/Time.h"
 
 #include <algorithm>
 #include <limits>
@@ -83,14 +83,17 @@ bool RoutineHandle::await_suspend(Routine::Handle h) const noexcept {
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wait = RoutineWait{RoutineWait::Kind::Seconds, double(Time::time()) + double(seconds), 0, 0};
+    const RoutineScheduler* s = h.promise().scheduler;
+    const double now = s ? double(s->clock().time()) : 0.0;
+    h.promise().wait = RoutineWait{RoutineWait::Kind::Seconds, now + double(seconds), 0, 0};
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wait = RoutineWait{RoutineWait::Kind::Frame, 0, Time::frameCount(), 0};
+    const RoutineScheduler* s = h.promise().scheduler;
+    h.promise().wait = RoutineWait{RoutineWait::Kind::Frame, 0, s ? s->clock().frameCount() : 0, 0};
 }
 
-RoutineScheduler::RoutineScheduler() {
+RoutineScheduler::RoutineScheduler(const Clock& clock) : mClock(clock) {
     mEntries.reserve(64);
     mTimed.reserve(64);
     mDelayed.reserve(32);
@@ -248,7 +251,7 @@ void RoutineScheduler::runFrameStep() {
     const auto byTime = [](auto& a, auto& b) { return later(a, b); };
     // Timed waits that are over, earliest first. A wait begun in this step (by a routine that
     // has just run) waits for the next step, whatever its time.
-    const double now = double(Time::time()) + kTimeEpsilon;
+    const double now = double(mClock.time()) + kTimeEpsilon;
     mDeferred.clear();
     while (!mTimed.empty() && mTimed.front().until <= now) {
         std::pop_heap(mTimed.begin(), mTimed.end(), byTime);
@@ -265,7 +268,7 @@ void RoutineScheduler::runFrameStep() {
     // Routines waiting for a later frame.
     mScratch.clear();
     mScratch.swap(mFrameWaiters);
-    const long frame = Time::frameCount();
+    const long frame = mClock.frameCount();
     for (const Waiting& w : mScratch) {
         if (stale(w)) continue;
         if (double(frame) > w.until) resume(w.slot);
@@ -315,7 +318,7 @@ void RoutineScheduler::addDelayed(Behaviour& owner, std::function<void()> fn, co
     d.fn = std::move(fn);
     if (operation) d.operation = *operation; // keeps the slot's storage when it fits
     else d.operation.clear();
-    d.due = double(Time::time()) + double(seconds > 0 ? seconds : 0);
+    d.due = double(mClock.time()) + double(seconds > 0 ? seconds : 0);
     d.serial = ++mSerial;
     d.tag = tag;
     d.live = true;
@@ -334,7 +337,7 @@ void RoutineScheduler::invokeOperation(Behaviour& owner, const std::string& oper
 void RoutineScheduler::runDelayed() {
     ++mCallStep;
     const auto byTime = [](auto& a, auto& b) { return later(a, b); };
-    const double now = double(Time::time()) + kTimeEpsilon;
+    const double now = double(mClock.time()) + kTimeEpsilon;
     mDeferred.clear();
     while (!mDueCalls.empty() && mDueCalls.front().until <= now) {
         std::pop_heap(mDueCalls.begin(), mDueCalls.end(), byTime);

@@ -11,6 +11,7 @@
 namespace sl {
 
 class Behaviour;
+class Clock;
 
 // Runs the routines and delayed calls of one scene. Owned by the scene; every routine it
 // started keeps a pointer to it (and to no other scheduler), and it destroys their frames when
@@ -23,7 +24,8 @@ class Behaviour;
 // and queues keep their storage, so steady play allocates nothing here.
 class RoutineScheduler {
 public:
-    RoutineScheduler();
+    // Waits are measured on `clock` (the runtime's), which must outlive the scheduler.
+    explicit RoutineScheduler(const Clock& clock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -49,8 +51,10 @@ public:
     void runEndOfFrame();
     void clear();
     std::size_t routineCount() const { return mLive; }
+    const Clock& clock() const { return mClock; }
 
 private:
+    const Clock& mClock;
     struct Entry {
         Routine::Handle handle;
         HandleTable::Id ownerId;

@@ -7,7 +7,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/EventListBase.h"
 #include "engine/scene/Log.h"
-#include "engine/scene/Time.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +17,7 @@
 
 namespace sl {
 
-Scene::Scene() {
+Scene::Scene(Runtime& runtime) : mRuntime(runtime), mRoutines(runtime.time()) {
     mObjects.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this)));
     mTemplateRoot = mObjects.back().get();
     mTemplateRoot->name = "#templates";
@@ -95,7 +94,7 @@ void Scene::endBatch() {
 void Scene::destroy(SceneObject& o, float delaySeconds) {
     if (o.mDestroyed || &o == mTemplateRoot) return;
     if (delaySeconds > 0) {
-        mDelayedDestroy.push_back({o.handleId(), double(Time::time()) + delaySeconds});
+        mDelayedDestroy.push_back({o.handleId(), double(mRuntime.time().time()) + delaySeconds});
         return;
     }
     std::vector<SceneObject*>& tree = mTreeScratch; // used up before any hook runs
@@ -109,7 +108,7 @@ void Scene::destroy(SceneObject& o, float delaySeconds) {
 void Scene::destroy(Component& c, float delaySeconds) {
     if (c.mDestroyed) return;
     if (delaySeconds > 0) {
-        mDelayedDestroy.push_back({c.handleId(), double(Time::time()) + delaySeconds});
+        mDelayedDestroy.push_back({c.handleId(), double(mRuntime.time().time()) + delaySeconds});
         return;
     }
     c.mDestroyed = true;
@@ -155,7 +154,7 @@ void Scene::freeObjects(std::vector<SceneObject*>& doomed) {
 
 void Scene::processDelayedDestroy() {
     if (mDelayedDestroy.empty()) return;
-    const double now = double(Time::time()) + 1e-5;
+    const double now = double(mRuntime.time().time()) + 1e-5;
     std::vector<HandleTable::Id>& due = mDueScratch;
     due.clear();
     std::erase_if(mDelayedDestroy, [&](const DelayedDestroy& d) {
@@ -277,7 +276,7 @@ void Scene::costs(std::vector<Cost>& out) const {
 
 void Scene::tick(float realDt) {
     Laps lap(mProfiling);
-    Time::beginFrame(realDt);
+    mRuntime.time().beginFrame(realDt);
     for (SceneSystem* s : mSystemOrder) {
         s->beginFrame();
         lap.to(s->profileNs);
@@ -285,11 +284,11 @@ void Scene::tick(float realDt) {
     runStarts();
     lap.to(mPartNs[kStartHooks]);
 
-    const float fixed = Time::fixedDeltaTime();
-    mFixedAccumulator += Time::deltaTime();
+    const float fixed = mRuntime.time().fixedDeltaTime();
+    mFixedAccumulator += mRuntime.time().deltaTime();
     while (mFixedAccumulator + 1e-7 >= fixed) {
         mFixedAccumulator -= fixed;
-        Time::beginFixedStep();
+        mRuntime.time().beginFixedStep();
         const std::size_t n = mBehaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = mBehaviours[i];
@@ -300,7 +299,7 @@ void Scene::tick(float realDt) {
             s->physicsStep(fixed);
             lap.to(s->profileNs);
         }
-        Time::endFixedStep();
+        mRuntime.time().endFixedStep();
     }
     if (mFixedAccumulator < 0) mFixedAccumulator = 0;
 
@@ -316,7 +315,7 @@ void Scene::tick(float realDt) {
     processDelayedDestroy();
     lap.to(mPartNs[kRoutines]);
 
-    const float dt = Time::deltaTime();
+    const float dt = mRuntime.time().deltaTime();
     for (SceneSystem* s : mSystemOrder) {
         s->animate(dt);
         lap.to(s->profileNs);

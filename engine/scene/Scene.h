@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneSystem.h"
 
@@ -19,14 +20,20 @@ class Behaviour;
 class Component;
 
 // One loaded level: its objects, its systems and its routines, and the frame that drives them.
+// It reaches the shared services through the runtime it was built in, which must outlive it.
 class Scene {
 public:
-    Scene();
+    explicit Scene(Runtime& runtime);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     std::string name;
+
+    // The runtime this scene belongs to, and its services.
+    Runtime& runtime() const { return mRuntime; }
+    // The game clock (seconds).
+    Clock& time() const { return mRuntime.time(); }
 
     SceneObject& createObject(const std::string& name, Transform* parent = nullptr);
     // Deferred to the end of the frame, or after `delaySeconds` of scaled time. Children go too.
@@ -127,6 +134,7 @@ private:
     void copyTree(const SceneObject& src, Transform* parent, std::vector<std::pair<const Referenceable*, Referenceable*>>& map,
                   std::vector<std::pair<Component*, Component*>>& comps, SceneObject*& outRoot);
 
+    Runtime& mRuntime;
     std::vector<std::unique_ptr<SceneObject>> mObjects;
     std::vector<SceneObject*> mRoots;
     std::vector<Behaviour*> mBehaviours;

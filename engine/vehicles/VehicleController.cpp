@@ -7,7 +7,7 @@
 #include "engine/physics/WheelVehicle.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/vehicles/VehicleLamp.h"
 
 #include <algorithm>
@@ -219,7 +219,7 @@ void VehicleController::physicsStep() {
     RigidBody* body = getComponent<RigidBody>();
     if (!wheels || !body) return;
     const CarSetting& s = carSetting;
-    const float dt = Time::deltaTime();
+    const float dt = scene().time().deltaTime();
 
     float in = 0.0f, steerIn = 0.0f;
     bool handBrake = false, boost = false;

@@ -5,7 +5,7 @@
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/scene/Log.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ void AdsConfig::OnShowFailure(const std::string&, sl::AdShowError, const std::st
 
 void AdsConfig::OnShowStart(const std::string&) {
     sl::Log::write("adshowstarted");
-    sl::Time::setTimeScale(0);
+    scene().time().setTimeScale(0);
     sl::Advertisement::hideBanner(false);
 }
 
@@ -39,7 +39,7 @@ void AdsConfig::OnShowClick(const std::string&) { sl::Log::write("adclicked"); }
 
 void AdsConfig::OnShowComplete(const std::string&, sl::AdShowCompletionState) {
     sl::Log::write("adshowcompleted");
-    sl::Time::setTimeScale(1);
+    scene().time().setTimeScale(1);
     sl::Advertisement::showBanner("Banner_Android");
 }
 
@@ -66,7 +66,7 @@ void AdsConfig::OnBannerError(const std::string&) {}
 
 void AdsConfig::HideBanner() {
     sl::Advertisement::hideBanner(true);
-    sl::Time::setTimeScale(1);
+    scene().time().setTimeScale(1);
 }
 
 } // namespace game

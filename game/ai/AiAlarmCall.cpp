@@ -4,7 +4,7 @@
 #include "game/ai/FieldOfView.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 
@@ -34,7 +34,7 @@ void AiAlarmCall::update() {
     if (!a || a->Died || a->currentState == Death) return;
     const FieldOfView* f = sense.get();
     const bool seen = f && f->visble;
-    const float now = sl::Time::time();
+    const float now = scene().time().time();
     if (!mCalled) {
         if (seen || a->Attacked) call();
     } else if (seen && now - mLastSeen > quietTime) {

@@ -6,7 +6,7 @@
 #include "game/player/Myplayer.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 
@@ -34,7 +34,7 @@ void AiAttackPlayerState::Enter(AiAgent& agent) {
 }
 
 void AiAttackPlayerState::Update(AiAgent& agent) {
-    const float dt = sl::Time::deltaTime();
+    const float dt = agent.scene().time().deltaTime();
     if (sl::SceneObject* s = seen(agent); BodyPart.get() != s) {
         BodyPart = s;
         if (AiWeapons* w = agent.Weapons.get()) w->SetTarget(s);

@@ -3,7 +3,7 @@
 #include "game/ai/AiAgent.h"
 
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ void AiChasePlayer::Exit(AiAgent&) {}
 
 void AiChasePlayer::Update(AiAgent& agent) {
     if (!agent.enabled()) return;
-    timer -= sl::Time::deltaTime();
+    timer -= agent.scene().time().deltaTime();
     sl::NavMeshAgent* nav = agent.navMeshAgent.get();
     if (!nav) return;
     if (!nav->hasPath()) agent.setDestination(agent.playerPosition());

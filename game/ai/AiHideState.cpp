@@ -10,7 +10,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <set>
 #include <vector>
@@ -55,7 +54,7 @@ void AiHideState::Enter(AiAgent& agent) {
 }
 
 void AiHideState::Update(AiAgent& agent) {
-    const float dt = sl::Time::deltaTime();
+    const float dt = agent.scene().time().deltaTime();
     curentdistance = agent.distanceToPlayer();
     if (curentdistance < 5 || timeplayer <= 0) {
         agent.setFiring(false);

@@ -7,7 +7,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 namespace game {
 
@@ -31,7 +30,7 @@ void AiReload::start() {
 }
 
 void AiReload::update() {
-    const float now = sl::Time::time();
+    const float now = scene().time().time();
     for (Spent& s : mSpent)
         if (sl::SceneObject* o = s.object.get(); o && o->activeSelf() && now >= s.goneAt) o->setActive(false);
     RaycastWeapon* w = weapon.get();
@@ -107,7 +106,7 @@ void AiReload::DropMagazine() {
         if (!spent->getComponent<sl::BoxCollider>()) spent->addComponent<sl::BoxCollider>();
         slot->object = spent;
     }
-    slot->goneAt = sl::Time::time() + 5.0f; // falls and is gone 5 s later
+    slot->goneAt = scene().time().time() + 5.0f; // falls and is gone 5 s later
     inHand->setActive(false);
 }
 

@@ -3,7 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Layers.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ void AiSensor::start() {
 }
 
 void AiSensor::update() {
-    scanTimer -= sl::Time::deltaTime();
+    scanTimer -= scene().time().deltaTime();
     if (scanTimer < 0) {
         scanTimer += scanInterval;
         Scan();

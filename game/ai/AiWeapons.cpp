@@ -15,7 +15,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <glm/geometric.hpp>
 
@@ -148,7 +147,7 @@ void AiWeapons::update() {
     }
     sl::SceneObject* target = currentTarget.get();
     if (!target) return;
-    const float dt = sl::Time::deltaTime();
+    const float dt = scene().time().deltaTime();
     const WeaponIK* ik = weaponIK.get();
     const glm::vec3 offset = ik ? ik->targetOffset : glm::vec3(0.0f);
     const glm::vec3 feet = target->transform().position();

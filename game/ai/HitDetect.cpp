@@ -6,7 +6,7 @@
 #include "game/weapons/Health.h"
 
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ void HitDetect::start() {
 void HitDetect::update() {
     if (!SetGun) return;
     if (sl::SceneObject* g = gun.get()) {
-        const float t = std::clamp(sl::Time::time() * rotationResetSpeed, 0.0f, 1.0f);
+        const float t = std::clamp(scene().time().time() * rotationResetSpeed, 0.0f, 1.0f);
         g->transform().setLocalRotation(glm::slerp(g->transform().rotation(), originalRotationValue, t));
     }
 }

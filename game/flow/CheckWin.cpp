@@ -9,7 +9,6 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Text.h"
 
 #include <string>
@@ -82,13 +81,13 @@ void CheckWin::Enter(sl::SceneObject& other) {
         unlockedlevelsNumber = sl::Preferences::getInt(StoredSettings::kLevelsUnlocked);
         if (unlockedlevelsNumber <= levelno) sl::Preferences::setInt(StoredSettings::kLevelsUnlocked, Saturating::add(levelno, 1));
     });
-    sl::Time::setTimeScale(0);
+    scene().time().setTimeScale(0);
     if (sl::Advertisement::isInitialized()) sl::Advertisement::showBanner("Banner_Android");
     if (sl::SceneObject* panel = WinPanel.get()) panel->setActive(true);
 }
 
 void CheckWin::GotoMain() {
-    sl::Time::setTimeScale(1);
+    scene().time().setTimeScale(1);
     sl::SceneManager::loadScene(1);
 }
 

@@ -7,7 +7,6 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Time.h"
 
 namespace game {
 
@@ -99,7 +98,7 @@ void Checkpoint::restore() {
     }
     // A gun handed over a moment after the start takes its magazine then; what is still missing
     // after a few seconds is not coming.
-    mRestoreTime += sl::Time::deltaTime();
+    mRestoreTime += scene().time().deltaTime();
     if (values.empty()) {
         mPending = json();
     } else if (mRestoreTime > 3.0f) {

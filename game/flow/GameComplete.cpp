@@ -2,7 +2,7 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 
@@ -13,12 +13,12 @@ void GameComplete::describe(sl::Describer& d) {
 
 void GameComplete::Enter(sl::SceneObject& other) {
     if (!other.compareTag("Car")) return;
-    sl::Time::setTimeScale(0);
+    scene().time().setTimeScale(0);
     if (sl::SceneObject* panel = WinPanel.get()) panel->setActive(true);
 }
 
 void GameComplete::GotoMain() {
-    sl::Time::setTimeScale(1);
+    scene().time().setTimeScale(1);
     sl::SceneManager::loadScene(0);
 }
 

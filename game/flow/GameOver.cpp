@@ -5,7 +5,7 @@
 #include "engine/assets/Application.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +20,7 @@ void GameOver::describe(sl::Describer& d) {
 }
 
 void GameOver::Retry() {
-    sl::Time::setTimeScale(1);
+    scene().time().setTimeScale(1);
     // The HUD prefab is shared by every level, so an empty name stands for "this level".
     const std::string level = LevelName.empty() ? sl::SceneManager::currentName() : LevelName;
     // A checkpoint this level's play passed is where the retry starts.
@@ -30,12 +30,12 @@ void GameOver::Retry() {
 }
 
 void GameOver::Mainmenu() {
-    sl::Time::setTimeScale(1);
+    scene().time().setTimeScale(1);
     sl::SceneManager::loadScene(0);
 }
 
 void GameOver::Levlmenu() {
-    sl::Time::setTimeScale(1);
+    scene().time().setTimeScale(1);
     sl::SceneManager::loadScene(1);
 }
 

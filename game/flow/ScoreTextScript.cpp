@@ -2,7 +2,7 @@
 
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace game {
@@ -13,13 +13,13 @@ void ScoreTextScript::describe(sl::Describer& d) {
 }
 
 void ScoreTextScript::start() {
-    startTime = sl::Time::time();
+    startTime = scene().time().time();
     mText = getComponent<sl::TextMesh>();
 }
 
 void ScoreTextScript::update() {
-    transform().translate(glm::vec3(0, sl::Time::deltaTime(), 0));
-    const float alpha = 1.0f - (sl::Time::time() - startTime) / fadeTime;
+    transform().translate(glm::vec3(0, scene().time().deltaTime(), 0));
+    const float alpha = 1.0f - (scene().time().time() - startTime) / fadeTime;
     if (sl::TextMesh* text = mText.get()) text->color.rgba = glm::vec4(1, 1, 1, alpha);
     // A fade time of 0 gives -inf or NaN; either way the text is done.
     if (!(alpha > 0.0f)) scene().destroy(object());

@@ -10,7 +10,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 #include <string>
 
@@ -53,7 +53,7 @@ void PauseMenuScript::update() {
 
 void PauseMenuScript::PauseGame() {
     MenuControls::setShown(Menu, true);
-    sl::Time::setTimeScale(0);
+    scene().time().setTimeScale(0);
     showBanner();
 }
 
@@ -70,7 +70,7 @@ void PauseMenuScript::showBanner() {
 void PauseMenuScript::ResumeGame() {
     sl::Advertisement::hideBanner(true);
     MenuControls::setShown(Menu, false);
-    sl::Time::setTimeScale(1);
+    scene().time().setTimeScale(1);
 }
 
 void PauseMenuScript::Settings() {
@@ -109,13 +109,13 @@ void PauseMenuScript::Dele() { Prefs::deleteAll(); }
 
 void PauseMenuScript::Restart() {
     sl::Advertisement::hideBanner(true);
-    sl::Time::setTimeScale(1);
+    scene().time().setTimeScale(1);
     sl::SceneManager::loadScene(sl::SceneManager::currentName());
 }
 
 void PauseMenuScript::Mainmenu() {
     sl::Advertisement::hideBanner(true);
-    sl::Time::setTimeScale(1);
+    scene().time().setTimeScale(1);
     sl::SceneManager::loadScene(0);
 }
 

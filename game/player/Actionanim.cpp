@@ -12,7 +12,7 @@
 #include "engine/input/InputActions.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/Random.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 
 namespace game {
@@ -94,14 +94,14 @@ void Actionanim::update() {
     // 6. rising: one climb routine per climbing frame
     if (climb) {
         const int index = checkclimb::instance ? checkclimb::instance->index : 0;
-        transform().translate(transform().up() * (wallhieght + float(index)) * sl::Time::deltaTime(), sl::Space::World);
+        transform().translate(transform().up() * (wallhieght + float(index)) * scene().time().deltaTime(), sl::Space::World);
         startRoutine(climbRoutine());
     }
 }
 
 sl::Routine Actionanim::climbRoutine() {
     co_await sl::WaitForSeconds{0.3f};
-    transform().translate(transform().forward() * 2.0f * sl::Time::deltaTime(), sl::Space::World);
+    transform().translate(transform().forward() * 2.0f * scene().time().deltaTime(), sl::Space::World);
     co_await sl::WaitForSeconds{0.4f};
     if (collid) collid->isTrigger = false;
     grav = false;

@@ -4,7 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 #include <glm/geometric.hpp>
@@ -46,7 +46,7 @@ void Controller::update() {
 }
 
 void Controller::physicsStep() {
-    if (sl::RigidBody* rb = rigidbody.get()) rb->movePosition(rb->position() + velocity * sl::Time::fixedDeltaTime());
+    if (sl::RigidBody* rb = rigidbody.get()) rb->movePosition(rb->position() + velocity * scene().time().fixedDeltaTime());
 }
 
 } // namespace game

@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ColorAdjustments.h"
 #include "engine/render/SpriteImages.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 
 #include <glm/geometric.hpp>
@@ -123,7 +123,7 @@ void DamageIndicator::OnHit(glm::vec3 direction, float damage) {
 }
 
 void DamageIndicator::update() {
-    const float dt = sl::Time::deltaTime();
+    const float dt = scene().time().deltaTime();
     mSlots.resize(arcs.size());
     for (Slot& s : mSlots)
         if (s.used && (s.age += dt) >= fadeTime) s.used = false;

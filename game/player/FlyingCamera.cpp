@@ -1,7 +1,7 @@
 #include "game/player/FlyingCamera.h"
 
 #include "engine/input/Input.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ void FlyingCamera::start() {
 }
 
 void FlyingCamera::update() {
-    const float dt = sl::Time::deltaTime();
+    const float dt = scene().time().deltaTime();
     // Pitch read as 0..360 at start; bring it to -180..180 before the limit so that looking up
     // does not snap to straight down.
     float p = pitch > 180.0f ? pitch - 360.0f : pitch;

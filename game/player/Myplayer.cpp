@@ -28,7 +28,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Random.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 
@@ -147,12 +146,12 @@ void Myplayer::turnToward(float targetYaw) {
     sl::Transform& t = transform();
     const float yaw = t.eulerAngles().y;
     const float d = Angles::delta(yaw, targetYaw);
-    const float newYaw = SmoothDamping::damp(yaw, yaw + d, currentVelocity, smoothrotationtime, sl::Time::deltaTime());
+    const float newYaw = SmoothDamping::damp(yaw, yaw + d, currentVelocity, smoothrotationtime, scene().time().deltaTime());
     t.setEulerAngles(glm::vec3(0.0f, newYaw, 0.0f));
 }
 
 void Myplayer::update() {
-    const float dt = sl::Time::deltaTime();
+    const float dt = scene().time().deltaTime();
     sl::Transform& t = transform();
     Actionanim* action = Actionanim::Instance;
 
@@ -342,10 +341,10 @@ void Myplayer::NoSwim() {
 }
 
 void Myplayer::DiveDown() {
-    transform().translate(-2.0f * transform().up() * sl::Time::deltaTime(), sl::Space::World);
+    transform().translate(-2.0f * transform().up() * scene().time().deltaTime(), sl::Space::World);
 }
 
-void Myplayer::Diveup() { transform().translate(2.0f * transform().up() * sl::Time::deltaTime(), sl::Space::World); }
+void Myplayer::Diveup() { transform().translate(2.0f * transform().up() * scene().time().deltaTime(), sl::Space::World); }
 
 void Myplayer::Death() {
     dead = true;
@@ -397,7 +396,7 @@ void Myplayer::physicsStep() {
     const sl::CapsuleCollider* capsule = mCapsule.get();
     if (!body || body->isKinematic || !capsule || capsule->direction != 1 || capsule->isTrigger) return;
     const glm::vec3 v = body->velocity();
-    const float dt = sl::Time::fixedDeltaTime();
+    const float dt = scene().time().fixedDeltaTime();
     const float drop = -v.y * dt;
     if (drop < 0.05f) return; // only real falls
     const glm::vec3 p = transform().position();

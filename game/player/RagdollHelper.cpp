@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 #include <glm/gtx/quaternion.hpp>
 
@@ -58,7 +58,7 @@ void RagdollHelper::setRagdolled(bool value) {
     if (RagdollCharacter* a = agent.get(); a && a->staysDown()) return;
     if (state != ragdolled) return;
     RagdollSwitch::setBodiesKinematic(object(), true);
-    ragdollingEndTime = sl::Time::time();
+    ragdollingEndTime = scene().time().time();
     if (sl::Animator* a = anim.get()) a->setEnabled(true);
     state = blendToAnim;
     for (BodyPart& p : bodyParts)
@@ -84,7 +84,7 @@ void RagdollHelper::lateUpdate() {
         a->setBool(mGetUpFromBack, false);
     }
     if (state != blendToAnim) return;
-    const float now = sl::Time::time();
+    const float now = scene().time().time();
     sl::Transform* hips = bone(int(sl::HumanBone::Hips));
     sl::Transform& root = transform();
     if (now <= ragdollingEndTime + motusToGetUpTransitionTime && hips) {

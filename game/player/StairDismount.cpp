@@ -7,7 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 #include <cmath>
 
@@ -47,14 +47,14 @@ void StairDismount::throwAt(glm::vec2 pixel) {
     if (RagdollHelper* helper = mHelper.get()) helper->setRagdolled(true);
     impactTarget = hit.rigidbody;
     impact = glm::normalize(dir) * 2.0f;
-    impactEndTime = sl::Time::time() + 0.25f;
+    impactEndTime = scene().time().time() + 0.25f;
 }
 
 void StairDismount::update() {
     if (sl::Input::getMouseButtonDown(0)) throwAt(sl::Input::mousePosition());
     if (sl::Input::getKeyDown(sl::Key::Space))
         if (RagdollHelper* helper = mHelper.get()) helper->setRagdolled(false);
-    if (sl::Time::time() < impactEndTime)
+    if (scene().time().time() < impactEndTime)
         if (sl::RigidBody* b = impactTarget.get()) b->addForce(impact, sl::ForceMode::VelocityChange);
 }
 

@@ -1,6 +1,6 @@
 #include "game/vehicles/CameraFollow.h"
 
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,7 +19,7 @@ void CameraFollow::describe(sl::Describer& d) {
 void CameraFollow::physicsStep() {
     sl::SceneObject* t = target.get();
     if (!t) return;
-    const float dt = sl::Time::deltaTime();
+    const float dt = scene().time().deltaTime();
     const glm::vec3 goal = t->transform().transformPoint(offset);
     const float k = std::clamp(translateSpeed * dt, 0.0f, 1.0f);
     sl::Transform& me = transform();

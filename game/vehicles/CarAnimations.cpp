@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/OrbitCamera.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void CarAnimations::update() {
     sl::OrbitCamera* cam = vcam.get();
     FixedTouchField* field = touchField.get();
     if (!cam || !field) return;
-    const float dt = sl::Time::deltaTime();
+    const float dt = scene().time().deltaTime();
     cam->xAxisValue += field->TouchDist.x * 50.0f * CameraAnglespeed * dt;
     cam->yAxisValue += (field->TouchDist.y / 360.0f * 2.0f * 50.0f) * CameraAnglespeed * dt;
 }

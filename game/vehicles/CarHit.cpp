@@ -6,7 +6,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
 #include <glm/common.hpp>
@@ -62,7 +61,7 @@ void CarHit::start() {
 }
 
 void CarHit::hitByCar() {
-    const float now = sl::Time::time();
+    const float now = scene().time().time();
     if (now - mLastSound >= 0.5f)
         if (sl::AudioSource* a = audioSource.get(); a && !hitSound.empty()) {
             a->playOneShot(hitSound);

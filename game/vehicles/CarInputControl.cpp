@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -127,12 +127,12 @@ void CarInputControl::AskRestart() {
     if (!panel) return ConfirmRestart();
     if (panel->activeSelf()) return;
     panel->setActive(true);
-    sl::Time::setTimeScale(0);
+    scene().time().setTimeScale(0);
 }
 
 void CarInputControl::ConfirmRestart() {
     if (sl::SceneObject* panel = RestartPanel.get()) panel->setActive(false);
-    sl::Time::setTimeScale(1);
+    scene().time().setTimeScale(1);
     sl::SceneManager::loadScene(sl::SceneManager::currentIndex());
 }
 
@@ -140,7 +140,7 @@ void CarInputControl::CancelRestart() {
     sl::SceneObject* panel = RestartPanel.get();
     if (!panel || !panel->activeSelf()) return;
     panel->setActive(false);
-    sl::Time::setTimeScale(1);
+    scene().time().setTimeScale(1);
 }
 
 void CarInputControl::CarOn() {
@@ -173,7 +173,7 @@ void CarInputControl::update() {
         if (sl::Input::getKeyDown(sl::Key::E)) PoliceLightSwitch();
         driveKeys(*c);
     }
-    if (restTime != 0) restTime = std::max(0.0f, restTime - sl::Time::deltaTime());
+    if (restTime != 0) restTime = std::max(0.0f, restTime - scene().time().deltaTime());
     if (c) ShowCarUI();
 }
 

@@ -1,7 +1,7 @@
 #include "game/vehicles/DoorHinge.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@ void DoorHinge::lateUpdate() {
     const sl::Animator* a = object().getComponentInParent<sl::Animator>();
     const bool open = a && a->hasParameter(parameter) && a->getBool(parameter);
     const float goal = open && std::isfinite(openAngle) ? openAngle : 0.0f;
-    const float step = (std::isfinite(speed) ? std::max(0.0f, speed) : 0.0f) * sl::Time::deltaTime();
+    const float step = (std::isfinite(speed) ? std::max(0.0f, speed) : 0.0f) * scene().time().deltaTime();
     angle += std::clamp(goal - angle, -step, step);
     transform().setLocalRotation(mShut * glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0)));
 }

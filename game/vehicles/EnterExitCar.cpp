@@ -16,7 +16,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/vehicles/VehicleController.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -262,7 +262,7 @@ void EnterExitCar::update() {
     sl::SceneObject* p = Player.get();
     if (!p) return;
     sl::Transform& t = p->transform();
-    const float step = 1.0f * sl::Time::deltaTime();
+    const float step = 1.0f * scene().time().deltaTime();
     auto moveToward = [&](const glm::vec3& goal) {
         const glm::vec3 d = goal - t.position();
         const float len = glm::length(d);

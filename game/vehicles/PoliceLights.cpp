@@ -3,7 +3,7 @@
 #include "game/vehicles/Lamp.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 #include <cmath>
 
@@ -43,7 +43,7 @@ void PoliceLights::update() {
     }
     mWasActive = true;
     const float rate = std::isfinite(flashRate) && flashRate > 0.0f ? flashRate : 4.0f;
-    mClock += sl::Time::deltaTime();
+    mClock += scene().time().deltaTime();
     if (mClock >= 1.0f / rate) {
         mClock = std::fmod(mClock, 1.0f / rate);
         mRed = !mRed;

@@ -26,7 +26,6 @@
 #include "engine/render/DepthOfField.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -446,7 +445,7 @@ void ActiveWeapon::update() {
     if (w && !isHolstered) {
         const glm::vec3 target = crossHairTarget ? crossHairTarget->transform().position()
                                                  : w->muzzlePosition() + w->transform().forward() * 1000.0f;
-        w->UpdateWeapon(sl::Time::deltaTime(), target);
+        w->UpdateWeapon(scene().time().deltaTime(), target);
         if (button) button->fire = true;
     }
     sl::Animator* rig = rigController.get();

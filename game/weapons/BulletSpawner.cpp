@@ -1,6 +1,6 @@
 #include "game/weapons/BulletSpawner.h"
 
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ void BulletSpawner::update() {
     if (!g || !g->isActiveAndEnabled()) return;
     const glm::vec3 centre = transform().position() + glm::vec3(0, height, 0);
     g->StopFiring();
-    g->UpdateWeapon(sl::Time::deltaTime(), centre); // moves the live bullets, drops the spent
+    g->UpdateWeapon(scene().time().deltaTime(), centre); // moves the live bullets, drops the spent
     const int want = std::max(bullets, 0);
     for (int guard = 0; int(g->bullets.size()) < want && guard < want; ++guard) {
         g->ammoCount = std::max(g->ammoCount, 1); // a stress gun never runs dry

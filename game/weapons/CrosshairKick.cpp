@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 
 #include <glm/geometric.hpp>
@@ -40,7 +40,7 @@ void CrosshairKick::lateUpdate() {
     // A shot restarts the recoil state: the kick jumps back up.
     const bool shot = kick > mLastKick + 0.05f;
     mLastKick = kick;
-    mBloom = std::max(0.0f, mBloom - bloomRecovery * sl::Time::deltaTime());
+    mBloom = std::max(0.0f, mBloom - bloomRecovery * scene().time().deltaTime());
     if (shot) mBloom = std::min(maxBloom, mBloom + bloomPerShot);
     mCurrent = spread * kick + mBloom;
     for (const Arm& arm : mArms)

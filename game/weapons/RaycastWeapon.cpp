@@ -19,7 +19,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,7 +155,7 @@ void RaycastWeapon::updateFiring(float /*deltaTime*/, glm::vec3 target) {
         mWarnedRate = true;
         return;
     }
-    const float now = sl::Time::time();
+    const float now = scene().time().time();
     if (isFiring && nextShotTime <= now) {
         FireBullet(target);
         nextShotTime = now + 1.0f / float(fireRate);
@@ -192,7 +191,7 @@ Bullet RaycastWeapon::CreateBullet(glm::vec3 position, glm::vec3 velocity) {
             copy.setActive(true);
             if (sl::TrailRenderer* trail = copy.getComponent<sl::TrailRenderer>()) {
                 trail->clear();
-                trail->sample(sl::Time::time());
+                trail->sample(scene().time().time());
             }
             b.tracer = &copy;
         }

@@ -1,7 +1,6 @@
 #include "game/weapons/TracerFade.h"
 
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 namespace game {
 
@@ -12,11 +11,11 @@ void TracerFade::describe(sl::Describer& d) {
 
 void TracerFade::start() {
     mLastPosition = transform().position();
-    mLastMove = mBorn = sl::Time::time();
+    mLastMove = mBorn = scene().time().time();
 }
 
 void TracerFade::update() {
-    const float now = sl::Time::time();
+    const float now = scene().time().time();
     const glm::vec3 p = transform().position();
     if (p != mLastPosition) {
         mLastPosition = p;

@@ -6,7 +6,7 @@
 #include "engine/camera/OrbitCamera.h"
 #include "engine/camera/PanTilt.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 #include <cmath>
 
@@ -66,7 +66,7 @@ void WeaponRecoil::GenerateRecoil(const std::string& weaponName) {
 
 void WeaponRecoil::update() {
     if (time <= 0) return;
-    const float dt = sl::Time::deltaTime();
+    const float dt = scene().time().deltaTime();
     // A non-positive duration would divide by zero: such a kick is applied in one frame.
     const float share = duration > 0 ? dt / duration : 1.0f;
     if (fps) {

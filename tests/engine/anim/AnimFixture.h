@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/AnimComponents.h"
+#include "tests/support/TestScene.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ class Recorder : public sl::Behaviour {
 public:
     std::vector<std::pair<long, std::string>> events;
     std::function<void(int)> ik;
-    void onAnimationEvent(const std::string& text) override { events.emplace_back(sl::Time::frameCount(), text); }
+    void onAnimationEvent(const std::string& text) override { events.emplace_back(scene().time().frameCount(), text); }
     void onAnimatorIK(int layer) override {
         if (ik) ik(layer);
     }
@@ -40,13 +40,11 @@ inline std::shared_ptr<const sl::AnimatorController> parseOrFail(const std::stri
 
 struct AnimFixture : ::testing::Test {
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::Log::clearRecent();
         sl::AnimComponents::registerAll();
         sl::ComponentRegistry::add<Recorder>();
     }
-    sl::Scene scene;
+    sltest::TestScene scene;
 
     // An object with an Animator running `json`, a Recorder, and optionally a Humanoid.
     sl::Animator& make(const std::string& json, bool humanoid = false, const std::string& name = "Char") {

@@ -1,4 +1,5 @@
 #include "AnimFixture.h"
+#include "tests/support/TestScene.h"
 
 #include <cmath>
 
@@ -110,8 +111,7 @@ TEST_F(AnimFixture, EventsFireInTheFrameThatPassesTheirTime) {
         {0.1f, 0, 20, {}},
     };
     for (const Case& c : cases) {
-        Scene s;
-        Time::reset();
+        sltest::TestScene s;
         SceneObject& o = s.createObject("c");
         Animator& a = o.addComponent<Animator>();
         a.setController(parseOrFail(json));

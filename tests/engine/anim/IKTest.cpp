@@ -1,4 +1,5 @@
 #include "AnimFixture.h"
+#include "tests/support/TestScene.h"
 
 #include "engine/anim/BoneShape.h"
 #include "engine/anim/MultiAimConstraint.h"
@@ -246,7 +247,7 @@ TEST_F(AnimFixture, ConstraintWithWeightZeroChangesNothing) {
     const Case cases[] = {{Ik, 0, 1, true}, {Parent, 0, 1, true}, {Aim, 0, 1, true},   {Ik, 1, 0, true},
                           {Parent, 1, 0, true}, {Aim, 1, 0, true}, {Ik, 1, 1, false}, {Aim, NAN, 1, true}};
     for (const Case& c : cases) {
-        Scene s;
+        sltest::TestScene s;
         RigScene r(s);
         RigConstraint* con = nullptr;
         if (c.which == Ik) {

@@ -7,7 +7,6 @@
 #include "engine/scene/EventList.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +83,7 @@ public:
 // A throwaway data/ folder with files written by the test.
 struct AssetsFixture : ::testing::Test {
     std::filesystem::path root;
+    sl::Runtime runtime; // the levels the tests load are built in it
 
     void SetUp() override {
         sl::ComponentRegistry::add<Probe>();
@@ -97,11 +97,11 @@ struct AssetsFixture : ::testing::Test {
         std::filesystem::create_directories(root / "prefabs");
         sl::DataPaths::setRoot(root);
         sl::SceneManager::reset();
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
+        sl::SceneManager::setRuntime(&runtime);
     }
     void TearDown() override {
         sl::SceneManager::reset();
+        sl::SceneManager::setRuntime(nullptr);
         sl::DataPaths::setRoot({});
         std::filesystem::remove_all(root);
     }

@@ -1,5 +1,6 @@
 // Values named by path, read and written the way a checkpoint or a lesson does.
 #include "AssetsFixture.h"
+#include "tests/support/TestScene.h"
 
 #include "engine/assets/FieldPath.h"
 #include "engine/scene/SceneObject.h"
@@ -8,7 +9,7 @@ using nlohmann::json;
 
 TEST(FieldPath, ReadsAndWritesPropertiesFieldsAndElementsAndRefusesWhatDoesNotFit) {
     sl::ComponentRegistry::add<Probe>();
-    sl::Scene scene;
+    sltest::TestScene scene;
     sl::SceneObject& o = scene.createObject("Thing");
     o.transform().setPosition({1, 2, 3});
     Probe& probe = o.addComponent<Probe>();

@@ -1,4 +1,5 @@
 #include "AssetsFixture.h"
+#include "tests/support/TestScene.h"
 
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/LevelLoader.h"
@@ -82,7 +83,7 @@ TEST_F(LevelLoaderTest, EachBrokenFileStopsWithOneMessageNamingFileObjectAndFiel
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write("levels/bad.json", c.level);
-        Scene scene;
+        sltest::TestScene scene;
         LoadError err;
         EXPECT_FALSE(LevelLoader::loadLevel(scene, "levels/bad.json", err));
         const std::string msg = err.text();
@@ -134,7 +135,7 @@ TEST_F(LevelLoaderTest, ValuesNothingCanWorkWithAreRefusedByFileObjectAndField) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write("levels/bad.json", std::string(R"({"format":1,"objects":[)") + c.object + "]}");
-        Scene scene;
+        sltest::TestScene scene;
         LoadError err;
         EXPECT_FALSE(LevelLoader::loadLevel(scene, "levels/bad.json", err));
         const std::string msg = err.text();
@@ -147,7 +148,7 @@ TEST_F(LevelLoaderTest, ValuesNothingCanWorkWithAreRefusedByFileObjectAndField) 
     for (const char* name : {"a/b", "a:b", "a[1]", "a.b", "#a", "a\\nb"}) {
         SCOPED_TRACE(name);
         write("levels/bad.json", std::string(R"({"format":1,"objects":[{"name":")") + name + R"("}]})");
-        Scene scene;
+        sltest::TestScene scene;
         LoadError err;
         EXPECT_FALSE(LevelLoader::loadLevel(scene, "levels/bad.json", err));
         EXPECT_NE(err.text().find("no path can reach"), std::string::npos) << err.text();
@@ -169,7 +170,7 @@ TEST_F(LevelLoaderTest, ValuesOutsideTheDeclaredRangeAreRefusedWithTheRange) {
         SCOPED_TRACE(c.fields);
         write("levels/bad.json", std::string(R"({"format":1,"objects":[{"name":"A","children":[{"name":"B",)"
                                              R"("components":[{"type":"Probe","fields":{)") + c.fields + "}}]}]}]}");
-        Scene scene;
+        sltest::TestScene scene;
         LoadError err;
         EXPECT_FALSE(LevelLoader::loadLevel(scene, "levels/bad.json", err));
         const std::string msg = err.text();
@@ -179,7 +180,7 @@ TEST_F(LevelLoaderTest, ValuesOutsideTheDeclaredRangeAreRefusedWithTheRange) {
     // The bounds themselves are allowed.
     write("levels/ok.json", R"({"format":1,"objects":[{"name":"A","components":[{"type":"Probe","fields":{)"
                             R"("passes":16,"reach":[0,10,0],"gains":[0,1]}}]}]})");
-    Scene scene;
+    sltest::TestScene scene;
     LoadError err;
     ASSERT_TRUE(LevelLoader::loadLevel(scene, "levels/ok.json", err)) << err.text();
     EXPECT_EQ(scene.find("/A")->getComponent<Probe>()->passes, 16);
@@ -187,7 +188,7 @@ TEST_F(LevelLoaderTest, ValuesOutsideTheDeclaredRangeAreRefusedWithTheRange) {
 
 TEST_F(LevelLoaderTest, ATemplateCopyPullsValuesCodeSetPastTheRangeBackIn) {
     write("levels/a.json", R"({"format":1,"objects":[{"name":"A","components":[{"type":"Probe"}]}]})");
-    Scene scene;
+    sltest::TestScene scene;
     LoadError err;
     ASSERT_TRUE(LevelLoader::loadLevel(scene, "levels/a.json", err)) << err.text();
     std::vector<std::string> lines;
@@ -219,7 +220,7 @@ TEST_F(LevelLoaderTest, FieldsAndReferencesAreSetBeforeCreatedHooksRun) {
         {"name": "Enemy", "active": false,
          "components": [{"type": "Probe", "enabled": false, "fields": {"label": "e1", "target": "/Player/Camera"}}]}
       ]})");
-    Scene scene;
+    sltest::TestScene scene;
     LoadError err;
     ASSERT_TRUE(LevelLoader::loadLevel(scene, "levels/a.json", err)) << err.text();
     SceneObject* player = scene.find("/Player");
@@ -263,7 +264,7 @@ TEST_F(LevelLoaderTest, PrefabInstancesTakeOverridesAndLeaveThePrefabAlone) {
          "overrides":{".:Probe":{"speed":4},"./Gun:Marker":{"id":9},"./Gun":{"tag":"BigGun"}},
          "components":[{"type":"Marker","fields":{"id":2}}],
          "children":[{"name":"Hat"}]}]})");
-    Scene scene;
+    sltest::TestScene scene;
     LoadError err;
     ASSERT_TRUE(LevelLoader::loadLevel(scene, "levels/a.json", err)) << err.text();
     SceneObject* plain = scene.find("/Enemy");
@@ -293,7 +294,7 @@ TEST_F(LevelLoaderTest, TemplateCopiedTwiceGetsItsOwnInnerReferences) {
         "objects":[{"name":"Spawner","components":[{"type":"Probe","fields":{"label":"spawner","target":"/#templates/Bullet"}}]}],
         "templates":[{"name":"Bullet","components":[{"type":"Probe","fields":{"label":"bullet","target":"./Trail","peer":"/Spawner:Probe"}}],
                       "children":[{"name":"Trail"}]}]})");
-    Scene scene;
+    sltest::TestScene scene;
     LoadError err;
     ASSERT_TRUE(LevelLoader::loadLevel(scene, "levels/a.json", err)) << err.text();
     EXPECT_EQ(scene.find("/Bullet"), nullptr); // templates are not level objects
@@ -320,7 +321,7 @@ TEST_F(LevelLoaderTest, ControlsCallOperationsWithConstantOrEventArguments) {
         {"name":"Button","components":[{"type":"Probe","fields":{"label":"button",
             "pressed":[{"target":"/Menu","op":"add","arg":3},{"target":"/Menu:Probe","op":"ping"}],
             "moved":[{"target":"/Menu","op":"setSpeed"},{"target":"/Menu","op":"add","arg":1}]}}]}]})");
-    Scene scene;
+    sltest::TestScene scene;
     LoadError err;
     ASSERT_TRUE(LevelLoader::loadLevel(scene, "levels/a.json", err)) << err.text();
     Probe* menu = scene.find("/Menu")->getComponent<Probe>();

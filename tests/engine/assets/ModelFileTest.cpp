@@ -1,6 +1,7 @@
 // glTF models: the shipped ones read, a .gltf with its own buffer file and a node hierarchy,
 // skins, and every kind of broken file refused with the file, the node or mesh and the fault.
 #include "AssetsFixture.h"
+#include "tests/support/TestScene.h"
 
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/LevelLoader.h"
@@ -134,7 +135,7 @@ TEST_F(ModelFileTest, AGltfWithItsOwnBufferFileKeepsItsHierarchyAndMaterial) {
     EXPECT_EQ(m->flatten(-1, image).vertices[1].position, glm::vec3(2, 2, 0));
     EXPECT_EQ(m->flatten(m->findNode("Tri"), image).vertices[1].position, glm::vec3(1, 0, 0));
     // The library answers for a scene, and tells a missing node by name.
-    Scene scene;
+    sltest::TestScene scene;
     ModelLibrary& lib = scene.system<ModelLibrary>();
     lib.setLoader(&ModelFile::load);
     EXPECT_TRUE(lib.check("models/tri.gltf", "TriMesh", error));
@@ -205,13 +206,13 @@ TEST_F(ModelFileTest, ALevelNamingABadModelOrMeshStopsNamingFileObjectAndField) 
         SCOPED_TRACE(c.fields);
         write("levels/bad.json", std::string(R"({"format":1,"objects":[{"name":"Prop","components":[{"type":"MeshRenderer","fields":)") +
                                      c.fields + "}]}]}");
-        Scene scene;
+        sltest::TestScene scene;
         LoadError err;
         EXPECT_FALSE(LevelLoader::loadLevel(scene, "levels/bad.json", err));
         for (const char* e : c.expect) EXPECT_NE(err.text().find(e), std::string::npos) << err.text();
     }
     write("levels/good.json", R"({"format":1,"objects":[{"name":"Prop","components":[{"type":"MeshRenderer","fields":{"model":"models/tri.gltf","mesh":"Tri"}}]}]})");
-    Scene scene;
+    sltest::TestScene scene;
     LoadError err;
     EXPECT_TRUE(LevelLoader::loadLevel(scene, "levels/good.json", err)) << err.text();
 }

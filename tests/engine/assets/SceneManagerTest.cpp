@@ -58,10 +58,10 @@ TEST_F(SceneManagerTest, LoadsByIndexAndNameAndKeepsTheOldLevelOnFailure) {
     EXPECT_EQ(SceneManager::currentIndex(), 0);
     ASSERT_NE(SceneManager::currentScene()->find("/Menu"), nullptr);
 
-    Time::setTimeScale(0); // a frozen level (win, pause) must not freeze the next one
+    runtime.time().setTimeScale(0); // a frozen level (win, pause) must not freeze the next one
     ASSERT_TRUE(SceneManager::loadScene("One"));
     EXPECT_EQ(SceneManager::currentIndex(), 2);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(runtime.time().timeScale(), 1.0f);
     EXPECT_EQ(SceneManager::currentScene()->find("/Menu"), nullptr);
     // The old level's objects were destroyed before the new level's created hooks ran.
     EXPECT_EQ(Probe::trace, (std::vector<std::string>{"menu:awake", "menu:destroyed", "player:awake"}));

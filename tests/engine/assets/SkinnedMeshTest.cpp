@@ -2,6 +2,7 @@
 // game builds and hold together when it bends; a renderer naming a file, node or bones that do
 // not fit is refused or logged, and draws what it can.
 #include "AssetsFixture.h"
+#include "tests/support/TestScene.h"
 
 #include "engine/anim/Humanoid.h"
 #include "engine/assets/EngineComponents.h"
@@ -29,7 +30,7 @@ glm::vec3 skinned(const std::vector<glm::mat4>& palette, const Model::Mesh& m, s
 }
 
 struct Body {
-    Scene scene;
+    sltest::TestScene scene;
     SceneObject* root = nullptr;
     SkinnedMeshRenderer* skin = nullptr;
     Humanoid* humanoid = nullptr;
@@ -151,7 +152,7 @@ TEST_F(SkinnedMeshTest, ALevelNamingAModelThatIsNotASkinStopsNamingFileObjectFie
                                                  c.fields + "}]}]}",
                                              "levels/guard.json", doc, err))
             << err.text();
-        Scene scene;
+        sltest::TestScene scene;
         EXPECT_FALSE(LevelLoader::build(scene, doc, err));
         for (const char* e : c.expect) EXPECT_NE(err.text().find(e), std::string::npos) << err.text();
     }

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioDevice.h"
+#include "tests/support/TestScene.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
@@ -55,7 +56,7 @@ TEST(SoundSynth, RateChangesSampleCountAndOutputRepeats) {
 
 TEST(AudioSource, CountsPlaysAndRefusesBadOnes) {
     AudioDevice::open(true); // the test environment selects the null backend
-    Scene scene;
+    sltest::TestScene scene;
     SceneObject& o = scene.createObject("Gun");
     auto& src = o.addComponent<AudioSource>();
     src.volume = 0.5f;
@@ -76,7 +77,7 @@ TEST(AudioSource, CountsPlaysAndRefusesBadOnes) {
 
 TEST(AudioSource, CountsPlaysWithoutAnyDevice) {
     AudioDevice::close();
-    Scene scene;
+    sltest::TestScene scene;
     auto& src = scene.createObject("S").addComponent<AudioSource>();
     src.playOneShot("jump");
     EXPECT_EQ(src.playCount(), 1);
@@ -84,7 +85,7 @@ TEST(AudioSource, CountsPlaysWithoutAnyDevice) {
 }
 
 TEST(AudioMixer, VolumeIsMasterGain) {
-    Scene scene;
+    sltest::TestScene scene;
     auto& mixer = scene.createObject("Mixer").addComponent<AudioMixer>();
     float v = -1;
     EXPECT_TRUE(mixer.setFloat("volume", 0.25f));
@@ -110,7 +111,7 @@ TEST(AudioDevice, SilentOutputFinishesVoices) {
 
 TEST(AudioSource, LoopRunsUntilStoppedOrDisabled) {
     ASSERT_TRUE(AudioDevice::open(true));
-    Scene scene;
+    sltest::TestScene scene;
     SceneObject& car = scene.createObject("Car");
     auto& src = car.addComponent<AudioSource>();
     src.clip = "engine";

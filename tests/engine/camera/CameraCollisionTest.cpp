@@ -1,5 +1,6 @@
 // The orbit camera's collision: a wall between the camera and the player it follows.
 #include "../render/GlTestContext.h"
+#include "tests/support/TestScene.h"
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraCollision.h"
@@ -14,7 +15,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,6 @@ MeshRenderer& solid(Scene& s, const char* name, const char* mesh, glm::vec3 pos,
 
 struct WallFixture : ::testing::Test {
     void SetUp() override {
-        Time::reset();
-        Time::setTimeScale(1);
         Input::setScreenSize(W, H);
         SceneObject& m = scene.createObject("Main Camera");
         m.tag = "MainCamera";
@@ -83,7 +81,7 @@ struct WallFixture : ::testing::Test {
     }
     GlTestContext& gl = GlTestContext::shared(W, H);
     Renderer renderer;
-    Scene scene;
+    sltest::TestScene scene;
     SceneObject* player = nullptr;
     SceneObject* wall = nullptr;
     OrbitCamera* orbit = nullptr;

@@ -1,4 +1,5 @@
 #include "engine/camera/CameraAxisProvider.h"
+#include "tests/support/TestScene.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraDolly.h"
 #include "engine/camera/CameraOffset.h"
@@ -11,7 +12,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,6 @@ void expectVec(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
 
 struct CameraFixture : ::testing::Test {
     void SetUp() override {
-        Time::reset();
-        Time::setTimeScale(1);
         Input::reset();
         CameraAxisProvider::reset();
         SceneObject& m = scene.createObject("Main Camera");
@@ -56,7 +54,7 @@ struct CameraFixture : ::testing::Test {
         return l ? l->object().name : "";
     }
 
-    Scene scene;
+    sltest::TestScene scene;
     Camera* mainCam = nullptr;
     SceneObject* target = nullptr;
 };

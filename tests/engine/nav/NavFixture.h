@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/nav/NavMeshAgent.h"
+#include "tests/support/TestScene.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +35,10 @@ inline std::string tempCacheDir(const std::string& name) {
 }
 
 struct NavScene : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     sl::NavigationSystem& nav = scene.system<sl::NavigationSystem>();
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::Log::clearRecent();
         nav.setCacheDirectory(""); // no cache unless a test asks for one
     }

@@ -1,4 +1,5 @@
 #include "NavFixture.h"
+#include "tests/support/TestScene.h"
 
 #include "engine/scene/Transform.h"
 
@@ -138,7 +139,7 @@ TEST_F(NavScene, SpeedAndAccelerationLimitTheMovement) {
         float speed, acceleration;
     };
     for (const Case c : {Case{2.0f, 4.0f}, Case{5.0f, 20.0f}, Case{1.0f, 100.0f}}) {
-        Scene s;
+        sltest::TestScene s;
         NavigationSystem& sys = s.system<NavigationSystem>();
         sys.setCacheDirectory("");
         NavMeshBuildInput in;
@@ -310,11 +311,11 @@ TEST_F(NavScene, ZeroTimeScaleFreezesAgents) {
     ASSERT_TRUE(a.setDestination({8, 0, 0}));
     frames(10);
     const glm::vec3 at = a.transform().position();
-    Time::setTimeScale(0);
+    scene.time().setTimeScale(0);
     frames(30);
     EXPECT_EQ(a.transform().position(), at);
     EXPECT_TRUE(a.hasPath());
-    Time::setTimeScale(1);
+    scene.time().setTimeScale(1);
     frames(10);
     EXPECT_GT(a.transform().position().x, at.x);
 }

@@ -1,4 +1,5 @@
 #include "NavFixture.h"
+#include "tests/support/TestScene.h"
 
 #include "engine/nav/NavComponents.h"
 #include "engine/nav/NavMeshCache.h"
@@ -25,7 +26,7 @@ TEST_F(NavScene, SecondLoadOfTheSameLevelUsesTheCache) {
     ASSERT_TRUE(std::filesystem::exists(file));
 
     auto load = [&](const NavMeshBuildInput& input, const NavBuildSettings& s) {
-        Scene again;
+        sltest::TestScene again;
         NavigationSystem& n = again.system<NavigationSystem>();
         n.setCacheDirectory(dir);
         n.setBuildInput(input);
@@ -152,7 +153,7 @@ TEST_F(NavScene, RebakeKeepsAgentsWalking) {
 
 TEST(NavComponents, RegistersTheComponentsByName) {
     NavComponents::registerAll();
-    Scene scene;
+    sltest::TestScene scene;
     SceneObject& o = scene.createObject("E");
     EXPECT_NE(dynamic_cast<NavMeshAgent*>(o.addComponent("NavMeshAgent")), nullptr);
     EXPECT_NE(dynamic_cast<NavMeshSettings*>(o.addComponent("NavMeshSettings")), nullptr);

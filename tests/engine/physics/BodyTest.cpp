@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "tests/support/TestScene.h"
 
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/HingeJoint.h"
@@ -210,7 +211,7 @@ TEST_F(PhysicsFixture, HugeFrameTimeIsClampedAndDoesNotTunnel) {
     const long before = world().stepCount();
     scene->tick(10.0f); // a stalled frame
     const long steps = world().stepCount() - before;
-    EXPECT_LE(steps, long(std::ceil(Time::maximumDeltaTime() / 0.02f)) + 1);
+    EXPECT_LE(steps, long(std::ceil(scene->time().maximumDeltaTime() / 0.02f)) + 1);
     EXPECT_LT(o.transform().position().z, 5.0f);
     frames(50);
     EXPECT_LT(o.transform().position().z, 5.0f);
@@ -291,7 +292,7 @@ TEST_F(PhysicsFixture, APoseSetBeforeTheFirstStepMovesTheBodyWithItsColliders) {
     } cases[] = {{"own collider", false, false}, {"child collider", true, false}, {"moved parent", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene = std::make_unique<Scene>();
+        scene = std::make_unique<sltest::TestScene>();
         ground();
         SceneObject& holder = scene->createObject("Holder");
         SceneObject& o = scene->createObject("Body", &holder.transform());

@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "tests/support/TestScene.h"
 
 using namespace sltest;
 
@@ -74,7 +75,7 @@ TEST_F(PhysicsFixture, TriggersEnteredTogetherArriveInTheOrderTheyJoined) {
         if (earlierScene) {
             // Freed slots are handed out again last-freed first: a scene whose objects go in
             // the order they came leaves the next scene's later objects on lower slots.
-            auto other = std::make_unique<Scene>();
+            auto other = std::make_unique<sltest::TestScene>();
             for (int i = 0; i < 20; ++i) other->createObject("Filler" + std::to_string(i)).addComponent<BoxCollider>();
             other.reset();
         }
@@ -208,7 +209,7 @@ TEST_F(PhysicsFixture, LayerMatrixSeparatesLayers) {
     (void)g;
     // The project's default matrix seeds every new world.
     PhysicsWorld::setDefaultLayerCollision(8, 9, false);
-    scene = std::make_unique<Scene>();
+    scene = std::make_unique<sltest::TestScene>();
     EXPECT_TRUE(world().getIgnoreLayerCollision(9, 8));
     EXPECT_FALSE(world().getIgnoreLayerCollision(8, 0));
     PhysicsWorld::resetDefaultLayerCollision();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/BoxCollider.h"
+#include "tests/support/TestScene.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -49,15 +49,13 @@ public:
 };
 
 struct PhysicsFixture : ::testing::Test {
-    std::unique_ptr<Scene> scene;
+    std::unique_ptr<sltest::TestScene> scene;
 
     void SetUp() override {
-        Time::reset();
-        Time::setTimeScale(1);
-        Time::setFixedDeltaTime(0.02f);
         Layers::resetToDefaults();
         Log::clearRecent();
-        scene = std::make_unique<Scene>();
+        scene = std::make_unique<sltest::TestScene>();
+        scene->time().setFixedDeltaTime(0.02f);
     }
     void TearDown() override { scene.reset(); }
 

@@ -1,16 +1,16 @@
 #include "engine/render/MeshBuilder.h"
+#include "tests/support/TestScene.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
 using namespace sl;
 
 TEST(ParticleSystem, EmitsWithinCapLivesItsLifetimeAndFreezesAtTimeScaleZero) {
-    Scene s;
+    sltest::TestScene s;
     SceneObject& o = s.createObject("Fx");
     o.transform().setEulerAngles({0, 90, 0}); // forward = +x
     auto& p = o.addComponent<ParticleSystem>();
@@ -30,16 +30,16 @@ TEST(ParticleSystem, EmitsWithinCapLivesItsLifetimeAndFreezesAtTimeScaleZero) {
     p.emit(25);
     s.tick(0.1f);
     for (const auto& q : p.particles()) EXPECT_GT(q.position.x, 0.2f); // moving along forward
-    Time::setTimeScale(0);
+    s.time().setTimeScale(0);
     for (int i = 0; i < 10; ++i) s.tick(0.1f);
     EXPECT_EQ(p.particleCount(), 10);
-    Time::setTimeScale(1);
+    s.time().setTimeScale(1);
     for (int i = 0; i < 5; ++i) s.tick(0.1f);
     EXPECT_EQ(p.particleCount(), 0);
 }
 
 TEST(TrailRenderer, KeepsRecentPointsOnly) {
-    Scene s;
+    sltest::TestScene s;
     SceneObject& o = s.createObject("Bullet");
     auto& t = o.addComponent<TrailRenderer>();
     t.time = 0.1f;
@@ -57,7 +57,7 @@ TEST(TrailRenderer, KeepsRecentPointsOnly) {
 }
 
 TEST(RenderSystem, DrivesOnlyTheEffectsThatAreEnabledAndActive) {
-    Scene s;
+    sltest::TestScene s;
     SceneObject& a = s.createObject("A");
     SceneObject& b = s.createObject("B");
     SceneObject& c = s.createObject("C", &b.transform());

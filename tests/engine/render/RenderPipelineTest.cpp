@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "tests/support/TestScene.h"
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
@@ -92,7 +93,7 @@ MeshRenderer& mesh(Scene& s, const char* name, glm::vec3 pos, bool tagged) {
 } // namespace
 
 TEST(RenderPipeline, FeaturePassRunsAtItsEventWithHalfTargetAndTaggedObjects) {
-    Scene s;
+    sltest::TestScene s;
     Camera& cam = s.createObject("Cam").addComponent<Camera>();
     mesh(s, "near", {0, 0, 3}, true);
     mesh(s, "far", {0, 0, 20}, true);
@@ -132,7 +133,7 @@ TEST(RenderPipeline, FeaturePassRunsAtItsEventWithHalfTargetAndTaggedObjects) {
 }
 
 TEST(RenderPipeline, CullingUsesMaskFrustumAndActiveState) {
-    Scene s;
+    sltest::TestScene s;
     Camera& cam = s.createObject("Cam").addComponent<Camera>();
     cam.farClip = 100;
     mesh(s, "ahead", {0, 0, 10}, false);

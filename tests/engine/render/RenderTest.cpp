@@ -1,4 +1,5 @@
 #include "GlTestContext.h"
+#include "tests/support/TestScene.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -101,7 +102,7 @@ protected:
 } // namespace
 
 TEST_F(RenderTest, SceneWithHudIsDrawnAndSaved) {
-    Scene s;
+    sltest::TestScene s;
     s.createObject("Sun").addComponent<Light>();
     s.find("/Sun")->transform().setEulerAngles({50, 30, 0});
     SceneObject& cam = addCamera(s);
@@ -189,7 +190,7 @@ TEST_F(RenderTest, SceneWithHudIsDrawnAndSaved) {
 }
 
 TEST_F(RenderTest, CameraRightIsImageRightAndCullingMaskHides) {
-    Scene s;
+    sltest::TestScene s;
     SceneObject& cam = addCamera(s);
     // Turned to face +x: its right is -z in the world.
     cam.transform().setEulerAngles({0, 90, 0});
@@ -213,7 +214,7 @@ TEST_F(RenderTest, CameraRightIsImageRightAndCullingMaskHides) {
 }
 
 TEST_F(RenderTest, DepthOfFieldBlursOnlyWhenActive) {
-    Scene s;
+    sltest::TestScene s;
     addCamera(s);
     // A sharp-edged pattern far from the focus distance.
     MeshRenderer& wall = addMesh(s, "box", {0, 0, 30}, {1, 1, 1, 1});
@@ -241,7 +242,7 @@ TEST_F(RenderTest, DepthOfFieldBlursOnlyWhenActive) {
 }
 
 TEST_F(RenderTest, MinimapCameraFillsItsRenderTexture) {
-    Scene s;
+    sltest::TestScene s;
     addCamera(s).getComponent<Camera>()->clearColor.rgba = {0, 0, 0, 1};
     SceneObject& mapCam = s.createObject("MinimapCamera");
     mapCam.transform().setPosition({0, 20, 0});
@@ -264,7 +265,7 @@ TEST_F(RenderTest, MinimapCameraFillsItsRenderTexture) {
 }
 
 TEST_F(RenderTest, MinimisedAndResizedWindowsAreSafeAndQualityScalesTheScene) {
-    Scene s;
+    sltest::TestScene s;
     addCamera(s);
     addMesh(s, "box", {0, 0, 3}, {1, 0, 0, 1}).unlit = true;
     renderer.renderScene(&s, 0, 0); // minimised
@@ -291,7 +292,7 @@ TEST_F(RenderTest, MinimisedAndResizedWindowsAreSafeAndQualityScalesTheScene) {
 }
 
 TEST_F(RenderTest, FacesAwayFromTheSunStayAboveTheBrightnessFloor) {
-    Scene s;
+    sltest::TestScene s;
     addCamera(s).transform().setPosition({0, 1, -4});
     // The sun shines from behind the box: the face the camera sees gets no sunlight.
     SceneObject& sunObj = s.createObject("Sun");
@@ -315,7 +316,7 @@ TEST_F(RenderTest, FacesAwayFromTheSunStayAboveTheBrightnessFloor) {
 }
 
 TEST_F(RenderTest, ShadowMapAndRenderTexturesAreKeptWhileNothingInThemMoves) {
-    Scene s;
+    sltest::TestScene s;
     s.createObject("Sun").addComponent<Light>();
     s.find("/Sun")->transform().setEulerAngles({50, 30, 0});
     addCamera(s).transform().setPosition({0, 2, -6});
@@ -346,7 +347,7 @@ TEST_F(RenderTest, ShadowMapAndRenderTexturesAreKeptWhileNothingInThemMoves) {
 }
 
 TEST_F(RenderTest, ACharacterStandingInTheLightKeepsTheShadowMapAndAWalkingOneRedrawsIt) {
-    Scene s;
+    sltest::TestScene s;
     s.createObject("Sun").addComponent<Light>();
     s.find("/Sun")->transform().setEulerAngles({50, 30, 0});
     addCamera(s).transform().setPosition({0, 1.5f, -4});

@@ -1,11 +1,11 @@
 #include "engine/scene/Behaviour.h"
+#include "tests/support/TestScene.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EventList.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +50,10 @@ public:
 struct Fixture : ::testing::Test {
     void SetUp() override {
         gTrace.clear();
-        Time::reset();
-        Time::setTimeScale(1);
-        Time::setFixedDeltaTime(0.02f);
+        scene.time().setFixedDeltaTime(0.02f);
         ComponentRegistry::add<Tracer>();
     }
-    Scene scene;
+    sltest::TestScene scene;
     Tracer& make(const std::string& name, Transform* parent = nullptr) {
         SceneObject& o = scene.createObject(name, parent);
         scene.beginBatch();
@@ -76,8 +74,7 @@ TEST_F(Fixture, FixedStepsPerFrameFollowTheFrameTime) {
     // 1/60 for 60 frames is 1 s = 50 steps; 1/30 for 30 frames = 50; 0.25 s frames are capped
     // at the maximum frame time (1/3 s), so 4 frames of 0.25 = 1 s = 50 steps.
     for (Case c : {Case{1.0f / 60, 60, 50}, Case{1.0f / 30, 30, 50}, Case{0.25f, 4, 50}}) {
-        Scene s;
-        Time::reset();
+        sltest::TestScene s;
         gTrace.clear();
         SceneObject& o = s.createObject("a");
         o.addComponent<Tracer>().label = "a";
@@ -158,10 +155,10 @@ TEST_F(Fixture, DelayedDestructionUsesScaledTime) {
     scene.destroy(a.object(), 0.5f);
     for (int i = 0; i < 29; ++i) scene.tick(1.0f / 60);
     EXPECT_TRUE(h.alive());
-    Time::setTimeScale(0);
+    scene.time().setTimeScale(0);
     for (int i = 0; i < 100; ++i) scene.tick(1.0f / 60);
     EXPECT_TRUE(h.alive());
-    Time::setTimeScale(1);
+    scene.time().setTimeScale(1);
     scene.tick(1.0f / 60);
     scene.tick(1.0f / 60);
     EXPECT_FALSE(h.alive());
@@ -299,11 +296,11 @@ TEST_F(Fixture, RoutinesWaitScaledTimeAndStopWithTheirObject) {
         SL_COMPONENT(Waiter)
         std::vector<float> marks;
         Routine run() {
-            marks.push_back(Time::time());
+            marks.push_back(scene().time().time());
             co_await WaitForSeconds{0.5f};
-            marks.push_back(Time::time());
+            marks.push_back(scene().time().time());
             co_await NextFrame{};
-            marks.push_back(Time::time());
+            marks.push_back(scene().time().time());
             co_await WaitForSeconds{10.0f};
             marks.push_back(-1);
         }
@@ -313,10 +310,10 @@ TEST_F(Fixture, RoutinesWaitScaledTimeAndStopWithTheirObject) {
     scene.tick(0.1f);
     w.startRoutine(w.run());
     ASSERT_EQ(w.marks.size(), 1u);
-    Time::setTimeScale(0);
+    scene.time().setTimeScale(0);
     for (int i = 0; i < 20; ++i) scene.tick(0.1f);
     EXPECT_EQ(w.marks.size(), 1u); // frozen
-    Time::setTimeScale(1);
+    scene.time().setTimeScale(1);
     for (int i = 0; i < 5; ++i) scene.tick(0.1f);
     ASSERT_EQ(w.marks.size(), 2u);
     EXPECT_NEAR(w.marks[1], 0.6f, 1e-4);
@@ -374,8 +371,10 @@ TEST_F(Fixture, RoutinesTouchOnlyTheirOwnScenesSchedulerAcrossLevelSwaps) {
             stage = 3;
         }
     };
-    auto level = [](std::unique_ptr<Scene>& s, Waiter*& w, int finishedFirst = 0) {
-        s = std::make_unique<Scene>();
+    // The levels follow each other in one runtime, on its one clock.
+    Runtime runtime;
+    auto level = [&runtime](std::unique_ptr<Scene>& s, Waiter*& w, int finishedFirst = 0) {
+        s = std::make_unique<Scene>(runtime);
         w = &s->createObject("w").addComponent<Waiter>();
         for (int i = 0; i < finishedFirst; ++i) w->startRoutine(w->instant()); // ids differ by scene
         w->startRoutine(w->awaitSlow());
@@ -446,10 +445,10 @@ TEST_F(Fixture, DelayedCallsFreezeAtTimeScaleZeroAndDieWithTheOwner) {
     Tracer& a = make("a");
     a.invoke("reset", 0.3f);
     a.speed = 5;
-    Time::setTimeScale(0);
+    scene.time().setTimeScale(0);
     for (int i = 0; i < 50; ++i) scene.tick(0.1f);
     EXPECT_EQ(a.speed, 5);
-    Time::setTimeScale(1);
+    scene.time().setTimeScale(1);
     for (int i = 0; i < 3; ++i) scene.tick(0.1f);
     EXPECT_EQ(a.speed, 0);
 
@@ -491,7 +490,7 @@ TEST_F(Fixture, LayerNamesBothWays) {
 }
 
 TEST(TransformTest, PoseConversionsAndReparenting) {
-    Scene scene;
+    sltest::TestScene scene;
     SceneObject& p = scene.createObject("p");
     SceneObject& c = scene.createObject("c");
     p.transform().setPosition({1, 2, 3});

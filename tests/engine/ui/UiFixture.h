@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/input/Input.h"
+#include "tests/support/TestScene.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -40,7 +40,6 @@ private:
 struct UiFixture : ::testing::Test {
     void SetUp() override {
         sl::Input::reset();
-        sl::Time::reset();
         gEvents.clear();
         canvasObj = &scene.createObject("Canvas");
         canvas = &canvasObj->addComponent<sl::Canvas>();
@@ -72,7 +71,7 @@ struct UiFixture : ::testing::Test {
     }
     sl::UISystem& ui() { return scene.system<sl::UISystem>(); }
 
-    sl::Scene scene;
+    sltest::TestScene scene;
     sl::SceneObject* canvasObj = nullptr;
     sl::Canvas* canvas = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
+#include "tests/support/TestScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -8,7 +9,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/vehicles/VehicleController.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +21,17 @@ using namespace sl;
 
 // A flat road and a small car of the sandbox's size on it, settled on its wheels.
 struct CarFixture : ::testing::Test {
-    std::unique_ptr<Scene> scene;
+    std::unique_ptr<sltest::TestScene> scene;
     SceneObject* car = nullptr;
     RigidBody* body = nullptr;
     WheelVehicle* wheels = nullptr;
     VehicleController* ctrl = nullptr;
 
     void SetUp() override {
-        Time::reset();
-        Time::setTimeScale(1);
-        Time::setFixedDeltaTime(0.02f);
         Layers::resetToDefaults();
         Log::clearRecent();
-        scene = std::make_unique<Scene>();
+        scene = std::make_unique<sltest::TestScene>();
+        scene->time().setFixedDeltaTime(0.02f);
         // A long straight of road tiles along +z (one huge box makes the wheel rays unreliable).
         for (int i = 0; i < 20; ++i) {
             SceneObject& road = scene->createObject("Road");

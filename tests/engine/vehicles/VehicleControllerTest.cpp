@@ -125,10 +125,10 @@ TEST_F(CarFixture, SixtySecondsOfDrivingTurnsBothWaysBrakesReversesAndBoosts) {
     // Fill the minute with gentle circles.
     ctrl->accelFwd = 0.6f;
     ctrl->steerAmount = 0.5f;
-    const int left = 3000 - int(Time::time() / 0.02f);
+    const int left = 3000 - int(scene->time().time() / 0.02f);
     if (left > 0) run(left);
     EXPECT_TRUE(finite);
-    EXPECT_GT(Time::time(), 59.0f);
+    EXPECT_GT(scene->time().time(), 59.0f);
 }
 
 // The figures the closing note quotes: top speed, 0-100 and the stop from 100 (display units).

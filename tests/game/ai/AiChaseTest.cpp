@@ -1,11 +1,11 @@
 // The chase state's re-planning on a navigation mesh built in code.
 #include "game/ai/AiAgent.h"
+#include "tests/support/TestScene.h"
 #include "game/ai/AiChasePlayer.h"
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,7 @@ using namespace game;
 namespace {
 
 TEST(AiChase, ReplansOncePerCheckOnlyForHorizontalMovesAndNotWhileThePathIsPartial) {
-    sl::Time::reset();
-    sl::Time::setTimeScale(1);
-    sl::Scene scene;
+    sltest::TestScene scene;
     auto& nav = scene.system<sl::NavigationSystem>();
     nav.setCacheDirectory("");
     sl::NavMeshBuildInput in;
@@ -44,13 +42,13 @@ TEST(AiChase, ReplansOncePerCheckOnlyForHorizontalMovesAndNotWhileThePathIsParti
     std::size_t next = 0;
     for (int frame = 0; frame < 60 * 7; ++frame) {
         scene.tick(1.0f / 60);
-        if (next < std::size(moves) && sl::Time::time() >= moves[next].at) player.transform().setPosition(moves[next++].p);
+        if (next < std::size(moves) && scene.time().time() >= moves[next].at) player.transform().setPosition(moves[next++].p);
         chase.Update(agent);
         if (a.destination() != last) {
-            changes.push_back(sl::Time::time());
+            changes.push_back(scene.time().time());
             last = a.destination();
         }
-        ASSERT_TRUE(a.hasPath()) << "t=" << sl::Time::time();
+        ASSERT_TRUE(a.hasPath()) << "t=" << scene.time().time();
     }
     // the first frame plans; the half-metre move and the vertical one change nothing; the 3 m
     // move is picked up at the check after it; the island gives a partial path once, which the

@@ -2,6 +2,7 @@
 // reaction time before the first shot, bursts with pauses, and the difficulty's scales. At the
 // fields' defaults the gun fires exactly as it did before they existed.
 #include "game/ai/AiWeapons.h"
+#include "tests/support/TestScene.h"
 #include "game/ai/Difficulty.h"
 #include "game/core/GameLayers.h"
 #include "game/weapons/RaycastWeapon.h"
@@ -14,7 +15,6 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 
 struct AiFairFire : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     AiWeapons* weapons = nullptr;
     RaycastWeapon* gun = nullptr;
     sl::SceneObject* target = nullptr;
@@ -39,8 +39,6 @@ struct AiFairFire : ::testing::Test {
     std::vector<glm::vec3> shotDirs; // each bullet's direction from the muzzle
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::Random::seed(7);
         GameLayers::install();
         sl::Log::clearRecent();
@@ -75,7 +73,7 @@ struct AiFairFire : ::testing::Test {
             scene.tick(kDt);
             if (gun->bullets.size() > before) {
                 const Bullet& b = gun->bullets.back();
-                shotTimes.push_back(sl::Time::time());
+                shotTimes.push_back(scene.time().time());
                 const float range = glm::distance(target->transform().position(), b.initialposition);
                 shotMisses.push_back(
                     glm::distance(b.initialposition + glm::normalize(b.initialVelocity) * range,
@@ -124,7 +122,7 @@ TEST_F(AiFairFire, AReactionTimeHoldsTheFirstShotBackEachTimeTheTargetIsTakenUpA
     build(10);
     weapons->reactionTime = 0.5f;
     frames(1);
-    const float asked = sl::Time::time();
+    const float asked = scene.time().time();
     weapons->SetFiring(true);
     EXPECT_FALSE(gun->isFiring);
     for (int i = 0; i < 60; ++i) {
@@ -137,7 +135,7 @@ TEST_F(AiFairFire, AReactionTimeHoldsTheFirstShotBackEachTimeTheTargetIsTakenUpA
     weapons->SetFiring(false);
     frames(30);
     shotTimes.clear();
-    const float again = sl::Time::time();
+    const float again = scene.time().time();
     for (int i = 0; i < 60; ++i) {
         weapons->SetFiring(true);
         frames(1);
@@ -227,7 +225,7 @@ TEST_F(AiFairFire, DifficultyScalesDamageSpreadAndReactionAndNormalChangesNothin
         build(10, 0.5f);
         weapons->reactionTime = 0.5f;
         frames(1);
-        const float asked = sl::Time::time();
+        const float asked = scene.time().time();
         for (int i = 0; i < 90; ++i) {
             weapons->SetFiring(true);
             frames(1);
@@ -269,7 +267,7 @@ TEST(AiWeaponsData, ANegativeFairnessFieldStopsTheLoadNamingTheField) {
         const std::string level = std::string(R"({"format": 1, "objects": [{"name": "Soldier", "components": [
             {"type": "AiWeapons", "fields": {")") +
                                   field + R"(": -1}}]}]})";
-        sl::Scene scene;
+        sltest::TestScene scene;
         sl::LevelLoader::Document doc;
         sl::LoadError err;
         ASSERT_TRUE(sl::LevelLoader::prepareText(level, "levels/yard.json", doc, err)) << err.text();

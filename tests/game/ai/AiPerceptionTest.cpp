@@ -1,12 +1,12 @@
 // The wedge sensor and the view cone on small scenes built in code.
 #include "game/ai/AiSensor.h"
+#include "tests/support/TestScene.h"
 #include "game/ai/FieldOfView.h"
 #include "game/core/GameLayers.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,8 @@ using namespace game;
 namespace {
 
 struct PerceptionFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         GameLayers::install();
     }
     void frames(int n, float dt = 1.0f / 60) {

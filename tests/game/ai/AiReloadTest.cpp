@@ -1,12 +1,12 @@
 // The enemy's reload keeps one magazine copy for the hand and a few spent ones, reused from
 // reload to reload: they look and fall as fresh copies would, and vanish on time.
 #include "game/ai/AiReload.h"
+#include "tests/support/TestScene.h"
 #include "game/weapons/RaycastWeapon.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,7 @@ int countNamed(const sl::Scene& scene, const std::string& name) {
 }
 
 TEST(AiReload, MagazineCopiesAreReusedAndSpentOnesVanishFiveSecondsAfterTheyFall) {
-    sl::Time::reset();
-    sl::Time::setTimeScale(1);
-    sl::Scene scene;
+    sltest::TestScene scene;
     sl::SceneObject& enemy = scene.createObject("Enemy");
     sl::SceneObject& hand = scene.createObject("LeftHand", &enemy.transform());
     hand.transform().setPosition({0.3f, 1.2f, 0.2f});

@@ -1,11 +1,11 @@
 // The enemy's state machine, its tuning asset and the aiming chain's worked examples.
 #include "game/ai/AiAgent.h"
+#include "tests/support/TestScene.h"
 #include "game/ai/AiAgentConfig.h"
 #include "game/ai/AiStateMachine.h"
 #include "game/ai/WeaponIK.h"
 
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ private:
 };
 
 TEST(AiStateMachine, ChangeRunsExitThenEnterAlsoIntoTheCurrentState) {
-    sl::Scene scene;
+    sltest::TestScene scene;
     AiAgent& agent = scene.createObject("E").addComponent<AiAgent>();
     std::vector<std::string> log;
     AiStateMachine m(agent);
@@ -95,13 +95,12 @@ TEST(AiAgentConfig, ParsesDefaultsAndNamesTheFieldAtFault) {
 }
 
 struct IKFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     WeaponIK* ik = nullptr;
     sl::SceneObject* bone = nullptr;
     sl::SceneObject* muzzle = nullptr;
     sl::SceneObject* target = nullptr;
     void SetUp() override {
-        sl::Time::reset();
         sl::SceneObject& root = scene.createObject("Enemy");
         bone = &scene.createObject("Spine", &root.transform());
         bone->transform().setPosition({0, 1, 0});

@@ -1,4 +1,5 @@
 #include "game/core/GameLayers.h"
+#include "tests/support/TestScene.h"
 #include "game/flow/CheckWin.h"
 #include "game/flow/GameComplete.h"
 #include "game/flow/ObjectiveHint.h"
@@ -11,7 +12,6 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ using namespace game;
 namespace {
 
 struct GoalFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     CheckWin* win = nullptr;
     HealthBar* bar = nullptr;
     sl::Text* score = nullptr;
@@ -37,8 +37,6 @@ struct GoalFixture : ::testing::Test {
     sl::SceneObject* player = nullptr;
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::Preferences::openInMemory();
         sl::Advertisement::setClient(nullptr);
         GameLayers::install();
@@ -53,7 +51,7 @@ struct GoalFixture : ::testing::Test {
         bar->Score = score;
         bar->Gcoin = coins;
     }
-    void TearDown() override { sl::Time::setTimeScale(1); }
+    void TearDown() override { scene.time().setTimeScale(1); }
     CheckWin& makeGoal(int total, int level) {
         scene.beginBatch();
         win = &scene.createObject("Goal").addComponent<CheckWin>();
@@ -92,7 +90,7 @@ TEST_F(GoalFixture, ScoresPaysAndUnlocks) {
         if (c.storedCoins) sl::Preferences::setInt("Gcoin", c.storedCoins);
         if (c.storedUnlocked) sl::Preferences::setInt("levelsUnlocked", c.storedUnlocked);
         panel->setActive(false);
-        sl::Time::setTimeScale(1);
+        scene.time().setTimeScale(1);
         CheckWin& w = makeGoal(c.enemies, c.level);
         bar->TakeDamage(float(c.damage));
         w.Deadenemy = c.enemies;
@@ -104,7 +102,7 @@ TEST_F(GoalFixture, ScoresPaysAndUnlocks) {
         EXPECT_EQ(sl::Preferences::getInt("Gcoin"), c.coinsAfter);
         EXPECT_EQ(sl::Preferences::getInt("levelsUnlocked"), c.unlockedAfter);
         EXPECT_TRUE(panel->activeSelf());
-        EXPECT_EQ(sl::Time::timeScale(), 0.0f);
+        EXPECT_EQ(scene.time().timeScale(), 0.0f);
         // a second entry (another collider of the player) stores the same again
         w.Enter(*player);
         EXPECT_EQ(sl::Preferences::getInt("Gcoin"), c.coinsAfter);
@@ -183,7 +181,7 @@ TEST_F(GoalFixture, OnlyThePlayerWinsAndOnlyWithTheExactCount) {
     w.Enter(*player);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(sl::Preferences::hasKey("levelsUnlocked"));
-    EXPECT_EQ(sl::Time::timeScale(), 1.0f);
+    EXPECT_EQ(scene.time().timeScale(), 1.0f);
     w.Deadenemy = 3;
     w.Enter(*player);
     EXPECT_TRUE(panel->activeSelf());
@@ -239,7 +237,7 @@ TEST_F(GoalFixture, ADrivingGoalWinsOnACarAtOnce) {
     car.tag = "Car";
     g.Enter(car);
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(sl::Time::timeScale(), 0.0f);
+    EXPECT_EQ(scene.time().timeScale(), 0.0f);
     EXPECT_FALSE(sl::Preferences::hasKey("Gcoin"));
 }
 
@@ -266,12 +264,12 @@ TEST_F(GoalFixture, FloatingTextRisesFadesAndFreezesWithTime) {
     sl::TextMesh& mesh = t.addComponent<sl::TextMesh>();
     t.addComponent<ScoreTextScript>();
     sl::Handle<sl::SceneObject> alive(&t);
-    sl::Time::setTimeScale(0); // made while the game is frozen
+    scene.time().setTimeScale(0); // made while the game is frozen
     frames(120);
     ASSERT_TRUE(alive);
     EXPECT_FLOAT_EQ(t.transform().position().y, 0.0f);
     EXPECT_FLOAT_EQ(mesh.color.rgba.w, 1.0f);
-    sl::Time::setTimeScale(1);
+    scene.time().setTimeScale(1);
     frames(30);
     ASSERT_TRUE(alive);
     EXPECT_NEAR(t.transform().position().y, 0.5f, 0.02f);

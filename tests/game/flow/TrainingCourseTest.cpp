@@ -1,10 +1,10 @@
 #include "game/flow/TrainingCourse.h"
+#include "tests/support/TestScene.h"
 #include "game/flow/TrainingStep.h"
 
 #include "engine/input/InputActions.h"
 #include "engine/input/Key.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +18,12 @@ namespace {
 // Two lessons, each done once its marker has been moved a metre, under a course whose prompt
 // line names the desktop keys of the lesson's action.
 struct CourseFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     TrainingCourse* course = nullptr;
     sl::Text* label = nullptr;
     sl::SceneObject* markers[2] = {};
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::InputActions::openInMemory();
         scene.beginBatch();
         sl::SceneObject& o = scene.createObject("Training");

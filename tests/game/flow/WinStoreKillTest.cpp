@@ -2,13 +2,13 @@
 // the same store: every state the file is left in holds whole wins only. The suite runs a few
 // cycles; STRIKELINE_KILL_CYCLES=N runs more (the reliability figures use 1,000).
 #include "game/core/GameLayers.h"
+#include "tests/support/TestScene.h"
 #include "game/flow/CheckWin.h"
 
 #include "engine/ads/Advertisement.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,7 @@ namespace {
     sl::Advertisement::setClient(nullptr);
     game::GameLayers::install();
     for (;;) {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
-        sl::Scene scene;
+        sltest::TestScene scene;
         sl::SceneObject& player = scene.createObject("Player");
         player.tag = "Player";
         game::CheckWin& w = scene.createObject("Goal").addComponent<game::CheckWin>();

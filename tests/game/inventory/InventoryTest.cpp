@@ -1,4 +1,5 @@
 #include "game/GameComponents.h"
+#include "tests/support/TestScene.h"
 #include "game/core/GameLayers.h"
 #include "game/inventory/InventoryItemControl.h"
 #include "game/inventory/InventoryManager.h"
@@ -18,7 +19,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -44,7 +44,7 @@ Item record(const std::string& key) {
 // The inventory as a level wires it: the manager, the reserves, the heal button with its count
 // text, the scope chooser, the list parent and entry template, and one pickup template per kind.
 struct InventoryFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     InventoryManager* inv = nullptr;
     ReloadWeapon* reload = nullptr;
     HealButton* heal = nullptr;
@@ -54,8 +54,6 @@ struct InventoryFixture : ::testing::Test {
     sl::SceneObject* player = nullptr;
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::EngineComponents::registerAll();
         GameComponents::registerAll();
         GameLayers::install();

@@ -1,4 +1,5 @@
 #include "game/menus/UI_Customizer.h"
+#include "tests/support/TestScene.h"
 #include "game/menus/UI_Drag.h"
 
 #include "engine/input/Input.h"
@@ -7,7 +8,6 @@
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -27,7 +27,7 @@ namespace {
 
 // A 1280 x 720 canvas with a customiser panel holding two editable controls.
 struct CustomiserFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     UI_Customizer* ui = nullptr;
     UI_Drag* jump = nullptr;
     UI_Drag* fire = nullptr;
@@ -37,8 +37,6 @@ struct CustomiserFixture : ::testing::Test {
     sl::Text* transpText = nullptr;
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::Input::reset();
         sl::Input::setScreenSize(1280, 720);
         sl::Preferences::openInMemory();

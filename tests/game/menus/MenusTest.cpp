@@ -1,4 +1,5 @@
 #include "game/menus/LevelManager.h"
+#include "tests/support/TestScene.h"
 #include "game/menus/MainMenuCharacter.h"
 #include "game/menus/MainMenuTouchField.h"
 
@@ -7,7 +8,6 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
@@ -18,10 +18,8 @@ using namespace game;
 namespace {
 
 struct MenuFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::Input::reset();
         sl::Preferences::openInMemory();
     }

@@ -1,11 +1,11 @@
 #include "game/player/Actionanim.h"
+#include "tests/support/TestScene.h"
 #include "game/player/Myplayer.h"
 #include "game/player/TakedownTarget.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "game/GameComponents.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +29,17 @@ constexpr float kDt = 1.0f / 60;
 // The player's action behaviour on the shipped controller, without movement or physics: the
 // fire button's calls (MeleAttack on press, stopMeleAttack on release) are made by hand.
 struct ActionFixture : ::testing::Test {
-    std::unique_ptr<sl::Scene> scene;
+    std::unique_ptr<sltest::TestScene> scene;
     Myplayer* player = nullptr;
     Actionanim* action = nullptr;
     sl::Animator* anim = nullptr;
     StubTarget* target = nullptr;
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::EngineComponents::registerAll();
         GameComponents::registerAll();
         scene.reset(); // a case's scene goes before the next one's behaviours publish themselves
-        scene = std::make_unique<sl::Scene>();
+        scene = std::make_unique<sltest::TestScene>();
         sl::SceneObject& p = scene->createObject("Player");
         anim = &p.addComponent<sl::Animator>();
         anim->controller = "anim/player.json";

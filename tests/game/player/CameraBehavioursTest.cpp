@@ -1,4 +1,5 @@
 #include "game/core/AnimationEvents.h"
+#include "tests/support/TestScene.h"
 #include "game/player/CameraTarget.h"
 #include "game/player/Controller.h"
 #include "game/player/VcamCoreGetInputTouchAxis.h"
@@ -10,7 +11,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,8 @@ using namespace game;
 namespace {
 
 struct CamFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::Input::reset();
     }
     void TearDown() override {

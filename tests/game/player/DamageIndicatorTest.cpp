@@ -2,12 +2,12 @@
 // camera, how arcs are shared and reused, the red edge, and the low-health state with its
 // heartbeat and grey picture.
 #include "game/player/DamageIndicator.h"
+#include "tests/support/TestScene.h"
 #include "game/weapons/Health.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ColorAdjustments.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 
 #include <glm/geometric.hpp>
@@ -47,7 +47,7 @@ TEST(DamageIndicatorAngle, AShooterIsShownWhereHeStandsRelativeToTheCamerasHeadi
 }
 
 struct DamageIndicatorFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     DamageIndicator* view = nullptr;
     Health* health = nullptr;
     sl::AudioSource* audio = nullptr;
@@ -55,8 +55,6 @@ struct DamageIndicatorFixture : ::testing::Test {
     std::vector<sl::Image*> arcs;
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::SceneObject& hud = scene.createObject("DamageIndicator");
         scene.beginBatch();
         audio = &hud.addComponent<sl::AudioSource>();

@@ -1,5 +1,6 @@
 // Footstep sets chosen from the ground, terrain weights, and feet placed on the ground.
 #include "game/core/GameLayers.h"
+#include "tests/support/TestScene.h"
 #include "game/player/FootIKSmooth.h"
 #include "game/player/FootStepCollection.h"
 #include "game/player/FootStepSwapper.h"
@@ -15,7 +16,6 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +35,12 @@ int linesWith(const std::string& text) {
 // A flat 4 x 4 m terrain at the origin with a 4 x 4 alphamap, one metre a cell, and the layers
 // Grass, Rock, Mud (Mud has no sound set).
 struct FootStepFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     sl::Terrain* terrain = nullptr;
     Myplayer* player = nullptr;
     FootStepSwapper* swapper = nullptr;
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::Log::clearRecent();
         GameLayers::install();
         sl::SceneObject& t = scene.createObject("Terrain");
@@ -202,10 +200,8 @@ TEST_F(FootStepFixture, BadWeightsAreNormalisedAndShortAlphamapsReadAsUnpaintedW
 
 // A standing humanoid with FootIKSmooth; one foot over a low step, the other over a hole.
 TEST(FootIKSmooth, FeetGoOntoTheGroundUnderThemAndHangOverAHole) {
-    sl::Time::reset();
-    sl::Time::setTimeScale(1);
     GameLayers::install();
-    sl::Scene scene;
+    sltest::TestScene scene;
     sl::SceneObject& ch = scene.createObject("Char");
     ch.addComponent<sl::Humanoid>();
     sl::Animator& a = ch.addComponent<sl::Animator>();

@@ -1,4 +1,5 @@
 #include "game/core/GameLayers.h"
+#include "tests/support/TestScene.h"
 #include "game/flow/CheckWin.h"
 #include "game/inventory/InventoryItemControl.h"
 #include "game/player/HealButton.h"
@@ -11,7 +12,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -36,10 +36,8 @@ public:
 };
 
 struct HealthFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         GameLayers::install();
     }
     void frames(int n, float dt = 1.0f / 60) {

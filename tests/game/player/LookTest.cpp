@@ -1,4 +1,5 @@
 #include "game/core/SmoothDamping.h"
+#include "tests/support/TestScene.h"
 #include "game/player/FixedTouchField.h"
 #include "game/player/Myplayer.h"
 #include "game/weapons/FireButton.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/ActionButton.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 
 // A player with its two look fields, fire button and cameras, without animations or physics.
 struct LookFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     Myplayer* player = nullptr;
     FixedTouchField* look = nullptr;
     FixedTouchField* fireLook = nullptr;
@@ -30,8 +30,6 @@ struct LookFixture : ::testing::Test {
     sl::PanTilt* pov = nullptr;
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::Input::reset();
         sl::SceneObject& cam = scene.createObject("Main Camera");
         cam.tag = "MainCamera";
@@ -130,11 +128,10 @@ TEST_F(LookFixture, SwitchingToFirstPersonAndBackRestoresTheOrbit) {
 }
 
 struct FieldFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     FixedTouchField* field = nullptr;
     sl::SceneObject* panel = nullptr;
     void SetUp() override {
-        sl::Time::reset();
         sl::Input::reset();
         panel = &scene.createObject("Panel");
         panel->setActive(false);

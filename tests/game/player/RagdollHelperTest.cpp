@@ -1,5 +1,6 @@
 // The get-up ragdoll and the stair-dismount toy's scoring.
 #include "game/core/GameLayers.h"
+#include "tests/support/TestScene.h"
 #include "game/core/HumanoidRagdoll.h"
 #include "game/player/RagdollHelper.h"
 #include "game/player/RagdollPartScript.h"
@@ -11,7 +12,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,11 @@ using namespace game;
 namespace {
 
 struct RagdollFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     sl::SceneObject* ch = nullptr;
     sl::Animator* anim = nullptr;
     RagdollHelper* helper = nullptr;
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         GameLayers::install();
         ch = &scene.createObject("Enemy");
         ch->transform().setPosition({0, 5, 0}); // nothing under it: the height search stays at 0
@@ -103,9 +101,7 @@ TEST(StairDismount, ScoresRoundedSpeedsAboveFourAndAContactAddsToTheTotal) {
         int points;
     } cases[] = {{6.5f, 600}, {7.5f, 800}, {4.0f, 0}, {4.01f, 400}, {5.49f, 500}, {0, 0}};
     for (const Case& c : cases) EXPECT_EQ(StairDismount::pointsFor(c.speed), c.points) << c.speed;
-
-    sl::Time::reset();
-    sl::Scene scene;
+    sltest::TestScene scene;
     GameLayers::install();
     sl::SceneObject& floor = scene.createObject("Floor");
     floor.transform().setPosition({0, -0.5f, 0});

@@ -1,4 +1,5 @@
 #include "game/core/GameLayers.h"
+#include "tests/support/TestScene.h"
 #include "game/GameComponents.h"
 #include "game/vehicles/CameraFollow.h"
 #include "game/vehicles/CarAnimations.h"
@@ -20,7 +21,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelVehicle.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicles/StandardCarController.h"
@@ -37,11 +37,9 @@ using namespace game;
 namespace {
 
 struct CarControlsFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
-        sl::Time::setFixedDeltaTime(0.02f);
+        scene.time().setFixedDeltaTime(0.02f);
         GameLayers::install();
     }
     void frames(int n, float dt = 0.02f) {
@@ -407,7 +405,7 @@ TEST(CarPrefabs, BrokenCarsAreRefusedNamingFileObjectAndField) {
             << R"({"type":"WheelVehicle","fields":{"wheelPositions":)" << c.wheels << "}},"
             << R"({"type":"VehicleController"}]}})";
         sl::DataPaths::setRoot(dir);
-        sl::Scene s;
+        sltest::TestScene s;
         sl::LoadError err;
         sl::LevelLoader::Document doc;
         const bool ok = sl::LevelLoader::prepareText(R"({"format":1,"objects":[{"prefab":"prefabs/car.json","name":"Parked"}]})",

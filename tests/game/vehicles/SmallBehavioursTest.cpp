@@ -2,6 +2,7 @@
 // level files: what each does (or, for the holders, that they load their described values and do
 // nothing).
 #include "game/flow/NewBehaviourScript.h"
+#include "tests/support/TestScene.h"
 #include "game/inventory/ChangeSprite.h"
 #include "game/player/FpsCamera.h"
 #include "game/player/MyCamera.h"
@@ -15,7 +16,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +25,8 @@ using namespace game;
 namespace {
 
 struct SmallFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::Input::reset();
     }
     void TearDown() override { sl::Input::reset(); }

@@ -1,6 +1,7 @@
 // What the fight sounds like: impacts by surface, the crack of a bullet passing the player's
 // head, the cries of the hit and the dying, and the head counting more than the body.
 #include "WeaponFixture.h"
+#include "tests/support/TestScene.h"
 
 #include "game/weapons/HitBox.h"
 #include "game/weapons/BulletFeedback.h"
@@ -172,7 +173,7 @@ TEST_F(FightSounds, TheHurtCryOnEachHitTheDeathCryOnceAndTheHeadCountsMore) {
 }
 
 TEST(AudioSourceDistances, ABadRangeIsRefusedAtLoad) {
-    sl::Scene scene;
+    sltest::TestScene scene;
     auto& a = scene.createObject("Gun").addComponent<sl::AudioSource>();
     std::string field, why;
     EXPECT_TRUE(a.checkData(field, why));

@@ -1,4 +1,5 @@
 #include "game/GameComponents.h"
+#include "tests/support/TestScene.h"
 #include "game/weapons/ActiveWeapon.h"
 #include "game/weapons/Health.h"
 #include "game/weapons/MyButton.h"
@@ -8,7 +9,6 @@
 #include "engine/assets/LevelLoader.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -21,13 +21,11 @@ namespace {
 // The sandbox's firing range with a gun from the templates at the firing line, driven the way
 // the weapon manager drives a drawn gun: the fire button held, the aim point passed each frame.
 struct FiringRange : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     RaycastWeapon* gun = nullptr;
     glm::vec3 muzzle{60, 3.05f, 14};
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::EngineComponents::registerAll();
         GameComponents::registerAll();
         sl::LoadError err;
@@ -117,7 +115,7 @@ TEST_F(FiringRange, TheSniperNeedsHoldoverDownTheLane) {
     const float flight = (p.z - muzzle.z) / gun->bulletSpeed;
     const float drop = 0.5f * gun->bulletDrop * flight * flight;
     EXPECT_GT(drop, 1.0f);
-    sl::Time::setTimeScale(1);
+    scene.time().setTimeScale(1);
     for (int i = 0; i < 60; ++i) scene.tick(1.0f / 60); // the next shot is ready
     fireAt(p + glm::vec3(0, drop, 0), 0.05f);
     EXPECT_EQ(t.currentHealth, 100 - gun->damage);

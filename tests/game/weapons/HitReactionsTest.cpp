@@ -1,5 +1,6 @@
 // Car and melee hits on an enemy body, fracture pieces, weapon pickups and body sockets.
 #include "game/ai/AiAgent.h"
+#include "tests/support/TestScene.h"
 #include "game/ai/AiRadgoll.h"
 #include "game/ai/AiWeapons.h"
 #include "game/ai/HitDetect.h"
@@ -22,7 +23,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,8 @@ using namespace game;
 namespace {
 
 struct Fixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         GameLayers::install();
         sl::Log::clearRecent();
         sl::ComponentRegistry::add<RaycastWeapon>(); // template copies make components by type name

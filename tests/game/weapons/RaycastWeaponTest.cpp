@@ -23,7 +23,6 @@ TEST_F(WeaponFixture, FiresAtItsRateOncePerFrameAtMost) {
     // 2/s at 60 fps: at once, then every 0.5 s. 20/s at 10 fps: one shot a frame, not two.
     for (Case c : {Case{2, 1.0f / 60, 114, 4}, Case{20, 0.1f, 10, 10}, Case{10, 1.0f / 60, 60, 10}}) {
         SCOPED_TRACE("rate " + std::to_string(c.rate) + " at " + std::to_string(1 / c.dt) + " fps");
-        sl::Time::reset();
         makeGun(true, [&](RaycastWeapon& g) {
             g.fireRate = c.rate;
             g.ammoCount = g.clipSize = 1000;

@@ -1,4 +1,5 @@
 #include "WeaponFixture.h"
+#include "tests/support/TestScene.h"
 
 #include "game/GameComponents.h"
 #include "game/player/Actionanim.h"
@@ -159,7 +160,7 @@ TEST(GunTemplateData, BadValuesAreRefusedNamingFileObjectAndField) {
             {"type": "WeaponRecoil", "fields": {"recoilpattern": )") + c.recoil + R"(}},
             {"type": "RaycastWeapon", "fields": {)" + c.fields + R"(}}],
             "children": [{"name": "Muzzle"}]}]})";
-        sl::Scene scene;
+        sltest::TestScene scene;
         sl::LevelLoader::Document doc;
         sl::LoadError err;
         ASSERT_TRUE(sl::LevelLoader::prepareText(level, "levels/range.json", doc, err)) << err.text();

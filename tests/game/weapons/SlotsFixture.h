@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GameComponents.h"
+#include "tests/support/TestScene.h"
 #include "game/core/GameLayers.h"
 #include "game/player/Actionanim.h"
 #include "game/player/Myplayer.h"
@@ -27,7 +28,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DepthOfField.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -41,7 +41,7 @@
 // cameras, the fire button, the ammunition counters, the scope chooser and the main camera.
 // Guns come from the gun templates.
 struct SlotsFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     game::Myplayer* player = nullptr;
     game::Actionanim* action = nullptr;
     game::ActiveWeapon* weapons = nullptr;
@@ -63,8 +63,6 @@ struct SlotsFixture : ::testing::Test {
     sl::Text* text[5] = {};
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::EngineComponents::registerAll();
         game::GameComponents::registerAll();
         game::GameLayers::install();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GameComponents.h"
+#include "tests/support/TestScene.h"
 #include "game/core/GameLayers.h"
 #include "game/weapons/Health.h"
 #include "game/weapons/MyButton.h"
@@ -17,7 +18,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@
 // a sound player and a recoil, in an empty world. Tests add walls and targets and then call
 // frame(), which ticks the scene and drives the gun at `target` like its owner would.
 struct WeaponFixture : ::testing::Test {
-    sl::Scene scene;
+    sltest::TestScene scene;
     game::RaycastWeapon* gun = nullptr;
     game::WeaponRecoil* recoil = nullptr;
     game::WeaponSound* sound = nullptr;
@@ -39,8 +39,6 @@ struct WeaponFixture : ::testing::Test {
     glm::vec3 target{0, 1, 100};
 
     void SetUp() override {
-        sl::Time::reset();
-        sl::Time::setTimeScale(1);
         sl::EngineComponents::registerAll();
         game::GameComponents::registerAll(); // template copies make components by name
         scene.system<sl::PhysicsWorld>();

@@ -93,8 +93,10 @@ struct LevelGeometry {
 };
 
 LevelGeometry geometryOf(const std::string& level) {
+    sl::Runtime runtime;
     sl::SceneManager::reset();
-    app::PlayStart::reset(0, ":memory:");
+    sl::SceneManager::setRuntime(&runtime);
+    app::PlayStart::reset(runtime, 0, ":memory:");
     LevelGeometry g;
     EXPECT_TRUE(sl::SceneManager::loadScene(level)) << level;
     if (sl::Scene* scene = sl::SceneManager::currentScene()) {
@@ -103,6 +105,7 @@ LevelGeometry geometryOf(const std::string& level) {
         g.settings = nav.settings();
     }
     sl::SceneManager::reset();
+    sl::SceneManager::setRuntime(nullptr);
     return g;
 }
 

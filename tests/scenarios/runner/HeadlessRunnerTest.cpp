@@ -9,7 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Random.h"
-#include "engine/scene/Time.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -75,8 +75,10 @@ std::string readNow(const std::string& path) {
 std::unique_ptr<app::PlayRecorder> recordPlay(std::string& endPosition, const std::string& progressTo = "") {
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
+    sl::Runtime runtime;
     sl::SceneManager::reset();
-    app::PlayStart::reset(0, ":memory:");
+    sl::SceneManager::setRuntime(&runtime);
+    app::PlayStart::reset(runtime, 0, ":memory:");
     sl::SdlInputSource input;
     input.setWindowSize(1024, 576);
     EXPECT_TRUE(sl::SceneManager::loadScene("level1"));
@@ -132,6 +134,7 @@ std::unique_ptr<app::PlayRecorder> recordPlay(std::string& endPosition, const st
     rec->stop();
     endPosition = readNow("/Player.position");
     sl::SceneManager::reset();
+    sl::SceneManager::setRuntime(nullptr);
     sl::Input::reset();
     sl::InputActions::setMouseCaptured(false);
     return rec;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/scene/Clock.h"
+
+namespace sl {
+
+// The services a running game shares between its scenes: one runtime per process (or per test
+// fixture, or per headless run). A scene holds a reference to its runtime; systems and behaviours
+// reach a service through their scene (scene().time()), never through a static.
+//
+// Where a new service goes: one member and one accessor below, in the order the services may be
+// destroyed (members are destroyed last to first, so a service may use those above it).
+//  - A service whose class lives in engine/scene is a member by value.
+//  - A service whose class lives in a module above engine/scene (input, prefs, audio, ...) is
+//    declared ahead here and held in a ServiceSlot<T> (engine/scene/ServiceSlot.h); whoever
+//    builds the runtime provides it, so that engine/scene never includes a module above it.
+// Scene forwards the accessors its systems use most (Scene::time()).
+class Runtime {
+public:
+    Runtime() = default;
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The game clock: scaled and unscaled time, the time scale and the fixed step.
+    Clock& time() { return mClock; }
+    const Clock& time() const { return mClock; }
+
+private:
+    Clock mClock;
+};
+
+} // namespace sl
