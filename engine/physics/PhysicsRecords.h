@@ -129,11 +129,19 @@ inline void BodyMotion::setWorldTransform(const btTransform&) {
     }
 }
 
+// A joint is built (its frames taken) as soon as both bodies are in the world; Bullet's
+// constraint for a joint between two bodies is made only when one of them first simulates, from
+// the frames taken then, since a ragdoll's bodies stay kinematic for most of their lives and a
+// constraint is most of a ragdoll joint's memory.
 struct JointRec {
     Joint* joint = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     BodyRec* a = nullptr;
     BodyRec* b = nullptr;
+    bool built = false;
+    bool hinge = false;
+    float limits[3] = {0, 0, 0}; // radians: hinge low, high; cone-twist swing 1, swing 2, twist
+    btTransform frameA = btTransform::getIdentity(), frameB = btTransform::getIdentity();
     bool inWorld = false; // the constraint is in Bullet's world (not while both ends are kinematic)
 };
 

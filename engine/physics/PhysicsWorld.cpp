@@ -311,7 +311,7 @@ void PhysicsWorld::flush() {
     for (auto& b : mBodies)
         if (b->shapeDirty || !b->inWorld) rebuildBody(*b);
     for (auto& j : mJoints)
-        if (!j->constraint) buildJoint(*j);
+        if (!j->built) buildJoint(*j);
     for (auto& v : mVehicles)
         if (!v->bt) buildVehicle(*v);
     if (mScene.layerChanges() != mSeenLayerChanges || mMatrixChanged) refreshLayers();

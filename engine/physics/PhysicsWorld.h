@@ -175,6 +175,7 @@ private:
     void rebuildBody(BodyRec& b);
     void syncBodySettings(BodyRec& b);
     void buildJoint(JointRec& j);
+    void makeConstraint(JointRec& j); // Bullet's constraint from the joint's kept frames
     void dropJoint(JointRec& j);
     void dropJointsOf(BodyRec& b);
     void refreshJoint(JointRec& j);

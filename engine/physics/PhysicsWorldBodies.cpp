@@ -338,43 +338,58 @@ void PhysicsWorld::buildJoint(JointRec& j) {
     auto frameFor = [&](const glm::vec3& from) {
         return glm::rotation(from, worldAxis);
     };
-    const bool hinge = dynamic_cast<HingeJoint*>(&joint) != nullptr;
-    const glm::quat rot = frameFor(hinge ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0));
+    const auto* h = dynamic_cast<HingeJoint*>(&joint);
+    const auto* k = dynamic_cast<ConeTwistJoint*>(&joint);
+    if (!h && !k) return;
+    const glm::quat rot = frameFor(h ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0));
     const btTransform world(toBt(rot), toBt(worldAnchor));
-    const btTransform frameA = aWorld.inverse() * world;
-    btTypedConstraint* c = nullptr;
-    if (auto* h = dynamic_cast<HingeJoint*>(&joint)) {
-        btHingeConstraint* hc = j.b ? new btHingeConstraint(*j.a->rb, *j.b->rb, frameA,
-                                                            poseOf(j.b->body->transform()).inverse() * world)
-                                    : new btHingeConstraint(*j.a->rb, frameA);
-        if (h->useLimits) hc->setLimit(glm::radians(std::min(h->min, h->max)), glm::radians(std::max(h->min, h->max)));
-        c = hc;
-    } else if (auto* k = dynamic_cast<ConeTwistJoint*>(&joint)) {
-        btConeTwistConstraint* cc = j.b ? new btConeTwistConstraint(*j.a->rb, *j.b->rb, frameA,
-                                                                    poseOf(j.b->body->transform()).inverse() * world)
-                                        : new btConeTwistConstraint(*j.a->rb, frameA);
-        cc->setLimit(glm::radians(std::abs(k->swingSpan1)), glm::radians(std::abs(k->swingSpan2)),
-                     glm::radians(std::abs(k->twistSpan)));
-        c = cc;
+    j.hinge = h != nullptr;
+    j.frameA = aWorld.inverse() * world;
+    if (j.b) j.frameB = poseOf(j.b->body->transform()).inverse() * world;
+    if (h) {
+        j.limits[0] = glm::radians(std::min(h->min, h->max));
+        j.limits[1] = glm::radians(std::max(h->min, h->max));
+        j.limits[2] = h->useLimits ? 1.0f : 0.0f;
     } else {
-        return;
+        j.limits[0] = glm::radians(std::abs(k->swingSpan1));
+        j.limits[1] = glm::radians(std::abs(k->swingSpan2));
+        j.limits[2] = glm::radians(std::abs(k->twistSpan));
     }
-    j.constraint.reset(c);
+    j.built = true;
     j.inWorld = false;
+    // Tied to the world, Bullet reads the body's pose when the constraint is made: made now.
+    if (!j.b) makeConstraint(j);
     refreshJoint(j);
     joint.setBuilt(true);
+}
+
+void PhysicsWorld::makeConstraint(JointRec& j) {
+    btTypedConstraint* c = nullptr;
+    if (j.hinge) {
+        btHingeConstraint* hc = j.b ? new btHingeConstraint(*j.a->rb, *j.b->rb, j.frameA, j.frameB)
+                                    : new btHingeConstraint(*j.a->rb, j.frameA);
+        if (j.limits[2] != 0.0f) hc->setLimit(j.limits[0], j.limits[1]);
+        c = hc;
+    } else {
+        btConeTwistConstraint* cc = j.b ? new btConeTwistConstraint(*j.a->rb, *j.b->rb, j.frameA, j.frameB)
+                                        : new btConeTwistConstraint(*j.a->rb, j.frameA);
+        cc->setLimit(j.limits[0], j.limits[1], j.limits[2]);
+        c = cc;
+    }
+    j.constraint.reset(c);
 }
 
 // A joint between kinematic bodies (or a kinematic body and the world) has nothing to solve:
 // it leaves Bullet's world until one of its bodies simulates again. (Switched off in the world,
 // every island of the step would still scan past it: a cost in soldiers times bodies.)
 void PhysicsWorld::refreshJoint(JointRec& j) {
-    if (!j.constraint || !j.a) return;
+    if (!j.built || !j.a) return;
     const bool still = j.a->kinematic && (!j.b || j.b->kinematic);
     if (still && j.inWorld) {
         mParts->world.removeConstraint(j.constraint.get());
         j.inWorld = false;
     } else if (!still && !j.inWorld) {
+        if (!j.constraint) makeConstraint(j);
         mParts->world.addConstraint(j.constraint.get(), true);
         j.inWorld = true;
     }
@@ -382,13 +397,14 @@ void PhysicsWorld::refreshJoint(JointRec& j) {
 
 void PhysicsWorld::refreshJointsOf(BodyRec& b) {
     for (auto& j : mJoints)
-        if (j->constraint && (j->a == &b || j->b == &b)) refreshJoint(*j);
+        if (j->built && (j->a == &b || j->b == &b)) refreshJoint(*j);
 }
 
 void PhysicsWorld::dropJoint(JointRec& j) {
     if (j.constraint && j.inWorld) mParts->world.removeConstraint(j.constraint.get());
     j.inWorld = false;
     j.constraint.reset();
+    j.built = false;
     j.a = j.b = nullptr;
     if (j.joint) j.joint->setBuilt(false);
     mDirty = true;
@@ -396,7 +412,7 @@ void PhysicsWorld::dropJoint(JointRec& j) {
 
 void PhysicsWorld::dropJointsOf(BodyRec& b) {
     for (auto& j : mJoints)
-        if (j->constraint && (j->a == &b || j->b == &b)) dropJoint(*j);
+        if (j->built && (j->a == &b || j->b == &b)) dropJoint(*j);
 }
 
 } // namespace sl

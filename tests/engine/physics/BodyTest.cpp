@@ -270,6 +270,26 @@ TEST_F(PhysicsFixture, JointsHoldBodiesTogether) {
     EXPECT_TRUE(cone.isActive());
 }
 
+TEST_F(PhysicsFixture, AJointBetweenKinematicBodiesKeepsThePoseItWasBuiltIn) {
+    // A ragdoll's joints are built while its bodies are kinematic and animated; the limb taken
+    // off by the animation is pulled back to where the joint was made once it simulates.
+    SceneObject& top = ball("Top", {0, 5, 0}, 0.2f);
+    SceneObject& low = ball("Low", {0, 4, 0}, 0.2f);
+    for (SceneObject* o : {&top, &low}) o->getComponent<RigidBody>()->isKinematic = true;
+    auto& cone = low.addComponent<ConeTwistJoint>();
+    cone.connectedBody = top.getComponent<RigidBody>();
+    cone.anchor = {0, 1, 0}; // the top's centre
+    cone.axis = {0, 1, 0};
+    frames(2);
+    EXPECT_TRUE(cone.isActive());
+    low.transform().setPosition({3, 4, 0});
+    frames(5);
+    EXPECT_NEAR(low.transform().position().x, 3.0f, 1e-4f); // kinematic: only the animation moves it
+    low.getComponent<RigidBody>()->isKinematic = false;
+    frames(60);
+    EXPECT_NEAR(glm::length(low.transform().position() - top.transform().position()), 1.0f, 0.1f);
+}
+
 TEST_F(PhysicsFixture, DragSlowsBodiesAndGravityCanBeSwitchedOff) {
     RigidBody& rb = floating(ball("B", {0, 0, 0}), 1);
     rb.drag = 1;
