@@ -65,7 +65,8 @@ std::uint64_t SkinnedMeshDrawer::signature(const std::vector<SkinnedMeshRenderer
     };
     std::vector<glm::mat4> palette;
     for (SkinnedMeshRenderer* r : list) {
-        add(&r->transform().localToWorldMatrix(), sizeof(glm::mat4));
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        add(&model, sizeof model);
         add(&r->color.rgba, sizeof r->color.rgba);
         add(r->mesh.data(), r->mesh.size());
         if (r->jointMatrices(palette) && !palette.empty()) add(palette.data(), palette.size() * sizeof(glm::mat4));

@@ -108,20 +108,30 @@ void Transform::markDirty() {
     for (Transform* c : mChildren) c->markDirty();
 }
 
+namespace {
+// A point through the world matrix translate(position) * rotation * scale(scale) without
+// making the matrix: its columns are the rotation's scaled by the scale, then the position, and
+// they are summed in the order glm's matrix times vector sums them, so the result is the one
+// the matrix gives. (Not keeping the matrix saves 64 bytes per transform.)
+glm::vec3 throughPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
+                      const glm::vec3& p) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return (r[0] * scale.x * p.x + r[1] * scale.y * p.y) + (r[2] * scale.z * p.z + position);
+}
+} // namespace
+
 void Transform::update() const {
     if (!mDirty) return;
     if (mParent) {
         mParent->update();
         mWorldRotation = glm::normalize(mParent->mWorldRotation * mLocalRotation);
         mWorldScale = mParent->mWorldScale * mLocalScale;
-        mWorldPosition = glm::vec3(mParent->mWorldMatrix * glm::vec4(mLocalPosition, 1.0f));
+        mWorldPosition = throughPose(mParent->mWorldPosition, mParent->mWorldRotation, mParent->mWorldScale, mLocalPosition);
     } else {
         mWorldRotation = mLocalRotation;
         mWorldScale = mLocalScale;
         mWorldPosition = mLocalPosition;
     }
-    mWorldMatrix = glm::translate(glm::mat4(1.0f), mWorldPosition) * glm::mat4_cast(mWorldRotation) *
-                   glm::scale(glm::mat4(1.0f), mWorldScale);
     mDirty = false;
 }
 
@@ -155,9 +165,10 @@ glm::vec3 Transform::lossyScale() const {
     update();
     return mWorldScale;
 }
-const glm::mat4& Transform::localToWorldMatrix() const {
+glm::mat4 Transform::localToWorldMatrix() const {
     update();
-    return mWorldMatrix;
+    return glm::translate(glm::mat4(1.0f), mWorldPosition) * glm::mat4_cast(mWorldRotation) *
+           glm::scale(glm::mat4(1.0f), mWorldScale);
 }
 
 void Transform::setPosition(const glm::vec3& p) {
@@ -227,7 +238,8 @@ glm::quat Transform::lookRotation(const glm::vec3& forward, const glm::vec3& wor
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+    update();
+    return throughPose(mWorldPosition, mWorldRotation, mWorldScale, p);
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {

@@ -88,7 +88,7 @@ public:
     glm::vec3 transformDirection(const glm::vec3& d) const { return rotation() * d; }
     glm::vec3 inverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
     glm::vec3 transformVector(const glm::vec3& v) const;
-    const glm::mat4& localToWorldMatrix() const;
+    glm::mat4 localToWorldMatrix() const; // made on each call (kept transforms are smaller)
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
     // Engine use: at most one watcher per transform, with data of its own. A move is reported
@@ -134,7 +134,6 @@ private:
     mutable glm::vec3 mWorldPosition{0.0f};
     mutable glm::quat mWorldRotation{1, 0, 0, 0};
     mutable glm::vec3 mWorldScale{1.0f};
-    mutable glm::mat4 mWorldMatrix{1.0f};
 };
 
 } // namespace sl

@@ -36,13 +36,16 @@ sl::Transform* RagdollHelper::bone(int humanBone) const {
 void RagdollHelper::start() {
     RagdollSwitch::setBodiesKinematic(object(), true);
     bodyParts.clear();
-    std::vector<sl::Transform*> stack{&transform()};
+    std::vector<sl::Transform*> stack{&transform()}, order;
     while (!stack.empty()) { // this object first, then depth first in child order
         sl::Transform* t = stack.back();
         stack.pop_back();
-        bodyParts.push_back({&t->object(), {}, {}});
+        order.push_back(t);
         for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
     }
+    // Kept for the character's life: sized to fit (every soldier has one).
+    bodyParts.reserve(order.size());
+    for (sl::Transform* t : order) bodyParts.push_back({&t->object(), {}, {}});
     agent = object().getComponent<RagdollCharacter>();
     anim = object().getComponent<sl::Animator>();
 }
