@@ -5,8 +5,8 @@ solid boxes that float with nothing under them.
     scripts/check-level.py [--allow GLOB]... data/levels/level2.json [...]
     scripts/check-level.py --shipped      (every playable level of data/build.json)
 
-Reads the level files only (prefab instances are skipped: their parts are checked where the
-prefab is made). A box is a BoxCollider that is not a trigger, sized by its object's scale and
+Reads the level files and, of a prefab instance, the prefab's root object as the instance places
+and overrides it (the prefab's children are checked where the prefab is made). A box is a BoxCollider that is not a trigger, sized by its object's scale and
 the collider's size; rotations about the vertical axis are handled, others are skipped. Boxes
 touching face to face are fine; an overlap deeper than 2 cm on every axis is reported, as is a box
 whose bottom is above the ground (y = 0) with neither a box beneath it nor one beside it that
@@ -22,10 +22,38 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 EPS = 0.02
 
 
+def prefab_root(o):
+    """The root object of the prefab instance `o` as the instance places and overrides it, without
+    its children (a prefab whose root is itself an instance is followed to its own prefab)."""
+    with open(os.path.join(DATA, o["prefab"])) as f:
+        root = json.load(f)["root"]
+    if "prefab" in root:
+        root = prefab_root(root)
+    root = dict(root)
+    root.pop("children", None)
+    root["components"] = [dict(c, fields=dict(c.get("fields", {}))) for c in root.get("components", [])]
+    for k, v in o.items():
+        if k not in ("prefab", "overrides", "components", "children"):
+            root[k] = v
+    root["components"] += o.get("components", [])
+    for key, fields in o.get("overrides", {}).items():
+        where, _, kind = key.partition(":")
+        if where != ".":
+            continue
+        if not kind:
+            root.update(fields)
+            continue
+        for c in root["components"]:
+            if c["type"] == kind:
+                c["fields"].update(fields)
+                break
+    return root
+
+
 def boxes(objs, path=""):
     for o in objs:
         if "prefab" in o:
-            continue
+            o = prefab_root(o)
         p = path + "/" + o.get("name", "?")
         rot = o.get("rotation", [0, 0, 0])
         for c in o.get("components", []):
@@ -80,6 +108,8 @@ def check(file, allow=()):
     problems = []
     for i, a in enumerate(solid):
         for b in solid[i + 1:]:
+            if a["path"] == b["path"]:
+                continue  # the parts of one compound body (a car's) may cross
             (a0, a1), (b0, b1) = yrange(a), yrange(b)
             dy = min(a1, b1) - max(a0, b0)
             allowed = any(fnmatch.fnmatch(a["path"], g) or fnmatch.fnmatch(b["path"], g) for g in allow)

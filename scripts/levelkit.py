@@ -93,16 +93,24 @@ def building(name, x, z, w, d, h, wall="#b9a88a", roof="#6a3b2a", door_side="sou
 
 
 def tree(name, x, z, h=6.0, r=2.2):
-    trunk = {"name": "Trunk", "tag": "Tree", "layer": "Default", "position": [x, h * 0.3, z], "scale": [0.5, h * 0.3, 0.5],
-             "components": [{"type": "CapsuleCollider", "fields": {}}, model("trees", "Trunk")]}
-    crown = {"name": "Crown", "position": [x, h * 0.6 + r * 0.8, z], "scale": [r * 2, r * 2, r * 2],
-             "components": [model("trees", "Crown")]}
-    return group(name, [trunk, crown])
+    """A tree `h` m tall with a crown of radius `r`: data/prefabs/props/tree.json, its trunk and
+    crown placed in the level's axes (the tree's own object stays at the origin)."""
+    return {"prefab": "prefabs/props/tree.json", "name": name,
+            "overrides": {"./Trunk": {"position": [x, h * 0.3, z], "scale": [0.5, h * 0.3, 0.5]},
+                          "./Crown": {"position": [x, h * 0.6 + r * 0.8, z], "scale": [r * 2, r * 2, r * 2]}}}
 
 
-def crate(name, x, z, s=1.2, y=0.0, color="#9b7440"):
+def crate_look(name, x, z, s=1.2, y=0.0, color="#9b7440"):
+    """A solid wooden crate of side `s` standing on height `y`: what prefabs/props/crate.json holds."""
     o = box(name, (x, y + s / 2, z), (s, s, s), color, "stripes", tag="Ground", layer="Ground", surface="wood")
     o["components"][-1] = model("props", "Crate")
+    return o
+
+
+def crate(name, x, z, s=1.2, y=0.0):
+    """A crate of side `s` (the prefab's is 1.2 m) standing on height `y`."""
+    o = {"prefab": "prefabs/props/crate.json", "name": name, "position": [x, y + s / 2, z]}
+    if s != 1.2: o["scale"] = [s, s, s]
     return o
 
 

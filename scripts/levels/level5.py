@@ -71,7 +71,18 @@ def prop(name, x, z, kind, yaw=0):
             "children": [{"name": "Body", "scale": list(size), "components": [model("props", PROP_MODELS[kind])]}]}
 
 
-def fence(name, x0, z0, x1, z1, colour="#8a6a48", spacing=4.0, ends=(True, True)):
+FENCE_POST = "prefabs/props/fencepost.json"
+FENCE_COLOUR = "#8a6a48"  # the post prefab's own colour
+
+
+def fence_post(name, x, z, colour):
+    """One post of a fence (the prefab: a solid box 1.4 m tall), standing at x, z."""
+    post = {"prefab": FENCE_POST, "name": name, "position": [x, 0.7, z]}
+    if colour != FENCE_COLOUR: post["overrides"] = {".:MeshRenderer": {"color": colour}}
+    return post
+
+
+def fence(name, x0, z0, x1, z1, colour=FENCE_COLOUR, spacing=4.0, ends=(True, True)):
     """A post-and-rail fence from one point to another; posts every `spacing` m, two rails.
     `ends` leaves out the first or last post where another fence's post stands already."""
     dx, dz = x1 - x0, z1 - z0
@@ -83,7 +94,7 @@ def fence(name, x0, z0, x1, z1, colour="#8a6a48", spacing=4.0, ends=(True, True)
         if (k == 0 and not ends[0]) or (k == n and not ends[1]):
             continue
         t = k / n
-        parts.append(box(f"Post{k}", (x0 + dx * t, 0.7, z0 + dz * t), (0.22, 1.4, 0.22), colour, tag=None, layer="Default"))
+        parts.append(fence_post(f"Post{k}", x0 + dx * t, z0 + dz * t, colour))
     for j, y in enumerate((0.55, 1.1)):
         parts.append(box(f"Rail{j}", ((x0 + x1) / 2, y, (z0 + z1) / 2), (0.08, 0.14, length), colour, tag=None, layer="Default",
                          rot=(0, yaw, 0)))
