@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <optional>
 #include <set>
 
@@ -23,30 +22,36 @@ constexpr int pad(PadButton b) { return static_cast<int>(b); }
 constexpr int kMouseLeft = InputActions::kMouseBase + 0, kMouseRight = InputActions::kMouseBase + 1;
 
 // The defaults: the keys the game's desktop controls have always used (J jumps, C climbs, X
-// switches guns, R reloads), W A S D and the arrows to move, the mouse to fire and aim.
+// switches guns, R reloads), W A S D and the arrows to move, the mouse to fire and aim; in a car
+// G flips it, E switches a police car's lights and R asks to restart, which on foot pick up and
+// reload.
 std::vector<InputActions::Action> defaults() {
+    using C = InputActions::Context;
     return {
-        {"MoveForward", "Move forward", key(Key::W), key(Key::UpArrow), -1},
-        {"MoveBack", "Move back, brake", key(Key::S), key(Key::DownArrow), -1},
-        {"MoveLeft", "Move left", key(Key::A), key(Key::LeftArrow), -1},
-        {"MoveRight", "Move right", key(Key::D), key(Key::RightArrow), -1},
-        {"Fire", "Fire", kMouseLeft, 0, pad(PadButton::RightTrigger)},
-        {"Aim", "Aim (lock on and off)", kMouseRight, 0, pad(PadButton::LeftTrigger)},
-        {"Jump", "Jump, swim up, hand brake", key(Key::J), key(Key::Space), pad(PadButton::A)},
-        {"Crouch", "Crouch, dive", key(Key::LeftControl), 0, pad(PadButton::B)},
-        {"Climb", "Climb", key(Key::C), 0, pad(PadButton::RightShoulder)},
-        {"Reload", "Reload", key(Key::R), 0, pad(PadButton::X)},
-        {"SwitchWeapon", "Switch gun", key(Key::X), 0, pad(PadButton::Y)},
-        {"Scope", "Scope", key(Key::Z), 0, pad(PadButton::LeftShoulder)},
-        {"View", "First/third person", key(Key::V), 0, pad(PadButton::RightStick)},
-        {"Heal", "Use medikit", key(Key::H), 0, pad(PadButton::DpadUp)},
-        {"Inventory", "Inventory", key(Key::I), key(Key::Tab), pad(PadButton::Back)},
-        {"PickUp", "Pick up", key(Key::G), 0, pad(PadButton::DpadRight)},
-        {"Car", "Enter/leave car", key(Key::F), 0, pad(PadButton::DpadDown)},
-        {"CarBoost", "Car boost", key(Key::LeftShift), 0, pad(PadButton::RightShoulder)},
-        {"CarLights", "Car lights", key(Key::L), 0, pad(PadButton::DpadLeft)},
+        {"MoveForward", "Move forward, drive", key(Key::W), key(Key::UpArrow), -1, C::Always},
+        {"MoveBack", "Move back, brake", key(Key::S), key(Key::DownArrow), -1, C::Always},
+        {"MoveLeft", "Move left, steer left", key(Key::A), key(Key::LeftArrow), -1, C::Always},
+        {"MoveRight", "Move right, steer right", key(Key::D), key(Key::RightArrow), -1, C::Always},
+        {"Fire", "Fire", kMouseLeft, 0, pad(PadButton::RightTrigger), C::OnFoot},
+        {"Aim", "Aim (lock on and off)", kMouseRight, 0, pad(PadButton::LeftTrigger), C::OnFoot},
+        {"Jump", "Jump, swim up, hand brake", key(Key::J), key(Key::Space), pad(PadButton::A), C::Always},
+        {"Crouch", "Crouch, dive", key(Key::LeftControl), 0, pad(PadButton::B), C::OnFoot},
+        {"Climb", "Climb", key(Key::C), 0, pad(PadButton::RightShoulder), C::OnFoot},
+        {"Reload", "Reload", key(Key::R), 0, pad(PadButton::X), C::OnFoot},
+        {"SwitchWeapon", "Switch gun", key(Key::X), 0, pad(PadButton::Y), C::OnFoot},
+        {"Scope", "Scope", key(Key::Z), 0, pad(PadButton::LeftShoulder), C::OnFoot},
+        {"View", "First/third person", key(Key::V), 0, pad(PadButton::RightStick), C::OnFoot},
+        {"Heal", "Use medikit", key(Key::H), 0, pad(PadButton::DpadUp), C::OnFoot},
+        {"Inventory", "Inventory", key(Key::I), key(Key::Tab), pad(PadButton::Back), C::OnFoot},
+        {"PickUp", "Pick up", key(Key::G), 0, pad(PadButton::DpadRight), C::OnFoot},
+        {"Car", "Enter/leave car", key(Key::F), 0, pad(PadButton::DpadDown), C::Always},
+        {"CarBoost", "Car boost", key(Key::LeftShift), 0, pad(PadButton::RightShoulder), C::Driving},
+        {"CarLights", "Car lights", key(Key::L), 0, pad(PadButton::DpadLeft), C::Driving},
+        {"CarFlip", "Car flip upright", key(Key::G), 0, pad(PadButton::DpadRight), C::Driving},
+        {"CarSiren", "Car police lights", key(Key::E), 0, pad(PadButton::LeftShoulder), C::Driving},
+        {"CarRestart", "Car restart level", key(Key::R), 0, pad(PadButton::X), C::Driving},
         // The ? button: with the mouse captured for looking, a key is how a desktop asks.
-        {"Objective", "Show the objective", key(Key::O), 0, -1},
+        {"Objective", "Show the objective", key(Key::O), 0, -1, C::Always},
     };
 }
 
@@ -56,6 +61,7 @@ struct Table {
     std::filesystem::path file; // empty: kept in memory
     bool captured = false;
     unsigned revision = 0;
+    InputActions::Context context = InputActions::Context::OnFoot;
 };
 
 Table& table() {
@@ -95,6 +101,7 @@ bool state(const std::string& name, const Reader& r) {
         if (table().unknownReported.insert(name).second) Log::write("Input: action \"" + name + "\" is not defined");
         return false;
     }
+    if (a->context != InputActions::Context::Always && a->context != table().context) return false;
     if (codeState(a->primary, r) || codeState(a->secondary, r)) return true;
     return a->padButton >= 0 && r.pad(static_cast<PadButton>(a->padButton));
 }
@@ -115,14 +122,30 @@ int codeFromTypedName(const std::string& text) {
     return 0;
 }
 
-// The one rule every source of a table keeps: no key on two actions (or on both slots of one).
-// Returns the problem, or "".
+// The one rule every source of a table keeps: no key on two actions that can be pressed in the
+// same context (nor on both slots of one). Returns the problem, or "".
 std::string findConflict(const std::vector<InputActions::Action>& actions) {
-    std::set<int> seen;
-    for (const InputActions::Action& a : actions)
-        for (int code : {a.primary, a.secondary})
-            if (code != 0 && !seen.insert(code).second) return InputActions::codeName(code) + " is bound to two actions";
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const InputActions::Action& a = actions[i];
+        if (a.primary != 0 && a.primary == a.secondary) return InputActions::codeName(a.primary) + " is bound to two actions";
+        for (std::size_t j = i + 1; j < actions.size(); ++j) {
+            const InputActions::Action& b = actions[j];
+            if (InputActions::canShareKey(a, b)) continue;
+            for (int code : {a.primary, a.secondary})
+                if (code != 0 && (code == b.primary || code == b.secondary))
+                    return InputActions::codeName(code) + " is bound to two actions";
+        }
+    }
     return "";
+}
+
+// Which action of `actions` (other than `self`) holds `code` and cannot share it with `self`;
+// null for none.
+const InputActions::Action* holderOf(const std::vector<InputActions::Action>& actions, int code,
+                                     const InputActions::Action& self) {
+    for (const InputActions::Action& a : actions)
+        if (&a != &self && (a.primary == code || a.secondary == code) && !InputActions::canShareKey(a, self)) return &a;
+    return nullptr;
 }
 
 // The file's lines over the defaults. An action the file leaves out keeps its default keys,
@@ -131,7 +154,12 @@ std::string findConflict(const std::vector<InputActions::Action>& actions) {
 std::string fromEntries(const std::vector<BindingsFile::Entry>& entries, std::vector<InputActions::Action>& out) {
     out = defaults();
     std::set<std::string> listed;
-    std::map<int, std::string> used; // code -> the action that took it
+    std::vector<std::pair<int, const InputActions::Action*>> used; // code, the action that took it
+    auto takenFrom = [&](int code, const InputActions::Action& self) -> const InputActions::Action* {
+        for (const auto& [c, a] : used)
+            if (c == code && (a == &self || !InputActions::canShareKey(*a, self))) return a;
+        return nullptr;
+    };
     for (const BindingsFile::Entry& e : entries) {
         const std::string at = "line " + std::to_string(e.line) + ": ";
         auto it = std::find_if(out.begin(), out.end(), [&](const InputActions::Action& a) { return a.name == e.action; });
@@ -143,8 +171,9 @@ std::string fromEntries(const std::vector<BindingsFile::Entry>& entries, std::ve
             codes[slot] = codeFromTypedName(*names[slot]);
             if (codes[slot] == 0) return at + "\"" + *names[slot] + "\" is no key name";
             if (const std::string why = reservedWhy(codes[slot]); !why.empty()) return at + why;
-            if (const auto [other, fresh] = used.emplace(codes[slot], e.action); !fresh)
-                return at + InputActions::codeName(codes[slot]) + " is already bound to " + other->second;
+            if (const InputActions::Action* other = takenFrom(codes[slot], *it))
+                return at + InputActions::codeName(codes[slot]) + " is already bound to " + other->name;
+            used.emplace_back(codes[slot], &*it);
         }
         it->primary = codes[0];
         it->secondary = codes[1];
@@ -152,8 +181,11 @@ std::string fromEntries(const std::vector<BindingsFile::Entry>& entries, std::ve
     }
     for (InputActions::Action& a : out) {
         if (listed.count(a.name)) continue;
-        for (int* code : {&a.primary, &a.secondary})
-            if (*code != 0 && !used.emplace(*code, a.name).second) *code = 0;
+        for (int* code : {&a.primary, &a.secondary}) {
+            if (*code == 0) continue;
+            if (takenFrom(*code, a)) *code = 0;
+            else used.emplace_back(*code, &a);
+        }
     }
     return "";
 }
@@ -221,13 +253,11 @@ bool fromOldKeys(std::vector<InputActions::Action>& out, std::string& problem) {
     }
     if (problem.empty()) problem = findConflict(stored);
     if (problem.empty()) {
-        std::set<int> taken;
-        for (const InputActions::Action& a : stored) taken.insert({a.primary, a.secondary});
         for (InputActions::Action& a : out) {
             if (std::any_of(stored.begin(), stored.end(), [&](const InputActions::Action& s) { return s.name == a.name; }))
                 continue;
             for (int* code : {&a.primary, &a.secondary})
-                if (*code != 0 && taken.count(*code)) *code = 0;
+                if (*code != 0 && holderOf(stored, *code, a)) *code = 0;
         }
         problem = findConflict(out);
     }
@@ -311,12 +341,13 @@ bool InputActions::rebind(const std::string& name, int slot, int code, std::stri
     for (Action& a : t.actions)
         if (a.name == name) target = &a;
     if (code != 0) {
-        for (const Action& a : t.actions) {
-            const bool same = &a == target;
-            if ((a.primary == code && !(same && slot == 0)) || (a.secondary == code && !(same && slot == 1))) {
-                error = displayName(code) + " is already bound to " + a.label;
-                return false;
-            }
+        if ((slot == 0 ? target->secondary : target->primary) == code) {
+            error = displayName(code) + " is already bound to " + target->label;
+            return false;
+        }
+        if (const Action* other = holderOf(t.actions, code, *target)) {
+            error = displayName(code) + " is already bound to " + other->label;
+            return false;
         }
     }
     (slot == 0 ? target->primary : target->secondary) = code;
@@ -334,6 +365,7 @@ void InputActions::resetDefaults() {
 void InputActions::openInMemory() {
     table().file.clear();
     table().actions = defaults();
+    table().context = Context::OnFoot;
     ++table().revision;
 }
 
@@ -341,6 +373,7 @@ void InputActions::open(const std::filesystem::path& path) {
     Table& t = table();
     t.file = path;
     t.actions = defaults();
+    t.context = Context::OnFoot;
     ++t.revision; // one count for whatever open() does to the table
     if (path.empty()) {
         Log::write("Input: there is no folder for the key bindings; they last for this session");
@@ -407,6 +440,14 @@ std::string InputActions::displayName(int code) {
 }
 
 unsigned InputActions::revision() { return table().revision; }
+
+bool InputActions::canShareKey(const Action& a, const Action& b) {
+    return (a.context == Context::OnFoot && b.context == Context::Driving) ||
+           (a.context == Context::Driving && b.context == Context::OnFoot);
+}
+
+void InputActions::setContext(Context c) { table().context = c == Context::Always ? Context::OnFoot : c; }
+InputActions::Context InputActions::context() { return table().context; }
 
 void InputActions::setMouseCaptured(bool captured) { table().captured = captured; }
 bool InputActions::mouseCaptured() { return table().captured; }

@@ -27,13 +27,20 @@ namespace sl {
 //
 // Mouse bindings count only while the window has captured the mouse for play (in menus the
 // mouse is the pointer, and a click must not fire).
+//
+// An action belongs to a context: on foot, driving, or both. While the game is in one context
+// the actions of the other read as never pressed, so one key may mean one thing on foot and
+// another in a car (G picks up on foot and flips the car when driving): two actions may share a
+// key only when one is for on foot and the other for driving.
 class InputActions {
 public:
+    enum class Context { Always, OnFoot, Driving };
     struct Action {
         std::string name;   // "Jump"
         std::string label;  // "Jump" as the controls screen shows it
         int primary = 0, secondary = 0;  // input codes (0 = unbound)
         int padButton = -1;              // a PadButton, or -1
+        Context context = Context::Always;
     };
     static constexpr int kMouseBase = 1000; // codes kMouseBase + 0..2 are the mouse buttons
 
@@ -49,8 +56,16 @@ public:
     // The move actions as a direction (x right, y forward), each axis -1..1.
     static glm::vec2 keyboardMove();
 
+    // Whether two actions may share a key: only one for on foot with one for driving.
+    static bool canShareKey(const Action& a, const Action& b);
+    // What the player is doing now: OnFoot (the start of every level) or Driving. Always
+    // counts as OnFoot.
+    static void setContext(Context c);
+    static Context context();
+
     // Binds `code` to the action's slot (0 primary, 1 secondary). Refuses, with `error` naming the
-    // other action, a code that another action (or the other slot) already holds; refuses unknown
+    // other action, a code that another action it cannot share keys with (or the other slot)
+    // already holds; refuses unknown
     // actions and codes, and Escape and Backspace (the controls screen's own keys, refused in the
     // file too). 0 unbinds the slot. With a file, the change is made under the file's lock to the
     // table the file holds at that moment (another game may share it), which this game then

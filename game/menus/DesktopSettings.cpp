@@ -152,10 +152,10 @@ void DesktopSettings::build() {
         }
     }
     button(controls, "Reset", "RESET KEYS", 40, 620, 220, 46, [this] { ResetControls(); });
-    // The car's own keys, which no action carries (they mean other things on foot).
+    // Why a key may stand on two rows.
     {
         sl::SceneObject& n = element(scene(), controls, "CarKeys", 280, 620, 960, 46);
-        label(scene(), n, "In a car: G flips it back, E switches a police car's lights, R asks to restart the level", 18, 0)
+        label(scene(), n, "The car's keys act only while driving, so they may share a key with an action on foot (G, R)", 18, 0)
             .color = colour(0.75f, 0.8f, 0.9f);
     }
 

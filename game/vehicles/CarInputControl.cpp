@@ -3,7 +3,6 @@
 #include "game/vehicles/PoliceLights.h"
 
 #include "engine/assets/SceneManager.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
@@ -161,16 +160,16 @@ void CarInputControl::update() {
     }
     carScript = mScriptFound;
     sl::VehicleController* c = carScript.get();
-    // The car keys act only while the player drives: on foot, R reloads the gun and must not
-    // restart the level.
+    // The car's actions act only while the player drives (they are the driving context's, and
+    // their keys mean other things on foot: R reloads the gun and must not restart the level).
     const sl::SceneObject* asking = RestartPanel.get();
     if (c && c->activeControl && !(asking && asking->activeSelf())) {
-        if (sl::Input::getKeyDown(sl::Key::G)) RestCar();
-        if (sl::Input::getKeyDown(sl::Key::R)) {
+        if (sl::InputActions::down("CarFlip")) RestCar();         // G unless rebound
+        if (sl::InputActions::down("CarRestart")) {               // R unless rebound
             AskRestart();
             return;
         }
-        if (sl::Input::getKeyDown(sl::Key::E)) PoliceLightSwitch();
+        if (sl::InputActions::down("CarSiren")) PoliceLightSwitch(); // E unless rebound
         driveKeys(*c);
     }
     if (restTime != 0) restTime = std::max(0.0f, restTime - scene().time().deltaTime());
@@ -178,8 +177,6 @@ void CarInputControl::update() {
 }
 
 void CarInputControl::driveKeys(sl::VehicleController& c) {
-    using sl::Input;
-    using sl::Key;
     using sl::InputActions;
     // The player's bindings: the move actions drive (W A S D and the arrows unless rebound), the
     // jump action is the hand brake (Space), boost and lights have actions of their own.

@@ -12,6 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/BoneShape.h"
 #include "engine/camera/OrbitCamera.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
@@ -89,6 +90,9 @@ void EnterExitCar::start() {
 
 void EnterExitCar::onDestroy() {
     if (CarAnimationEvents* ev = mSubscribed.get()) ev->CarAnimationEvent.removeListener(mListener);
+    // A level left from the driver's seat: the next one starts on foot.
+    if (entered || sl::InputActions::context() == sl::InputActions::Context::Driving)
+        sl::InputActions::setContext(sl::InputActions::Context::OnFoot);
 }
 
 void EnterExitCar::OnCarEvent(const std::string& e) {
@@ -149,6 +153,9 @@ void EnterExitCar::DirectEnter() {
 
 void EnterExitCar::EnterCar() {
     if (CarInputControl* t = TargetCar.get()) t->CarOn();
+    // The keys of the car's actions now drive, those of the on-foot ones rest (G flips the car
+    // instead of picking up, R asks to restart instead of reloading).
+    sl::InputActions::setContext(sl::InputActions::Context::Driving);
     setPlayerBehaviours(false);
     show(PlayerUI, false);
     show(cam2, true);
@@ -230,6 +237,7 @@ void EnterExitCar::ExitCar() {
     entered = false;
     showPlayerBody(true);
     if (CarInputControl* t = TargetCar.get()) t->CarOff();
+    sl::InputActions::setContext(sl::InputActions::Context::OnFoot);
     if (sl::SceneObject* p = Player.get()) p->transform().setParent(nullptr, true);
     show(ExitButton, false);
     show(CarUI, false);

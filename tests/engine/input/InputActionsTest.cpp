@@ -128,6 +128,55 @@ TEST_F(ActionsFixture, AHandWrittenFileIsReadAsThePlayerMeantIt) {
     EXPECT_NE(contents(path).find("# jump on the bar"), std::string::npos);
 }
 
+// A key may mean one thing on foot and another in a car: the car's actions read only while
+// driving and the on-foot ones only on foot, so the two may share keys (G picks up and flips the
+// car, R reloads and asks to restart); every other pair of actions keeps its keys apart.
+TEST_F(ActionsFixture, OneKeyMeansOneThingOnFootAndAnotherWhileDriving) {
+    const fs::path path = dir / "bindings.ini";
+    InputActions::open(path);
+    struct Case {
+        const char* action;
+        Key key;
+        bool onFoot, driving; // whether a press of `key` reads as `action` there
+    };
+    const Case cases[] = {
+        {"PickUp", Key::G, true, false},     {"CarFlip", Key::G, false, true},
+        {"Reload", Key::R, true, false},     {"CarRestart", Key::R, false, true},
+        {"CarSiren", Key::E, false, true},   {"Jump", Key::Space, true, true}, // the hand brake too
+        {"MoveForward", Key::W, true, true}, {"Car", Key::F, true, true},
+    };
+    for (InputActions::Context where : {InputActions::Context::OnFoot, InputActions::Context::Driving}) {
+        InputActions::setContext(where);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.action) + (where == InputActions::Context::Driving ? " driving" : " on foot"));
+            Input::setKey(c.key, true);
+            frame();
+            EXPECT_EQ(InputActions::down(c.action), where == InputActions::Context::Driving ? c.driving : c.onFoot);
+            Input::setKey(c.key, false);
+            frame();
+        }
+    }
+    InputActions::setContext(InputActions::Context::OnFoot);
+
+    std::string error;
+    // An action of both contexts cannot take a key either side holds.
+    EXPECT_FALSE(InputActions::rebind("Jump", 0, code(Key::G), error));
+    EXPECT_EQ(error, "G is already bound to Pick up");
+    // Two of the car's actions cannot share one.
+    EXPECT_FALSE(InputActions::rebind("CarLights", 0, code(Key::E), error));
+    EXPECT_EQ(error, "E is already bound to Car police lights");
+    // A car action may take an on-foot action's key and the other way round; the file keeps them.
+    ASSERT_TRUE(InputActions::rebind("CarFlip", 0, code(Key::X), error)) << error;
+    ASSERT_TRUE(InputActions::rebind("PickUp", 1, code(Key::L), error)) << error;
+    InputActions::openInMemory();
+    InputActions::open(path);
+    EXPECT_EQ(InputActions::find("CarFlip")->primary, code(Key::X));
+    EXPECT_EQ(InputActions::find("SwitchWeapon")->primary, code(Key::X));
+    EXPECT_EQ(InputActions::find("PickUp")->secondary, code(Key::L));
+    EXPECT_EQ(InputActions::find("CarLights")->primary, code(Key::L));
+    EXPECT_TRUE(Log::recent().empty()) << Log::recent().front();
+}
+
 // Anything the game cannot use is kept beside the file under another name, the defaults take
 // its place on disk, and one log line names the file and the line at fault.
 TEST_F(ActionsFixture, ADamagedOrUnreadableFileIsSetAsideForTheDefaults) {
@@ -138,6 +187,8 @@ TEST_F(ActionsFixture, ADamagedOrUnreadableFileIsSetAsideForTheDefaults) {
     } cases[] = {
         {"Jump = J\nCrouch = NotAKey\n", "line 2: \"NotAKey\" is no key name"},
         {"MoveForward = W\n# and the same key again\nCrouch = W\n", "line 3: W is already bound to MoveForward"},
+        // On foot and driving may share a key, two actions of the car may not.
+        {"PickUp = G\nCarFlip = G\nCarBoost = G\n", "line 3: G is already bound to CarFlip"},
         {"Jmup = Q\n", "line 1: \"Jmup\" is no action"},
         {"Jump = Q, Space, J\n", "line 1: an action takes at most two keys"},
         {"Jump = Q\nJump = K\n", "line 2: Jump is bound a second time"},

@@ -16,6 +16,7 @@
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/LevelLoader.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputActions.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -331,6 +332,55 @@ TEST_F(CarControlsFixture, FlipBackRightsTheCarAfterItsWait) {
     controls.RestCar();
     frames(60);
     EXPECT_GT(carObj.transform().up().y, 0.95f);
+}
+
+// The car's flip, siren and restart keys are actions of the driving context: rebindable, and
+// dead on foot, where G picks up and R reloads.
+TEST_F(CarControlsFixture, TheCarsKeysAreRebindableActionsThatActOnlyWhileDriving) {
+    sl::InputActions::openInMemory();
+    sl::Input::reset();
+    sl::SceneObject& carObj = scene.createObject("Car");
+    carObj.addComponent<sl::RigidBody>().useGravity = false;
+    auto& car = carObj.addComponent<sl::VehicleController>();
+    carObj.addComponent<PoliceLights>();
+    CarInputControl& controls = scene.createObject("Controls").addComponent<CarInputControl>();
+    controls.target = &carObj;
+    sl::SceneObject& panel = scene.createObject("RestartPanel");
+    panel.setActive(false);
+    controls.RestartPanel = &panel;
+    controls.CarSetup();
+    frames(1);
+    auto press = [&](sl::Key k) {
+        for (bool down : {true, false}) {
+            sl::Input::setKey(k, down);
+            sl::Input::beginFrame(0.02f);
+            frames(1);
+        }
+    };
+    auto* lights = carObj.getComponent<PoliceLights>();
+    const bool sirenBefore = lights->activeLight;
+    // On foot (the car not driven, the context on foot) nothing of the car reacts.
+    press(sl::Key::G);
+    press(sl::Key::E);
+    EXPECT_EQ(controls.restTime, 0.0f);
+    EXPECT_EQ(lights->activeLight, sirenBefore);
+
+    car.activeControl = true;
+    sl::InputActions::setContext(sl::InputActions::Context::Driving);
+    press(sl::Key::G);
+    EXPECT_GT(controls.restTime, 0.0f);
+    press(sl::Key::E);
+    EXPECT_NE(lights->activeLight, sirenBefore);
+
+    std::string error;
+    ASSERT_TRUE(sl::InputActions::rebind("CarRestart", 0, static_cast<int>(sl::Key::K), error)) << error;
+    press(sl::Key::R);
+    EXPECT_FALSE(panel.activeSelf());
+    press(sl::Key::K);
+    EXPECT_TRUE(panel.activeSelf());
+    controls.CancelRestart();
+    sl::InputActions::openInMemory();
+    sl::Input::reset();
 }
 
 TEST_F(CarControlsFixture, PropsFallOnlyWhenACarHitsThem) {

@@ -171,13 +171,15 @@ TEST(CarScenario, TheSirenShowsOnlyInAPoliceCarAndRAsksBeforeItRestartsTheLevel)
     o.every = 3;
     o.watches = {"/CarHUD/CarUI/Siren.active", "/CarHUD/RestartPanel.active", "#timescale", "#time", "/CarHUD/CarUI.active"};
     auto key = [](double at, const char* k, bool down) { return json{{"at", at}, {"key", k}, {"down", down}}; };
-    o.events = {set(0.2, "/Player.position", kAtSedanLeftDoor), click(0.7, "/CarHUD/EnterButton"),
+    o.events = {set(0.2, "/Player.position", kAtSedanLeftDoor), key(0.4, "R", true), key(0.45, "R", false), // on foot: reloads
+                click(0.7, "/CarHUD/EnterButton"),
                 // R asks; KEEP DRIVING goes back to the road
                 key(1.2, "R", true), key(1.25, "R", false), click(1.4, "/CarHUD/RestartPanel/Card/Cancel"),
                 click(1.6, "/CarHUD/ExitButton"), set(1.9, "/Player.position", atPoliceLeftDoor), click(2.4, "/CarHUD/EnterButton"),
                 key(2.8, "R", true), key(2.85, "R", false), click(3.0, "/CarHUD/RestartPanel/Card/Restart")};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    EXPECT_EQ(r.at(0.6, "/CarHUD/RestartPanel.active"), false);
     EXPECT_EQ(r.at(1.0, "/CarHUD/CarUI/Siren.active"), false); // the sedan has no police lights
     EXPECT_EQ(r.at(1.3, "/CarHUD/RestartPanel.active"), true);
     EXPECT_EQ(r.at(1.3, "#timescale"), 0);
