@@ -276,13 +276,14 @@ sl::Routine ActiveWeapon::SwitchWeapon(int holsterIndex, int activateIndex) {
 }
 
 sl::Routine ActiveWeapon::HolsterWeapon(int index) {
+    // The drawn gun goes to the back in the hands (the callers may have cleared `Active` first).
+    const bool wasOut = !isHolstered && index == activeWeaponIndex;
     isHolstered = true;
     show(scopeUI, false);
     show(reloadUi, false);
     RaycastWeapon* w = GetWeapon(index);
     if (!w) co_return;
-    // Only a gun that was out is carried to the back by the hands.
-    if (w->Active) mChanging = w;
+    if (wasOut || w->Active) mChanging = w;
     w->Active = false;
     co_await sl::EndOfFrame{};
     if (sl::Animator* rig = rigController.get()) rig->setBool("Holster_weapon", true);

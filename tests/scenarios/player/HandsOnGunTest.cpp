@@ -1,7 +1,7 @@
-// The player's hands on the drawn gun, read through the runner's watch paths: the right palm
-// (a point under the hand bone) on the gun's grip in every state a drawn gun is held in (idle,
-// walk, run, crouch, aim, fire, reload, drawing), in third and in first person (putting the gun
-// away takes it to the back at once).
+// The player's hands on the gun, read through the runner's watch paths: the right palm (a point
+// under the hand bone) on the gun's grip and the left palm on its support point in every state
+// the gun is in the hands (idle, walk, run, crouch, aim, fire, reload, drawing it and putting it
+// away), in third and in first person; aiming raises it to the shoulder.
 #include "../ScenarioRun.h"
 
 #include <gtest/gtest.h>
@@ -28,46 +28,60 @@ json call(double at, const std::string& op) { return json{{"at", at}, {"call", o
 
 } // namespace
 
-TEST(HandsOnGun, TheRightPalmHoldsTheGripInEveryState) {
+TEST(HandsOnGun, BothPalmsHoldTheGunInEveryState) {
     ScenarioRun::Options o;
     o.level = "level2"; // the village: the player starts with the rifle drawn
     o.seconds = 13;
     o.every = 3;
-    o.watches = {kPalm, kLeftPalm, kGun + "/Grip.position", kGun + "/Support.position", kGun + ":RaycastWeapon.Active",
-                 "/Player:Animator.layers.Base.state", "/Player/WeaponRig:Animator.layers.Weapon.state",
-                 "/Player:Myplayer.Aim", "/Player:Myplayer.Fps", "/Player:Myplayer.crouch"};
+    o.watches = {kPalm, kLeftPalm, kGun + "/Grip.position", kGun + "/Support.position", 
+                 kGun + ":RaycastWeapon.Active", "/Player:Animator.layers.Base.state",
+                 "/Player/WeaponRig:Animator.layers.Weapon.state", "/Player/WeaponRig:Animator.layers.Weapon.time", "/Player:Myplayer.Aim", "/Player:Myplayer.Fps",
+                 "/Player:Myplayer.crouch", kGun + "/Muzzle.position", "/Player/RightSlot.position"};
     o.events = {json{{"at", 1.0}, {"key", "W"}, {"down", true}}, json{{"at", 2.0}, {"key", "W"}, {"down", false}},
                 call(2.4, "/Player:Actionanim.Crouch"), call(3.4, "/Player:Actionanim.Crouch"),
                 call(3.8, "/Player:Myplayer.LockAim"),
                 json{{"at", 4.5}, {"pointer", "down"}, {"id", "mouse"}, {"on", "/HUD/PlayerUI/FireButton"}},
                 json{{"at", 5.3}, {"pointer", "up"}, {"id", "mouse"}, {"on", "/HUD/PlayerUI/FireButton"}},
                 call(5.6, "/Player:ReloadWeapon.ReloadWep"), call(8.0, "/Player:Myplayer.LockAim"),
-                call(8.4, "/Player:ActiveWeapon.ToggleActiveWeapon"), call(9.6, "/Player:ActiveWeapon.ToggleActiveWeapon"),
+                call(8.4, "/Player:ActiveWeapon.changePrimaryweapon"), call(9.6, "/Player:ActiveWeapon.changePrimaryweapon"),
                 call(11.0, "/Player:Myplayer.ChangeTpsFps")};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     std::map<std::string, int> seen; // states in which the gun was checked in hand
     float worstRight = 0, worstLeft = 0;
+    bool aimedHigher = false; // at the shoulder when aiming, above where it is carried at the ready
+    float readyHeight = -1;
     for (const json& f : r.frames()) {
         const json& w = f["watch"];
-        if (w[kGun + ":RaycastWeapon.Active"] != true || !w[kPalm].is_array() || !w[kGun + "/Grip.position"].is_array())
-            continue;
+        const std::string base = w["/Player:Animator.layers.Base.state"].is_string() ? w["/Player:Animator.layers.Base.state"].get<std::string>() : "";
+        const std::string rig = w["/Player/WeaponRig:Animator.layers.Weapon.state"].is_string()
+                                    ? w["/Player/WeaponRig:Animator.layers.Weapon.state"].get<std::string>() : "";
+        // The gun is in the hands while drawn and for the whole of drawing and putting it away.
+        const bool moving = (rig.rfind("EquipRifle", 0) == 0 || rig.rfind("Holster", 0) == 0) &&
+                            w["/Player/WeaponRig:Animator.layers.Weapon.time"].get<float>() < 1.0f;
+        const bool inHands = w[kGun + ":RaycastWeapon.Active"] == true || moving;
+        if (!inHands || !w[kPalm].is_array() || !w[kGun + "/Grip.position"].is_array()) continue;
         const float right = dist(w[kPalm], w[kGun + "/Grip.position"]);
-        EXPECT_LT(right, 0.03f) << "at " << f["time"] << " in " << w["/Player:Animator.layers.Base.state"] << " / "
-                                << w["/Player/WeaponRig:Animator.layers.Weapon.state"];
+        const float left = dist(w[kLeftPalm], w[kGun + "/Support.position"]);
+        EXPECT_LT(right, 0.03f) << "right palm at " << f["time"] << " in " << base << " / " << rig;
+        EXPECT_LT(left, 0.03f) << "left palm at " << f["time"] << " in " << base << " / " << rig;
         worstRight = std::max(worstRight, right);
-        // The left palm reaches for the support point under the handguard; the rifle's is further
-        // than the arm in the first-person view, so it is recorded.
-        worstLeft = std::max(worstLeft, dist(w[kLeftPalm], w[kGun + "/Support.position"]));
-        ++seen[w["/Player:Animator.layers.Base.state"].get<std::string>()];
-        ++seen[w["/Player/WeaponRig:Animator.layers.Weapon.state"].get<std::string>()];
+        worstLeft = std::max(worstLeft, left);
+        ++seen[base];
+        ++seen[rig];
+        const float slotY = w["/Player/RightSlot.position"][1].get<float>();
+        if (w["/Player:Myplayer.Fps"] == false && w["/Player:Myplayer.crouch"] == false) {
+            if (w["/Player:Myplayer.Aim"] == true && readyHeight > 0 && slotY > readyHeight + 0.2f) aimedHigher = true;
+            if (w["/Player:Myplayer.Aim"] == false && w[kGun + ":RaycastWeapon.Active"] == true) readyHeight = slotY;
+        }
         if (w["/Player:Myplayer.Aim"] == true) ++seen["aim"];
         if (w["/Player:Myplayer.crouch"] == true) ++seen["crouch"];
         if (w["/Player:Myplayer.Fps"] == true) ++seen["first person"];
     }
-    for (const char* state : {"Idle", "Walk", "Run", "aim", "crouch", "Fire", "Reload", "EquipRifle_Right",
+    for (const char* state : {"Idle", "Walk", "Run", "aim", "crouch", "Fire", "Reload", "EquipRifle_Right", "Holster_Right",
                               "first person"})
         EXPECT_GT(seen[state], 0) << "the gun was never checked in " << state;
+    EXPECT_TRUE(aimedHigher) << "aiming did not raise the gun to the shoulder";
     RecordProperty("worstRightPalmToGrip", std::to_string(worstRight));
     RecordProperty("worstLeftPalmToSupport", std::to_string(worstLeft));
 }
