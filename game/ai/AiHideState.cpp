@@ -84,7 +84,7 @@ void AiHideState::Update(AiAgent& agent) {
             if (anim) anim->setTrigger("Reload");
         }
         reload = true;
-        if (anim) anim->setBool("crouch", true);
+        if (anim) anim->setBool(mCrouch, true);
         timer -= dt;
         if (timer <= 0) {
             sit = false;
@@ -92,7 +92,7 @@ void AiHideState::Update(AiAgent& agent) {
         }
     } else {
         reload = false;
-        if (anim) anim->setBool("crouch", false);
+        if (anim) anim->setBool(mCrouch, false);
         agent.setFiring(true);
         timer -= dt;
         if (timer <= 0) {
@@ -111,13 +111,15 @@ void AiHideState::Exit(AiAgent& agent) {
 
 sl::SceneObject* AiHideState::FindPlayer(AiAgent& agent) {
     AiSensor* s = agent.sensor.get();
-    if (s && s->Filter(players, "Player") > 0) return players[0].get();
+    if (mPlayerLayer == kUnresolved) mPlayerLayer = sl::Layers::nameToLayer("Player");
+    if (s && s->Filter(players, mPlayerLayer) > 0) return players[0].get();
     return nullptr;
 }
 
 sl::SceneObject* AiHideState::FindHidePlace(AiAgent& agent) {
     AiSensor* s = agent.sensor.get();
-    if (s && s->Filter(HidePlaces, "Hide") > 0) return HidePlaces[0].get();
+    if (mHideLayer == kUnresolved) mHideLayer = sl::Layers::nameToLayer("Hide");
+    if (s && s->Filter(HidePlaces, mHideLayer) > 0) return HidePlaces[0].get();
     return nullptr;
 }
 

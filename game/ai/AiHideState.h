@@ -2,6 +2,7 @@
 
 #include "game/ai/AiState.h"
 
+#include "engine/anim/AnimatorParameterId.h"
 #include "engine/scene/Handle.h"
 
 #include <array>
@@ -35,6 +36,12 @@ public:
     sl::SceneObject* FindPlayer(AiAgent& agent);
     sl::SceneObject* FindHidePlace(AiAgent& agent);
     void MoveToHidePlace(AiAgent& agent, sl::SceneObject& hideArea);
+
+private:
+    // The layers searched every frame, looked up by name at the first search.
+    static constexpr int kUnresolved = -2;
+    int mPlayerLayer = kUnresolved, mHideLayer = kUnresolved;
+    sl::AnimatorParameterId mCrouch{"crouch"};
 };
 
 } // namespace game

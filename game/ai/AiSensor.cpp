@@ -93,7 +93,10 @@ const std::vector<sl::Handle<sl::SceneObject>>& AiSensor::Objects() {
 }
 
 int AiSensor::Filter(std::span<sl::Handle<sl::SceneObject>> buffer, const std::string& layerName) {
-    const int layer = sl::Layers::nameToLayer(layerName);
+    return Filter(buffer, sl::Layers::nameToLayer(layerName));
+}
+
+int AiSensor::Filter(std::span<sl::Handle<sl::SceneObject>> buffer, int layer) {
     int n = 0;
     if (buffer.empty()) return 0;
     for (const auto& h : Objects()) {

@@ -42,6 +42,8 @@ public:
     // Copies the objects in sight on one layer into `buffer`, up to its length; returns how many.
     // Entries at and beyond the count keep their contents.
     int Filter(std::span<sl::Handle<sl::SceneObject>> buffer, const std::string& layerName);
+    // The same for a layer number, for callers that filter every frame (-1 matches nothing).
+    int Filter(std::span<sl::Handle<sl::SceneObject>> buffer, int layer);
     // Number of scans so far (for tests and the inspector).
     int scans = 0;
 
