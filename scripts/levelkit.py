@@ -148,9 +148,11 @@ def goal(x, z, total, levelno, size=(4, 2, 4), y=1.0):
             "children": [marker()]}
 
 
-def checkpoint(x, z, enemies, size=(8, 4, 4), y=2.0, name="Checkpoint"):
+def checkpoint(x, z, enemies, size=(8, 4, 4), y=2.0, name="Checkpoint", pickups=()):
     """Where a retry starts once the player has passed it: the player's health, cartridges and
-    medikits, the damage and the dead counted so far, and the `enemies` (names) that are down."""
+    medikits, the damage and the dead counted so far, the `enemies` (names) that are down, the
+    guns and scopes carried, and which of `pickups` (object paths without the leading /) were
+    taken."""
     keep = ["/Player:PlayerHealth.currentHealth", "/HUD/HealthBar:HealthBar.healthAmount", "/HUD/HealthBar/Fill:Image.fillAmount",
             "/Player:ReloadWeapon.Ammo5mm", "/Player:ReloadWeapon.Ammo7mm", "/Player:ReloadWeapon.Ammo9mm",
             "/Player:ReloadWeapon.AmmoSnip", "/HUD/PlayerUI/HealButton:HealButton.numberofkit",
@@ -158,7 +160,9 @@ def checkpoint(x, z, enemies, size=(8, 4, 4), y=2.0, name="Checkpoint"):
     return {"name": name, "position": [x, y, z],
             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": list(size)}},
                            {"type": "Checkpoint", "fields": {"player": "/Player", "notice": "/HUD/CheckpointNotice", "keep": keep,
-                                                             "enemies": ["/" + e for e in enemies]}}]}
+                                                             "enemies": ["/" + e for e in enemies],
+                                                             "gear": "/Inventory:InventoryManager",
+                                                             "pickups": ["/" + p for p in pickups]}}]}
 
 
 def lesson(name, prompt, watch, field, test="equals", value=True, touch="", action="", desktop="", zone=None):

@@ -1,5 +1,7 @@
 #include "game/flow/Checkpoint.h"
 
+#include "game/flow/CarriedGear.h"
+
 #include "engine/assets/FieldPath.h"
 #include "engine/assets/ScenePath.h"
 #include "engine/assets/SceneManager.h"
@@ -18,6 +20,8 @@ void Checkpoint::describe(sl::Describer& d) {
     d.field("keep", keep);
     d.field("enemies", enemies);
     d.field("downField", downField);
+    d.field("gear", gear);
+    d.field("pickups", pickups);
     d.field("taken", taken);
     d.field("restored", restored);
     d.op("Take", [this] { Take(); });
@@ -64,6 +68,10 @@ void Checkpoint::Take() {
         json down;
         if (sl::FieldPath::read(scene(), nullptr, e + ":" + downField, down, error) && down == true) note["down"].push_back(e);
     }
+    // A pickup that is no longer in the level has been taken; a retry must not offer it again.
+    for (const std::string& path : pickups)
+        if (!sl::ScenePath::findObject(scene(), path)) note["down"].push_back(path);
+    if (CarriedGear* g = gear.get()) note["gear"] = g->noteGear();
     sl::Preferences::setString(noteKey, note.dump());
     taken = true;
     if (sl::SceneObject* n = notice.get()) {
@@ -86,6 +94,11 @@ void Checkpoint::restore() {
                 if (sl::SceneObject* o = sl::ScenePath::findObject(scene(), e.get<std::string>())) scene().destroy(*o);
         mPending.erase("down");
     }
+    // The guns and scopes first, so that a gun's own values in `keep` find it.
+    if (mPending.contains("gear")) {
+        CarriedGear* g = gear.get();
+        if (!g || g->restoreGear(mPending["gear"])) mPending.erase("gear");
+    }
     json& values = mPending["values"];
     std::string error, failed;
     for (auto it = values.begin(); it != values.end();) {
@@ -99,11 +112,14 @@ void Checkpoint::restore() {
     // A gun handed over a moment after the start takes its magazine then; what is still missing
     // after a few seconds is not coming.
     mRestoreTime += scene().time().deltaTime();
-    if (values.empty()) {
+    const bool gearLeft = mPending.contains("gear");
+    if (values.empty() && !gearLeft) {
         mPending = json();
     } else if (mRestoreTime > 3.0f) {
-        sl::Log::write("checkpoint " + object().path() + ": " + std::to_string(values.size()) +
-                       " noted values could not be put back (" + failed + ")");
+        if (!values.empty())
+            sl::Log::write("checkpoint " + object().path() + ": " + std::to_string(values.size()) +
+                           " noted values could not be put back (" + failed + ")");
+        if (gearLeft) sl::Log::write("checkpoint " + object().path() + ": the guns noted could not all be given back");
         mPending = json();
     }
 }

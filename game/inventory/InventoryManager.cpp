@@ -4,6 +4,7 @@
 #include "game/inventory/ItemLibrary.h"
 #include "game/player/HealButton.h"
 #include "game/weapons/ActiveWeapon.h"
+#include "game/weapons/AmmoWidget.h"
 #include "game/weapons/RaycastWeapon.h"
 #include "game/weapons/ReloadWeapon.h"
 #include "game/weapons/ScopeDropdown.h"
@@ -140,6 +141,8 @@ void InventoryManager::AddItem(const Item& item, int Quantity) {
         RaycastWeapon* gun = copy.getComponent<RaycastWeapon>();
         if (!gun) return;
         gun->ammoCount = Quantity;
+        std::erase_if(mGunItems, [](const auto& g) { return !g.first; });
+        mGunItems.emplace_back(gun, item.key);
         aw->Equip(gun);
         return;
     }
@@ -227,6 +230,62 @@ void InventoryManager::ListItems() {
         if (sl::Transform* t = copy.transform().find("Image"))
             if (sl::Image* img = t->object().getComponent<sl::Image>()) img->sprite = it.icon;
     }
+}
+
+// {"guns": [{"slot": 0, "weapon": "AK", "item": "rifle", "rounds": 12}, ...], "scopes": ["scope2x"]}
+nlohmann::json InventoryManager::noteGear() const {
+    nlohmann::json guns = nlohmann::json::array(), scopes = nlohmann::json::array();
+    if (const ActiveWeapon* aw = activeWeapon.get())
+        for (int slot : {0, 2})
+            if (const RaycastWeapon* g = aw->GetWeapon(slot)) {
+                std::string key;
+                for (const auto& [gun, k] : mGunItems)
+                    if (gun.get() == g) key = k;
+                guns.push_back({{"slot", slot}, {"weapon", g->WeaponName}, {"item", key}, {"rounds", g->ammoCount}});
+            }
+    for (const Item& it : items)
+        if (it.itemType == ItemType::Scope) scopes.push_back(it.key);
+    return {{"guns", guns}, {"scopes", scopes}};
+}
+
+bool InventoryManager::restoreGear(const nlohmann::json& note) {
+    ActiveWeapon* aw = activeWeapon.get();
+    if (!aw || !note.is_object()) return true;
+    if (const auto s = note.find("scopes"); s != note.end() && s->is_array())
+        for (const nlohmann::json& key : *s) {
+            const Item* rec = key.is_string() ? ItemLibrary::get(key.get<std::string>()) : nullptr;
+            if (rec && rec->itemType == ItemType::Scope && std::find(items.begin(), items.end(), *rec) == items.end())
+                AddItem(*rec, 1);
+        }
+    const auto g = note.find("guns");
+    if (g == note.end() || !g->is_array()) return true;
+    // Slot 0 first: a gun taken goes into the first free slot, as it did when it was picked up.
+    for (const nlohmann::json& n : *g) {
+        if (!n.is_object()) continue;
+        const int slot = n.value("slot", -1);
+        const int rounds = std::max(0, n.value("rounds", 0));
+        const std::string weapon = n.value("weapon", ""), key = n.value("item", "");
+        if (slot != 0 && slot != 2) continue;
+        RaycastWeapon* held = aw->GetWeapon(slot);
+        if (held && held->WeaponName == weapon) {
+            // The level handed this one out again, or it was given back on an earlier frame.
+            if (held->ammoCount != rounds) {
+                held->ammoCount = rounds;
+                if (AmmoWidget* w = aw->ammoWidget.get()) {
+                    if (slot == 0) w->RefreshP(rounds);
+                    else w->RefreshP2(rounds);
+                }
+            }
+            continue;
+        }
+        const Item* rec = key.empty() ? nullptr : ItemLibrary::get(key);
+        if (!rec || rec->itemType != ItemType::Weapon) return false; // the level's own gun is still to come
+        if (slot == 2 && !aw->GetWeapon(0)) return false;             // it would land in the right slot
+        if (held && slot == 0) aw->DropWeaponslot1();
+        else if (held) aw->DropWeaponslot2();
+        AddItem(*rec, rounds);
+    }
+    return true;
 }
 
 } // namespace game

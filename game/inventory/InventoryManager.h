@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/flow/CarriedGear.h"
 #include "game/inventory/Item.h"
 
 #include "engine/scene/Behaviour.h"
@@ -18,7 +19,8 @@ class ScopeDropdown;
 
 // The player's inventory for one level: the held items in the order taken, the ammunition and
 // medikit counts the guns and the heal button read, and the on-screen list rebuilt on change.
-class InventoryManager : public sl::Behaviour {
+// What a checkpoint keeps of the guns and scopes goes through it (CarriedGear).
+class InventoryManager : public CarriedGear {
     SL_COMPONENT(InventoryManager)
 public:
     static inline InventoryManager* Instance = nullptr;
@@ -55,6 +57,10 @@ public:
 
     static int addSaturated(int a, int b);
 
+    // The guns in the slots (their item, their rounds) and the scopes held.
+    nlohmann::json noteGear() const override;
+    bool restoreGear(const nlohmann::json& note) override;
+
 protected:
     void awake() override;
     void start() override;
@@ -63,6 +69,8 @@ protected:
 
 private:
     void refreshHealText();
+    // The item each gun taken into a slot came from (a gun the level hands out has none).
+    std::vector<std::pair<sl::Handle<RaycastWeapon>, std::string>> mGunItems;
 };
 
 } // namespace game

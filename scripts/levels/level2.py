@@ -126,7 +126,7 @@ def build():
                                 tree("Tree3", 34, 14, 7.5), tree("Tree4", -34, 16, 6), tree("Tree5", -13, 38, 5.5),
                                 tree("Tree6", 14, 38, 6), tree("Tree7", 22, -16, 5), tree("Tree8", -22, 8.5, 5.5)]))
     # the second gun lies by the supply crates at the start, the scopes by the square and the inn
-    objs.append(group("Pickups", [
+    objs.append(pickups := group("Pickups", [
         pickup("SniperPickup", "sniper", 0.9, -31, 5, "#303840"),
         pickup("Scope2xPickup", "scope2x", -1.0, -2, 1, "#4080c0"),
         pickup("Scope4xPickup", "scope4x", -1.0, 12, 1, "#4080c0"),
@@ -148,7 +148,8 @@ def build():
     objs.append(enemy("StreetPatrol", 1.5, 32, yaw=180, state=5, roam1="/Patrols/PatrolStreetA", roam2="/Patrols/PatrolStreetB"))
     objs.append(enemy("GateGuard", 8, 40, yaw=270, state=5, roam1="/Patrols/PatrolGateA", roam2="/Patrols/PatrolGateB"))
     # halfway: past the square, a retry starts here
-    objs.append(checkpoint(0, 16, ["SentrySouth", "SentryWest", "CartGuard", "StreetPatrol", "GateGuard"], size=(10, 4, 3)))
+    objs.append(checkpoint(0, 16, ["SentrySouth", "SentryWest", "CartGuard", "StreetPatrol", "GateGuard"], size=(10, 4, 3),
+                           pickups=[f"Pickups/{c['name']}" for c in pickups["children"]]))
     objs.append(goal(0, 43.5, 5, 2))
     objs.append(inventory(["/#templates/Rifle:RaycastWeapon"] * 3 + ["/#templates/Sniper:RaycastWeapon"]))
     level = common("level2",

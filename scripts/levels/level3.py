@@ -228,7 +228,7 @@ def build():
                   breakable_crate("BreakCrateC", -4, 40, "medikit", 1)]
     objs.append(group("Breakables", [b[0] for b in breakables]))
     templates += [b[1] for b in breakables]
-    objs.append(group("Supplies", [
+    objs.append(supplies := group("Supplies", [
         pickup("Sniper", "sniper", 5, -15.0, 5.2, -4.8, ITEM_COLOURS["sniper"]),
         pickup("Scope4x", "scope4x", 1, -16.2, 5.2, -3.8, ITEM_COLOURS["scope4x"]),
         pickup("SniperAmmo", "ammosnip", 20, -14.0, 5.2, -5.8, ITEM_COLOURS["ammosnip"]),
@@ -258,7 +258,8 @@ def build():
                                        colleage=f"/Guards/{mate(i)}:AiAgent")
                                  for i, (n, x, z, yaw) in enumerate(guards)]))
     # halfway: the pier, once the south quay is behind; a retry starts here, ready to swim
-    objs.append(checkpoint(0, 3.5, [f"Guards/{n}" for n, _, _, _ in guards], size=(3, 3, 3), y=1.5))
+    objs.append(checkpoint(0, 3.5, [f"Guards/{n}" for n, _, _, _ in guards], size=(3, 3, 3), y=1.5,
+                           pickups=[f"Supplies/{c['name']}" for c in supplies["children"]]))
     objs.append(goal(0, 60, 8, 3))
 
     objective = ("Defeat all eight guards, then reach the green goal.\n"

@@ -206,14 +206,15 @@ def build():
     objs.append(soldier("MechanicB", 30, 15.5, 180, 3, colleague="MechanicA", unarmed=True))
 
     # the sentry's rifle and spare rounds on the crate by his post: the player comes in bare-handed
-    objs.append(group("SentryKit", [pickup("SentryRifle", -31.6, 11.2, "rifle", 30, "#606060", y=1.2),
+    objs.append(kit := group("SentryKit", [pickup("SentryRifle", -31.6, 11.2, "rifle", 30, "#606060", y=1.2),
                                     pickup("SentryAmmo", -30.4, 11.2, "ammo7mm", 60, "#c0a040", y=1.2)]))
     objs.append(crate("SentryCrate", -31, 11.6, 1.2))
     objs.append(inventory(["/#templates/Rifle:RaycastWeapon"] * 4, ["/#templates/Pickup_rifle", "/#templates/Pickup_ammo7mm"]))
 
     # inside the wire, past the sentry: a retry starts here
     objs.append(checkpoint(-25, 9, ["Sentry", "GateGuardW", "GateGuardE", "Patrol", "HiderWest", "HiderEast", "HQGuardW",
-                                    "HQGuardDoor", "MechanicA", "MechanicB"], size=(3, 4, 6)))
+                                    "HQGuardDoor", "MechanicA", "MechanicB"], size=(3, 4, 6),
+                           pickups=[f"SentryKit/{c['name']}" for c in kit["children"]]))
     objs.append(goal(0, 12, 10, 4))
     templates = [{"prefab": "prefabs/rifle.json", "name": "Rifle"},
                  pickup("Pickup_rifle", 0, 0, "rifle", 30, "#606060"), pickup("Pickup_ammo7mm", 0, 0, "ammo7mm", 30, "#c0a040"),

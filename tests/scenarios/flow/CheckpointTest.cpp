@@ -55,4 +55,42 @@ TEST(Checkpoint, ARetryStartsThereWithWhatThePlayerHadAndAFreshStartForgetsIt) {
     EXPECT_EQ(r.last("/Goal:CheckWin.Deadenemy"), 0);
 }
 
+// The sniper rifle and a scope taken before the checkpoint come back with a retry, the rifle with
+// the rounds it had there, and neither lies in the village again; a fresh start puts them back.
+TEST(Checkpoint, ARetryGivesBackTheGunsAndScopesTakenBeforeItAndNotTheirPickups) {
+    const std::string sniper = "/Player/LeftSlot/Sniper:RaycastWeapon";
+    const std::string entry = "/HUD/InventoryScreens/PickupPanel/ItemContent/PickupEntry";
+    ScenarioRun::Options o;
+    o.level = "level2";
+    o.seconds = 4.5;
+    o.every = 15;
+    o.watches = {"/Player:ActiveWeapon.equipped_weapon", sniper + ".ammoCount", "/Pickups/SniperPickup.active",
+                 "/Pickups/Scope2xPickup.active", "/Pickups/Scope4xPickup.active", "/HUD/ScopeChooser:ScopeDropdown.DropOptions",
+                 "/Checkpoint:Checkpoint.restored"};
+    o.events = json::array({
+        set(0.3, "/Player.position", {0.9, 0.05, -31}), at(0.6, {{"click", entry}}),  // the sniper rifle, 5 rounds
+        set(0.8, "/Player.position", {-1, 0.05, -2}), at(1.1, {{"click", entry}}),    // the 2x scope
+        set(1.2, sniper + ".ammoCount", 2), set(1.3, "/Player.position", {0, 0.05, 16}), // two rounds left at the checkpoint
+        set(1.6, sniper + ".ammoCount", 0), call(1.8, "/HUD/GameOverPanel:GameOver.Retry"),
+        at(3.5, {{"load", "level2"}})});
+    ScenarioRun r(o);
+    ASSERT_EQ(r.exitCode(), 0) << r.errors();
+    ASSERT_EQ(r.at(1.3, "/Player:ActiveWeapon.equipped_weapon"),
+              json::array({"/Player/RightSlot/Rifle:RaycastWeapon", nullptr, sniper}));
+    // After the retry: both guns in their slots, the sniper rifle with its two rounds, the scope
+    // in the chooser, and the two pickups gone while the one left alone still lies there.
+    EXPECT_EQ(r.at(2.5, "/Checkpoint:Checkpoint.restored"), true);
+    EXPECT_EQ(r.at(2.5, "/Player:ActiveWeapon.equipped_weapon"), r.at(1.3, "/Player:ActiveWeapon.equipped_weapon"));
+    EXPECT_EQ(r.at(2.5, sniper + ".ammoCount"), 2);
+    EXPECT_EQ(r.at(2.5, "/HUD/ScopeChooser:ScopeDropdown.DropOptions"), json::array({"NoScope", "2Xscope"}));
+    EXPECT_TRUE(r.at(2.5, "/Pickups/SniperPickup.active").is_null());
+    EXPECT_TRUE(r.at(2.5, "/Pickups/Scope2xPickup.active").is_null());
+    EXPECT_EQ(r.at(2.5, "/Pickups/Scope4xPickup.active"), true);
+    // The fresh start: the rifle alone, the pickups back where they lay.
+    EXPECT_EQ(r.last("/Checkpoint:Checkpoint.restored"), false);
+    EXPECT_EQ(r.last("/Player:ActiveWeapon.equipped_weapon"), json::array({"/Player/RightSlot/Rifle:RaycastWeapon", nullptr, nullptr}));
+    EXPECT_EQ(r.last("/Pickups/SniperPickup.active"), true);
+    EXPECT_EQ(r.last("/HUD/ScopeChooser:ScopeDropdown.DropOptions"), json::array({"NoScope"}));
+}
+
 } // namespace
