@@ -121,3 +121,26 @@ TEST_F(WallFixture, PulledInAtOnceEasedOutWhenTheWayClears) {
     // Back on its orbit: 1 m above the pivot, 8 m behind.
     EXPECT_NEAR(collision->distance(), glm::length(glm::vec2(1.0f, 8.0f)), 0.1f);
 }
+
+// A block lower than the camera right behind the player (a car beside him): coming in would put
+// the camera into his head; with `rise` it goes up over the block instead, keeping its distance
+// and its line of sight, and comes down again once the block is gone.
+TEST_F(WallFixture, ALowBlockRightBehindRaisesTheCameraInsteadOfPullingItIn) {
+    wall->transform().setPosition({0, 0.7f, -2.0f});
+    wall->transform().setLocalScale({8, 1.4f, 2.0f});
+    const auto head = [&] { return glm::length(Camera::main(scene)->transform().position() - glm::vec3(0, 1.5f, 0)); };
+    scene.tick(1.0f / 60.0f);
+    EXPECT_LT(head(), 1.5f) << "without rise the fixture's block does not pull the camera in";
+    const glm::quat level = Camera::main(scene)->transform().rotation();
+    collision->rise = 3.0f;
+    collision->clearance = 3.0f;
+    scene.tick(1.0f / 60.0f);
+    EXPECT_GT(collision->raised(), 0.5f);
+    EXPECT_LE(collision->raised(), 3.0f);
+    EXPECT_GE(head(), 3.0f) << "raised, the camera keeps its distance from the head";
+    EXPECT_GT(Camera::main(scene)->transform().position().y, 2.6f) << "it looks over the block";
+    EXPECT_GT(std::abs(glm::dot(Camera::main(scene)->transform().rotation(), level)), 0.9999f) << "it does not turn";
+    wall->setActive(false);
+    for (int i = 0; i < 120; ++i) scene.tick(1.0f / 60.0f);
+    EXPECT_LT(collision->raised(), 0.05f) << "down again once the way is clear";
+}
