@@ -3,6 +3,7 @@
 #include "game/ai/AIStealthAttacked.h"
 #include "game/ai/AiAgent.h"
 #include "game/ai/AiAlarmCall.h"
+#include "game/ai/AiHands.h"
 #include "game/ai/AiHealth.h"
 #include "game/ai/AiLocomotion.h"
 #include "game/ai/AiRadgoll.h"
@@ -26,6 +27,7 @@ void AiComponents::registerAll() {
     sl::ComponentRegistry::add<FieldOfView>();
     sl::ComponentRegistry::add<AiWeapons>();
     sl::ComponentRegistry::add<WeaponIK>();
+    sl::ComponentRegistry::add<AiHands>();
     sl::ComponentRegistry::add<AiReload>();
     sl::ComponentRegistry::add<AiWeaponAnimationEvent>();
     sl::ComponentRegistry::add<AiHealth>();

@@ -1,5 +1,7 @@
 #include "game/ai/WeaponIK.h"
 
+#include "game/ai/AiHands.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/scene/Log.h"
 
@@ -86,6 +88,7 @@ void WeaponIK::start() {
             humanBones.push_back(hb);
         }
     }
+    mHands = object().getComponent<AiHands>();
     boneTransform.clear();
     sl::Animator* anim = object().getComponentInChildren<sl::Animator>();
     mBones.clear();
@@ -94,6 +97,11 @@ void WeaponIK::start() {
         boneTransform.push_back(t);
         mBones.emplace_back(t ? &t->object() : nullptr);
     }
+}
+
+void WeaponIK::lateUpdate() {
+    Aim();
+    if (AiHands* hands = mHands.get()) hands->hold();
 }
 
 glm::vec3 WeaponIK::GetTargetPosition() const {

@@ -9,6 +9,8 @@
 
 namespace game {
 
+class AiHands;
+
 // After the animation of each frame, bends a chain of bones so that the forward axis of
 // `aimTransform` (the gun's muzzle) points at the target. Near targets at wide angles are blended
 // towards the muzzle's own direction so that the body does not snap round.
@@ -33,18 +35,19 @@ public:
     void SetAimTransform(sl::SceneObject* aim) { aimTransform = aim; }
     glm::vec3 GetTargetPosition() const;
     void AimAtTarget(sl::Transform& bone, const glm::vec3& targetPosition, float w);
-    // The aiming pass (lateUpdate calls it).
+    // The aiming pass (lateUpdate calls it, then puts the soldier's hands on the gun it turned).
     void Aim();
 
 protected:
     void start() override;
-    void lateUpdate() override { Aim(); }
+    void lateUpdate() override;
 
 private:
     // The chain as level data writes it: bone names and their weights (missing weights are 1).
     std::vector<std::string> mBoneNames;
     std::vector<float> mBoneWeights;
     std::vector<sl::Handle<sl::SceneObject>> mBones;
+    sl::Handle<AiHands> mHands;
     struct ChainPose {
         sl::Transform* t = nullptr;
         glm::vec3 position{0.0f};

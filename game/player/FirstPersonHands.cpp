@@ -157,43 +157,17 @@ bool FirstPersonHands::hold() {
 }
 
 void FirstPersonHands::fit(sl::Transform& carrier, const sl::Transform& gun, float maxPull) {
-    const glm::vec3 start = carrier.position();
     const sl::SceneObject* leftShoulder = mLeftShoulder.get();
     const sl::SceneObject* rightShoulder = mRightShoulder.get();
     if (!leftShoulder || !rightShoulder || !wantsGun()) return;
-    // A few rounds: pulling the gun back for one hand can take it from the other.
-    for (int round = 0; round < 3; ++round) {
-        bool moved = false;
-        // The left wrist slides back along the barrel by t until |d - t f| = reach (the smaller
-        // root); out of reach even at the line's closest point, it slides to that point.
-        const glm::vec3 ls = leftShoulder->transform().position();
-        const glm::vec3 d = GunGrip::wrist(GunGrip::left(gun), mLeftPalm) - ls;
-        const float reachL = mLeftReach * 0.99f;
-        if (glm::dot(d, d) > reachL * reachL) {
-            const glm::vec3 f = gun.forward();
-            const float b = glm::dot(d, f), c = glm::dot(d, d) - reachL * reachL;
-            const float disc = b * b - c;
-            const float t = disc > 0.0f ? b - std::sqrt(disc) : b;
-            if (std::isfinite(t) && t > 1e-4f) {
-                carrier.setPosition(carrier.position() - f * t);
-                moved = true;
-            }
-        }
-        // The right hand pulls the gun straight towards its shoulder.
-        GunGrip::Hold r;
-        GunGrip::right(gun, r);
-        const glm::vec3 rs = rightShoulder->transform().position();
-        const glm::vec3 e = GunGrip::wrist(r, mRightPalm) - rs;
-        const float reachR = mRightReach * 0.99f, len = glm::length(e);
-        if (len > reachR && std::isfinite(len)) {
-            carrier.setPosition(carrier.position() - e / len * (len - reachR));
-            moved = true;
-        }
-        if (!moved) break;
-    }
-    const glm::vec3 pulled = carrier.position() - start;
-    const float len = glm::length(pulled);
-    if (len > maxPull && len > 0.0f) carrier.setPosition(start + pulled * (maxPull / len));
+    GunGrip::Arms arms;
+    arms.leftShoulder = leftShoulder->transform().position();
+    arms.rightShoulder = rightShoulder->transform().position();
+    arms.leftPalm = mLeftPalm;
+    arms.rightPalm = mRightPalm;
+    arms.leftReach = mLeftReach;
+    arms.rightReach = mRightReach;
+    GunGrip::pullIntoReach(carrier, gun, arms, maxPull);
 }
 
 float FirstPersonHands::chestDrop() const {

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cmath>
+
 namespace game {
 
 namespace {
@@ -59,6 +61,41 @@ GunGrip::Hold GunGrip::left(const sl::Transform& gun) {
     h.palm = r.palm - side * 0.1f + up * 0.02f;
     h.rotation = handRotation(glm::normalize(side * 0.8f - up * 0.2f), fwd);
     return h;
+}
+
+void GunGrip::pullIntoReach(sl::Transform& carrier, const sl::Transform& gun, const Arms& arms, float maxPull) {
+    const glm::vec3 start = carrier.position();
+    // A few rounds: pulling the gun back for one hand can take it from the other.
+    for (int round = 0; round < 3; ++round) {
+        bool moved = false;
+        // The left wrist slides back along the barrel by t until |d - t f| = reach (the smaller
+        // root); out of reach even at the line's closest point, it slides to that point.
+        const glm::vec3 d = wrist(left(gun), arms.leftPalm) - arms.leftShoulder;
+        const float reachL = arms.leftReach * 0.99f;
+        if (glm::dot(d, d) > reachL * reachL) {
+            const glm::vec3 f = gun.forward();
+            const float b = glm::dot(d, f), c = glm::dot(d, d) - reachL * reachL;
+            const float disc = b * b - c;
+            const float t = disc > 0.0f ? b - std::sqrt(disc) : b;
+            if (std::isfinite(t) && t > 1e-4f) {
+                carrier.setPosition(carrier.position() - f * t);
+                moved = true;
+            }
+        }
+        // The right hand pulls the gun straight towards its shoulder.
+        Hold r;
+        right(gun, r);
+        const glm::vec3 e = wrist(r, arms.rightPalm) - arms.rightShoulder;
+        const float reachR = arms.rightReach * 0.99f, len = glm::length(e);
+        if (len > reachR && std::isfinite(len)) {
+            carrier.setPosition(carrier.position() - e / len * (len - reachR));
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    const glm::vec3 pulled = carrier.position() - start;
+    const float len = glm::length(pulled);
+    if (len > maxPull && len > 0.0f) carrier.setPosition(start + pulled * (maxPull / len));
 }
 
 } // namespace game

@@ -29,6 +29,18 @@ public:
     // The wrist (hand bone origin) that puts a palm lying at `palmOffset` in the hand's space on
     // the hold.
     static glm::vec3 wrist(const Hold& h, const glm::vec3& palmOffset) { return h.palm - h.rotation * palmOffset; }
+
+    // A pair of arms: shoulder (upper arm bone) positions in world metres, the palm points in
+    // the hand bones' space, and shoulder-to-wrist reach with the arm straight.
+    struct Arms {
+        glm::vec3 leftShoulder{0.0f}, rightShoulder{0.0f};
+        glm::vec3 leftPalm{0.0f}, rightPalm{0.0f};
+        float leftReach = 1.0f, rightReach = 1.0f;
+    };
+    // Moves `carrier` (the gun or its parent; not a parent of the shoulders) back along the
+    // gun's barrel until the left hand reaches its hold, and towards the right shoulder until
+    // the right hand reaches the grip, by at most `maxPull` metres.
+    static void pullIntoReach(sl::Transform& carrier, const sl::Transform& gun, const Arms& arms, float maxPull);
 };
 
 } // namespace game

@@ -85,3 +85,53 @@ TEST(HandsOnGun, BothPalmsHoldTheGunInEveryState) {
     RecordProperty("worstRightPalmToGrip", std::to_string(worstRight));
     RecordProperty("worstLeftPalmToSupport", std::to_string(worstLeft));
 }
+
+// A soldier's hands on its gun, the same way: both palms (points under the hand bones that the
+// soldier's arm rig makes) on the gun's grip and under its handguard ("Support"), in every state
+// a soldier carries its gun in, over the enemy test levels that show them.
+TEST(HandsOnGun, ASoldiersPalmsHoldGripAndHandguardInEveryState) {
+    std::map<std::string, int> seen;
+    float worstRight = 0, worstLeft = 0;
+    const std::pair<const char*, const char*> soldiers[] = {
+        {"test_ai_attack", "/Enemy"}, {"test_ai_patrol", "/Walker"}, {"test_ai_patrol", "/Glimpse"},
+        {"test_ai_chase", "/Enemy"},  {"test_ai_hide", "/Hider"}};
+    for (const auto& [level, soldier] : soldiers) {
+        SCOPED_TRACE(level);
+        const std::string me(soldier), chest = me + "/Hips/Spine/Chest";
+        const std::string right = chest + "/RightShoulder/RightUpperArm/RightLowerArm/RightHand/RightPalm.position";
+        const std::string left = chest + "/LeftShoulder/LeftUpperArm/LeftLowerArm/LeftHand/LeftPalm.position";
+        const std::string gun = chest + "/socketRightHand/Gun";
+        const std::string anim = me + ":Animator";
+        ScenarioRun::Options o;
+        o.level = level;
+        o.seconds = 9;
+        o.every = 2;
+        o.watches = {right, left, gun + "/Grip.position", gun + "/Support.position", anim + ".enabled",
+                     anim + ".layers.Base.state", anim + ".layers.Weapon.state",
+                     anim + ".parameters.Speed", anim + ".parameters.crouch", me + ":AiWeapons.shotsFired"};
+        ScenarioRun r(o);
+        ASSERT_EQ(r.exitCode(), 0) << r.errors();
+        json lastShots = 0;
+        for (const json& f : r.frames()) {
+            const json& w = f["watch"];
+            if (w[anim + ".enabled"] != true || !w[gun + "/Grip.position"].is_array() || !w[right].is_array()) continue;
+            const float dr = dist(w[right], w[gun + "/Grip.position"]), dl = dist(w[left], w[gun + "/Support.position"]);
+            const std::string base = w[anim + ".layers.Base.state"].get<std::string>();
+            const std::string arms = w[anim + ".layers.Weapon.state"].get<std::string>();
+            EXPECT_LT(dr, 0.03f) << "at " << f["time"] << " in " << base << " / " << arms;
+            EXPECT_LT(dl, 0.03f) << "at " << f["time"] << " in " << base << " / " << arms;
+            worstRight = std::max(worstRight, dr);
+            worstLeft = std::max(worstLeft, dl);
+            const float speed = w[anim + ".parameters.Speed"].get<float>();
+            if (base == "Locomotion") ++seen[speed < 0.2f ? "idle" : speed < 3.0f ? "walk" : "run"];
+            if (w[anim + ".parameters.crouch"] == true) ++seen["crouch"];
+            ++seen[arms];
+            if (w[me + ":AiWeapons.shotsFired"] != lastShots) ++seen["fire"];
+            lastShots = w[me + ":AiWeapons.shotsFired"];
+        }
+    }
+    for (const char* state : {"idle", "walk", "run", "crouch", "Aim", "fire", "Reload", "Equip"})
+        EXPECT_GT(seen[state], 0) << "the soldier's gun was never checked in " << state;
+    RecordProperty("worstSoldierRightPalmToGrip", std::to_string(worstRight));
+    RecordProperty("worstSoldierLeftPalmToHandguard", std::to_string(worstLeft));
+}
