@@ -14,7 +14,7 @@ float angleBetween(const glm::vec3& a, const glm::vec3& b) {
 } // namespace
 
 void solveTwoBoneIK(Transform& root, Transform& mid, Transform& tip, const glm::vec3& target, const glm::vec3& pole,
-                    float weight) {
+                    float weight, bool turnToPole) {
     weight = std::clamp(weight, 0.0f, 1.0f);
     if (!(weight > 0.0f) || !std::isfinite(target.x + target.y + target.z)) return;
     constexpr float eps = 1e-4f;
@@ -46,6 +46,23 @@ void solveTwoBoneIK(Transform& root, Transform& mid, Transform& tip, const glm::
     const glm::vec3 toTip = tip.position() - a, toTarget = target - a;
     if (glm::length(toTip) > eps && glm::length(toTarget) > eps)
         root.setRotation(glm::rotation(glm::normalize(toTip), glm::normalize(toTarget)) * root.rotation());
+    if (turnToPole) {
+        // Turn the chain about the root-to-tip line (the tip stays) until the mid joint is in
+        // the plane of that line and the pole, on the pole's side.
+        const glm::vec3 line = tip.position() - a;
+        if (glm::length(line) > eps) {
+            const glm::vec3 n = glm::normalize(line);
+            glm::vec3 toMid = mid.position() - a, toPole = pole - a;
+            toMid -= n * glm::dot(toMid, n);
+            toPole -= n * glm::dot(toPole, n);
+            if (glm::length(toMid) > eps && glm::length(toPole) > eps) {
+                toMid = glm::normalize(toMid);
+                toPole = glm::normalize(toPole);
+                const float angle = std::atan2(glm::dot(glm::cross(toMid, toPole), n), glm::dot(toMid, toPole));
+                if (std::isfinite(angle)) root.setRotation(glm::angleAxis(angle, n) * root.rotation());
+            }
+        }
+    }
 
     if (weight < 1.0f) {
         const glm::quat rootSolved = root.rotation(), midSolvedLocal = mid.localRotation();

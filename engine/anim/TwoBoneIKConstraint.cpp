@@ -23,9 +23,10 @@ void TwoBoneIKConstraint::apply(float w) {
     if (!r || !m || !t || !g) return;
     const glm::vec3 goal = g->transform().position();
     glm::vec3 pole = m->transform().position();
-    if (SceneObject* h = hint.get()) pole = h->transform().position();
+    SceneObject* h = hint.get();
+    if (h) pole = h->transform().position();
     const float pw = std::clamp(targetPositionWeight, 0.0f, 1.0f) * w;
-    solveTwoBoneIK(r->transform(), m->transform(), t->transform(), goal, pole, pw);
+    solveTwoBoneIK(r->transform(), m->transform(), t->transform(), goal, pole, pw, h != nullptr);
     const float rw = std::clamp(targetRotationWeight, 0.0f, 1.0f) * w;
     if (rw > 0.0f) t->transform().setRotation(glm::slerp(t->transform().rotation(), g->transform().rotation(), rw));
 }

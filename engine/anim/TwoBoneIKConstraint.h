@@ -6,7 +6,7 @@
 namespace sl {
 
 // Places the `tip` of the chain root -> mid -> tip on `target` (a hand on a gun's grip), the mid
-// joint bending towards `hint` when one is set; the tip takes the target's rotation by
+// joint (an elbow) on the side of `hint` when one is set; the tip takes the target's rotation by
 // targetRotationWeight.
 class TwoBoneIKConstraint : public RigConstraint {
     SL_COMPONENT(TwoBoneIKConstraint)

@@ -42,9 +42,10 @@ void AiHands::build() {
         sl::Transform* h = body->bone(hand);
         if (!u || !l || !h) return {};
         sl::SceneObject& target = scene().createObject(side > 0 ? "RightHandGrip" : "LeftHandGrip", &arms.transform());
-        // The elbows bend down and out, in the chest's axes so they turn with the aim.
+        // As a rifle is held: the right elbow out to the side, the left one down under the gun,
+        // in the chest's axes so they turn with the aim.
         sl::SceneObject& hint = scene().createObject(side > 0 ? "RightElbowHint" : "LeftElbowHint", chest);
-        hint.transform().setLocalPosition({side * 1.0f, -0.8f, 0.1f});
+        hint.transform().setLocalPosition(side > 0 ? glm::vec3(1.0f, -0.3f, -0.3f) : glm::vec3(-0.4f, -1.0f, 0.6f));
         auto& ik = arms.addComponent<sl::TwoBoneIKConstraint>();
         ik.root = &u->object();
         ik.mid = &l->object();

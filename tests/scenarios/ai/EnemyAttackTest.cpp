@@ -12,7 +12,7 @@ using nlohmann::json;
 namespace {
 
 // The enemy's gun sits in its right hand's socket once the level runs.
-const std::string kGun = "/Enemy/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/socketRightHand/Gun";
+const std::string kGun = "/Enemy/Hips/Spine/Chest/socketRightHand/Gun";
 
 float dist(const json& a, const json& b) {
     if (!a.is_array() || !b.is_array()) return -1;

@@ -11,7 +11,7 @@ using nlohmann::json;
 namespace {
 
 std::string gunOf(const std::string& enemy) {
-    return "/" + enemy + "/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/socketRightHand/Gun";
+    return "/" + enemy + "/Hips/Spine/Chest/socketRightHand/Gun";
 }
 
 int firstFrame(const ScenarioRun& r, const std::string& path, const json& v, int from = 0) {

@@ -106,7 +106,7 @@ TEST(CampaignDemo, AReplayAgainstAChangedLevelNamesTheFrameWherePlayDiverged) {
     EXPECT_TRUE(told) << r.errors();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CampaignDemo, ::testing::Values(Demo{"level1", 1, 40}, Demo{"level2", 2, 48}, Demo{"level3", 3, 32}, Demo{"level4", 4, 40}, Demo{"level5", 5, 15, true}),
+INSTANTIATE_TEST_SUITE_P(Levels, CampaignDemo, ::testing::Values(Demo{"level1", 1, 40}, Demo{"level2", 2, 48}, Demo{"level3", 3, 40}, Demo{"level4", 4, 40}, Demo{"level5", 5, 15, true}),
                          [](const ::testing::TestParamInfo<Demo>& i) { return std::string(i.param.level); });
 
 } // namespace

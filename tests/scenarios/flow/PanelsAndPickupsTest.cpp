@@ -48,7 +48,7 @@ TEST(HudPanels, TheScopeChooserReadsNoScopeWhileItsOptionKeepsItsName) {
 
 TEST(DroppedGun, ASoldiersGunFallsAsAPickupCarryingTheRoundsLeftInIt) {
     // Shot dead with 7 of 12 rounds left; the player then walks onto the gun and takes it.
-    json ev = json::array({{{"at", 0.2}, {"set", "/Soldier/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/socketRightHand/Gun:RaycastWeapon.ammoCount"}, {"value", 7}},
+    json ev = json::array({{{"at", 0.2}, {"set", "/Soldier/Hips/Spine/Chest/socketRightHand/Gun:RaycastWeapon.ammoCount"}, {"value", 7}},
                            {{"at", 0.3}, {"call", "/Soldier:AiHealth.TakeDamage"}, {"args", {500}}}});
     ScenarioRun r = sandbox(1.5, {"/Gun:ShowItem.qty", "/Gun:ShowItem.item", "/Gun:SphereCollider.enabled"}, ev);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();

@@ -17,9 +17,8 @@ namespace {
 
 const std::string kMenuList = "/Canvas/Settings/Window/Pages/Sound/Difficulty/List:Dropdown";
 const std::string kPauseList = "/HUD/PauseMenu/Settings/Window/Pages/Sound/Difficulty/List:Dropdown";
-// A village soldier's rifle, in the socket of its right hand.
-const std::string kGun = "/SentrySouth/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/"
-                         "socketRightHand/Gun:RaycastWeapon.damage";
+// A village soldier's rifle, in the socket that carries it before his chest.
+const std::string kGun = "/SentrySouth/Hips/Spine/Chest/socketRightHand/Gun:RaycastWeapon.damage";
 
 struct Store {
     std::string path = (std::filesystem::temp_directory_path() /

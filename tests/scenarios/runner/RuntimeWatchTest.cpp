@@ -10,7 +10,7 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kGun = "/Enemy/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/socketRightHand/Gun";
+const std::string kGun = "/Enemy/Hips/Spine/Chest/socketRightHand/Gun";
 
 float length(const json& v) {
     return std::sqrt(v[0].get<float>() * v[0].get<float>() + v[1].get<float>() * v[1].get<float>() + v[2].get<float>() * v[2].get<float>());
@@ -35,7 +35,7 @@ TEST(RuntimeWatch, APatrollingSoldiersAgentShowsItsDestinationPathVelocityAndWha
     EXPECT_LT(r.num(2.0, "/Soldier:NavMeshAgent.remainingDistance"), r.num(1.0, "/Soldier:NavMeshAgent.remainingDistance"));
     const json sockets = r.last("/Soldier:MeshSockets.sockets");
     EXPECT_TRUE(sockets["Spine"].is_null()); // the soldier carries no back socket
-    EXPECT_EQ(sockets["RightHand"], "/Soldier/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/socketRightHand");
+    EXPECT_EQ(sockets["RightHand"], "/Soldier/Hips/Spine/Chest/socketRightHand");
 }
 
 TEST(RuntimeWatch, ABodysVelocitiesAndAShootingSoldiersAimPointAndBullets) {
