@@ -22,6 +22,15 @@ public:
     bool drawn = true;
 
     void describe(Describer& d) override;
+
+protected:
+    // Listed in the scene's EnabledSet<BoneShape> while enabled and active (the renderer reads it).
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    int mSetSlot = -1;
 };
 
 } // namespace sl

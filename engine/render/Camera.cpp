@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/scene/EnabledSet.h"
 #include "engine/scene/Scene.h"
 
 #include <cmath>
@@ -15,6 +16,12 @@ void Camera::describe(Describer& d) {
     d.field("viewport", viewport, {0, 1});
     d.field("targetTexture", targetTexture);
     d.field("clearColor", clearColor);
+}
+
+void Camera::awake() { scene().system<EnabledSet<Camera, true>>(); }
+void Camera::onEnable() { scene().system<EnabledSet<Camera, true>>().add(*this, mSetSlot); }
+void Camera::onDisable() {
+    if (auto* set = scene().findSystem<EnabledSet<Camera, true>>()) set->remove(mSetSlot);
 }
 
 Camera* Camera::main(const Scene& scene) {

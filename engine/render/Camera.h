@@ -31,6 +31,15 @@ public:
     glm::vec3 worldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
     // A ray (origin, direction) through a screen pixel; origin bottom left.
     void screenPointToRay(glm::vec2 pixel, glm::vec2 screenSize, glm::vec3& origin, glm::vec3& direction) const;
+
+protected:
+    // Listed, in the order they were enabled, in the scene's EnabledSet<Camera, true>.
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    int mSetSlot = -1;
 };
 
 } // namespace sl

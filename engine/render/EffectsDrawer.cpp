@@ -3,9 +3,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawDevice.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderingData.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/scene/EnabledSet.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -43,8 +45,15 @@ void EffectsDrawer::drawEffects(DrawDevice& dev, const RenderingData& d) {
     };
     GLuint circle = dev.textureFor("circle");
     const float tanHalfFov = std::tan(glm::radians(d.camera ? d.camera->fieldOfView : 60.0f) * 0.5f);
-    std::vector<ParticleSystem*> systems;
-    for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<ParticleSystem>(systems);
+    const RenderSystem* rs = d.scene->findSystem<RenderSystem>();
+    std::vector<ParticleSystem*>& systems = mSystems;
+    std::vector<TrailRenderer*>& trails = mTrails;
+    systems.clear();
+    trails.clear();
+    if (rs) {
+        for (std::size_t i = 0; i < rs->particleSystemCount(); ++i) systems.push_back(rs->particleSystem(i));
+        for (std::size_t i = 0; i < rs->trailCount(); ++i) trails.push_back(rs->trail(i));
+    }
     for (bool additive : {false, true}) {
         md.vertices.clear();
         md.indices.clear();
@@ -71,8 +80,6 @@ void EffectsDrawer::drawEffects(DrawDevice& dev, const RenderingData& d) {
     // Trails as camera-facing ribbons.
     md.vertices.clear();
     md.indices.clear();
-    std::vector<TrailRenderer*> trails;
-    for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<TrailRenderer>(trails);
     const float now = d.scene->time().time();
     for (TrailRenderer* t : trails) {
         if (!t->isActiveAndEnabled() || !mask.contains(t->object().layer())) continue;
@@ -104,9 +111,9 @@ void EffectsDrawer::drawEffects(DrawDevice& dev, const RenderingData& d) {
     if (!dev.font.loaded()) return;
     md.vertices.clear();
     md.indices.clear();
-    std::vector<TextMesh*> texts;
-    for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<TextMesh>(texts);
-    for (TextMesh* t : texts) {
+    const auto* texts = d.scene->findSystem<EnabledSet<TextMesh>>();
+    if (!texts) return;
+    for (TextMesh* t : texts->items()) {
         if (!t->isActiveAndEnabled() || t->text.empty() || !mask.contains(t->object().layer())) continue;
         const Transform& tr = t->transform();
         const glm::vec3 right = t->faceCamera ? camRight : tr.right();

@@ -8,6 +8,8 @@
 namespace sl {
 
 class DrawDevice;
+class ParticleSystem;
+class TrailRenderer;
 struct RenderingData;
 
 // The transparent effects of a camera's frame, drawn with the scene program after the
@@ -26,6 +28,8 @@ public:
 private:
     std::vector<std::pair<glm::vec3, glm::vec3>> mLineEnds;
     std::vector<glm::vec4> mLineColors;
+    std::vector<ParticleSystem*> mSystems; // the frame's lists, kept for their storage
+    std::vector<TrailRenderer*> mTrails;
 };
 
 } // namespace sl

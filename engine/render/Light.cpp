@@ -1,6 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/EnabledSet.h"
 #include "engine/scene/Scene.h"
 
 namespace sl {
@@ -13,6 +14,18 @@ void Light::describe(Describer& d) {
     d.field("shadows", shadows);
 }
 
-void Light::awake() { scene().system<RenderSystem>(); }
+void Light::awake() {
+    scene().system<RenderSystem>();
+    scene().system<EnabledSet<Light, true>>();
+}
+void Light::onEnable() { scene().system<EnabledSet<Light, true>>().add(*this, mSetSlot); }
+void Light::onDisable() {
+    if (auto* set = scene().findSystem<EnabledSet<Light, true>>()) set->remove(mSetSlot);
+}
+
+Light* Light::sunOf(const Scene& scene) {
+    const auto* set = scene.findSystem<EnabledSet<Light, true>>();
+    return set && set->size() ? set->items().front() : nullptr;
+}
 
 } // namespace sl

@@ -19,9 +19,17 @@ public:
     bool shadows = true;
 
     void describe(Describer& d) override;
+    // The sun of a scene (its first enabled light on an active object), or nullptr.
+    static Light* sunOf(const Scene& scene);
 
 protected:
+    // Listed, in the order they were enabled, in the scene's EnabledSet<Light, true>.
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    int mSetSlot = -1;
 };
 
 } // namespace sl

@@ -2,6 +2,7 @@
 
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/EnabledSet.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -27,7 +28,14 @@ bool MeshRenderer::hasShaderTag(const std::string& tag) const {
     return std::find(shaderTags.begin(), shaderTags.end(), tag) != shaderTags.end();
 }
 
-void MeshRenderer::awake() { scene().system<RenderSystem>(); }
+void MeshRenderer::awake() {
+    scene().system<RenderSystem>();
+    scene().system<EnabledSet<MeshRenderer>>();
+}
+void MeshRenderer::onEnable() { scene().system<EnabledSet<MeshRenderer>>().add(*this, mSetSlot); }
+void MeshRenderer::onDisable() {
+    if (auto* set = scene().findSystem<EnabledSet<MeshRenderer>>()) set->remove(mSetSlot);
+}
 
 bool MeshRenderer::checkData(std::string& field, std::string& why) const {
     if (!model.empty()) {

@@ -43,7 +43,14 @@ public:
     bool hasShaderTag(const std::string& tag) const;
 
 protected:
+    // Listed in the scene's EnabledSet<MeshRenderer> while enabled and active (the renderer's
+    // culling reads it).
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    int mSetSlot = -1;
 };
 
 } // namespace sl

@@ -7,6 +7,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/ShaderProperty.h"
+#include "engine/scene/EnabledSet.h"
 #include "engine/scene/Scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -24,14 +25,6 @@ float meshRadius(const std::string& mesh) {
     if (mesh == "cylinder") return 1.12f;
     if (mesh == "plane") return 7.08f;
     return 0.87f;
-}
-
-void collectRenderers(const SceneObject& o, LayerMask mask, std::vector<MeshRenderer*>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (mask.contains(o.layer()))
-        for (auto& c : o.components())
-            if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->isActiveAndEnabled()) out.push_back(r);
-    for (Transform* ch : o.transform().children()) collectRenderers(ch->object(), mask, out);
 }
 
 } // namespace
@@ -82,8 +75,9 @@ void RenderPipeline::setupCamera(Scene& scene, const Camera& camera, int width, 
     data.viewProjection = data.projection * data.view;
 
     data.visible.clear();
-    std::vector<MeshRenderer*> all;
-    for (SceneObject* root : scene.roots()) collectRenderers(*root, camera.cullingMask, all);
+    data.shadowCasters.clear();
+    const auto* set = scene.findSystem<EnabledSet<MeshRenderer>>();
+    if (!set) return;
     const glm::mat4& m = data.viewProjection;
     glm::vec4 planes[6];
     for (int i = 0; i < 3; ++i) {
@@ -93,10 +87,10 @@ void RenderPipeline::setupCamera(Scene& scene, const Camera& camera, int width, 
         planes[i * 2 + 1] = w - row;
     }
     for (glm::vec4& p : planes) p /= std::max(1e-6f, glm::length(glm::vec3(p)));
-    data.shadowCasters.clear();
-    for (MeshRenderer* r : all)
+    const LayerMask mask = camera.cullingMask;
+    for (MeshRenderer* r : set->items()) {
+        if (!mask.contains(r->object().layer())) continue;
         if (r->castShadows && !r->transparent && !r->taggedPassesOnly) data.shadowCasters.push_back(r);
-    for (MeshRenderer* r : all) {
         const Transform& rt = r->transform();
         const glm::vec3 s = glm::abs(rt.lossyScale());
         // A model's size is not known here: a sphere that holds the largest (a car) stands for it.

@@ -50,6 +50,9 @@ public:
     void remove(ColorAdjustments& c);
     std::size_t particleSystemCount() const { return mParticles.size(); }
     std::size_t trailCount() const { return mTrails.size(); }
+    // The i-th listed particle system or trail (i < the count; the order is not the scene's).
+    ParticleSystem* particleSystem(std::size_t i) const { return mParticles[i]; }
+    TrailRenderer* trail(std::size_t i) const { return mTrails[i]; }
 
 private:
     Scene& mScene;

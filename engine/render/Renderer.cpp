@@ -23,6 +23,7 @@
 #include "engine/render/Sky.h"
 #include "engine/render/UiDrawer.h"
 #include "engine/render/WaterSurfaceDrawer.h"
+#include "engine/scene/EnabledSet.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -53,6 +54,13 @@ struct Renderer::Impl : RenderBackend {
     WaterSurfaceDrawer water;
     SkinnedMeshDrawer skinned;
     GLuint skyProg = 0, postProg = 0, depthProg = 0;
+    // Uniform locations of the sky and post programs, looked up once when they are built.
+    struct SkyUniforms {
+        GLint invViewProj = -1, camPos = -1, top = -1, horizon = -1, ground = -1, lightDir = -1, lightColor = -1;
+    } skyU;
+    struct PostUniforms {
+        GLint scene = -1, depth = -1, dof = -1, saturation = -1, near = -1, far = -1, focus = -1, range = -1, radius = -1;
+    } postU;
     GLuint emptyVao = 0;
     struct TerrainMesh {
         GlMesh mesh;
@@ -218,6 +226,18 @@ struct Renderer::Impl : RenderBackend {
         if (shape == "sphere") s = glm::vec3(s.x);
         return glm::scale(glm::translate(modelOf(b.transform()), b.center), s);
     }
+    // The scene's enabled bone shapes and terrains (empty when it has none).
+    const std::vector<BoneShape*> noBones;
+    const std::vector<Terrain*> noTerrains;
+    const std::vector<BoneShape*>& bonesOf(const Scene& scene) const {
+        const auto* set = scene.findSystem<EnabledSet<BoneShape>>();
+        return set ? set->items() : noBones;
+    }
+    const std::vector<Terrain*>& terrainsOf(const Scene& scene) const {
+        const auto* set = scene.findSystem<EnabledSet<Terrain>>();
+        return set ? set->items() : noTerrains;
+    }
+    std::vector<Camera*> cameras; // the frame's cameras, kept for its storage
     void drawBones(Scene& scene, LayerMask mask);
     void drawTerrains(Scene& scene, LayerMask mask);
     void buildLook(Scene& scene, const RenderingData& d);
@@ -293,6 +313,11 @@ bool Renderer::Impl::init() {
     postProg = GlProgram::build("fullscreen.vert", "post.frag");
     depthProg = GlProgram::build("depth.vert", "depth.frag");
     if (!skyProg || !postProg || !depthProg) return false;
+    auto sky = [&](const char* n) { return glGetUniformLocation(skyProg, n); };
+    skyU = {sky("uInvViewProj"), sky("uCamPos"), sky("uTop"), sky("uHorizon"), sky("uGround"), sky("uLightDir"), sky("uLightColor")};
+    auto post = [&](const char* n) { return glGetUniformLocation(postProg, n); };
+    postU = {post("uScene"), post("uDepth"), post("uDof"),   post("uSaturation"), post("uNear"),
+             post("uFar"),   post("uFocus"), post("uRange"), post("uRadius")};
     if (!water.init()) Log::write("render: water surfaces fall back to the plain material");
     glGenVertexArrays(1, &emptyVao);
     ready = true;
@@ -323,12 +348,7 @@ void Renderer::Impl::shutdown() {
 
 void Renderer::Impl::buildLook(Scene& scene, const RenderingData& d) {
     look = Look{};
-    Light* sun = nullptr;
-    for (SceneObject* root : scene.roots()) {
-        if (!root->activeInHierarchy()) continue;
-        if ((sun = root->getComponentInChildren<Light>()) && sun->isActiveAndEnabled()) break;
-        sun = nullptr;
-    }
+    Light* sun = Light::sunOf(scene);
     auto unit = [](float v, float fallback) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : fallback; };
     if (sun) {
         look.lightDir = glm::normalize(sun->transform().forward());
@@ -363,8 +383,7 @@ void Renderer::Impl::buildLook(Scene& scene, const RenderingData& d) {
 }
 
 void Renderer::Impl::drawBones(Scene& scene, LayerMask mask) {
-    std::vector<BoneShape*> bones;
-    for (SceneObject* root : scene.roots()) root->getComponentsInChildren<BoneShape>(bones);
+    const std::vector<BoneShape*>& bones = bonesOf(scene);
     std::string shape;
     for (BoneShape* b : bones) {
         if (!b->isActiveAndEnabled() || !b->drawn || !mask.contains(b->object().layer())) continue;
@@ -375,8 +394,7 @@ void Renderer::Impl::drawBones(Scene& scene, LayerMask mask) {
 }
 
 void Renderer::Impl::drawTerrains(Scene& scene, LayerMask mask) {
-    std::vector<Terrain*> list;
-    for (SceneObject* root : scene.roots()) root->getComponentsInChildren<Terrain>(list);
+    const std::vector<Terrain*>& list = terrainsOf(scene);
     for (auto& [t, m] : terrains) m.seen = false;
     static const glm::vec3 defaults[4] = {{0.36f, 0.56f, 0.25f}, {0.5f, 0.48f, 0.45f}, {0.55f, 0.42f, 0.28f}, {0.8f, 0.75f, 0.55f}};
     for (Terrain* t : list) {
@@ -451,8 +469,7 @@ void Renderer::Impl::drawShadows(const RenderingData& d) {
     };
     for (MeshRenderer* r : d.shadowCasters) add(meshOf(*r), modelOf(r->transform()), closedMeshOf(*r));
     if (d.scene) {
-        std::vector<BoneShape*> bones;
-        for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<BoneShape>(bones);
+        const std::vector<BoneShape*>& bones = bonesOf(*d.scene);
         std::string shape;
         for (BoneShape* b : bones) {
             if (!b->isActiveAndEnabled()) continue;
@@ -499,14 +516,14 @@ void Renderer::Impl::drawSky(const RenderingData& d) {
     glDepthMask(GL_FALSE);
     glUseProgram(skyProg);
     const glm::mat4 inv = glm::inverse(d.viewProjection);
-    glUniformMatrix4fv(glGetUniformLocation(skyProg, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(glGetUniformLocation(skyProg, "uCamPos"), 1, glm::value_ptr(d.cameraPosition));
-    glUniform3fv(glGetUniformLocation(skyProg, "uTop"), 1, glm::value_ptr(look.top));
-    glUniform3fv(glGetUniformLocation(skyProg, "uHorizon"), 1, glm::value_ptr(look.horizon));
+    glUniformMatrix4fv(skyU.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(skyU.camPos, 1, glm::value_ptr(d.cameraPosition));
+    glUniform3fv(skyU.top, 1, glm::value_ptr(look.top));
+    glUniform3fv(skyU.horizon, 1, glm::value_ptr(look.horizon));
     const glm::vec3 below = look.fog ? look.fogColor : look.ground;
-    glUniform3fv(glGetUniformLocation(skyProg, "uGround"), 1, glm::value_ptr(below));
-    glUniform3fv(glGetUniformLocation(skyProg, "uLightDir"), 1, glm::value_ptr(look.lightDir));
-    glUniform3fv(glGetUniformLocation(skyProg, "uLightColor"), 1, glm::value_ptr(look.lightColor));
+    glUniform3fv(skyU.ground, 1, glm::value_ptr(below));
+    glUniform3fv(skyU.lightDir, 1, glm::value_ptr(look.lightDir));
+    glUniform3fv(skyU.lightColor, 1, glm::value_ptr(look.lightColor));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++dev.stats.drawCalls;
@@ -565,17 +582,14 @@ std::uint64_t Renderer::Impl::pictureSignature(const RenderingData& d) {
     if (d.scene) {
         const std::uint64_t bodies = SkinnedMeshDrawer::signature(SkinnedMeshDrawer::collect(*d.scene, maskOf(d)));
         add(&bodies, sizeof bodies);
-        std::vector<BoneShape*> bones;
-        for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<BoneShape>(bones);
+        const std::vector<BoneShape*>& bones = bonesOf(*d.scene);
         std::string shape;
         for (BoneShape* b : bones) {
             if (!b->isActiveAndEnabled() || !b->drawn || !maskOf(d).contains(b->object().layer())) continue;
             const glm::mat4 m = boneModel(*b, shape);
             add(&m, sizeof m);
         }
-        std::vector<Terrain*> ts;
-        for (SceneObject* root : d.scene->roots()) root->getComponentsInChildren<Terrain>(ts);
-        for (Terrain* t : ts) {
+        for (Terrain* t : terrainsOf(*d.scene)) {
             const int v = t->version();
             add(&v, sizeof v);
         }
@@ -643,16 +657,16 @@ void Renderer::Impl::renderCameraTo(Scene& scene, const Camera& cam, GlTarget* t
     glBindTexture(GL_TEXTURE_2D, sceneTarget.depth);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTarget.color);
-    glUniform1i(glGetUniformLocation(postProg, "uScene"), 0);
-    glUniform1i(glGetUniformLocation(postProg, "uDepth"), 1);
-    glUniform1i(glGetUniformLocation(postProg, "uDof"), useDof ? 1 : 0);
-    glUniform1f(glGetUniformLocation(postProg, "uSaturation"), grade ? std::clamp(grade->saturation, 0.0f, 1.0f) : 1.0f);
-    glUniform1f(glGetUniformLocation(postProg, "uNear"), std::max(0.001f, cam.nearClip));
-    glUniform1f(glGetUniformLocation(postProg, "uFar"), std::max(cam.nearClip * 2.0f, cam.farClip));
+    glUniform1i(postU.scene, 0);
+    glUniform1i(postU.depth, 1);
+    glUniform1i(postU.dof, useDof ? 1 : 0);
+    glUniform1f(postU.saturation, grade ? std::clamp(grade->saturation, 0.0f, 1.0f) : 1.0f);
+    glUniform1f(postU.near, std::max(0.001f, cam.nearClip));
+    glUniform1f(postU.far, std::max(cam.nearClip * 2.0f, cam.farClip));
     if (useDof) {
-        glUniform1f(glGetUniformLocation(postProg, "uFocus"), std::max(0.01f, dof->focusDistance));
-        glUniform1f(glGetUniformLocation(postProg, "uRange"), std::max(0.01f, dof->focusRange));
-        glUniform1f(glGetUniformLocation(postProg, "uRadius"),
+        glUniform1f(postU.focus, std::max(0.01f, dof->focusDistance));
+        glUniform1f(postU.range, std::max(0.01f, dof->focusRange));
+        glUniform1f(postU.radius,
                     std::clamp(dof->blurRadius, 0.0f, 16.0f) * float(cameraW) / 1280.0f * 1.5f);
     }
     glBindVertexArray(emptyVao);
@@ -700,10 +714,10 @@ void Renderer::renderScene(Scene* scene, int width, int height) {
         return;
     }
     glDisable(GL_CULL_FACE);
-    std::vector<Camera*> cams;
+    std::vector<Camera*>& cams = im.cameras;
+    cams.clear();
     if (scene)
-        for (SceneObject* root : scene->roots()) root->getComponentsInChildren<Camera>(cams);
-    cams.erase(std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c->isActiveAndEnabled(); }), cams.end());
+        if (const auto* set = scene->findSystem<EnabledSet<Camera, true>>()) cams = set->items();
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     // Render-texture cameras first, so that screen cameras and the UI can show their pictures.
     for (Camera* c : cams) {

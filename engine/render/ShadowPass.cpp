@@ -34,6 +34,7 @@ void ShadowPass::shutdown() {
     if (mDepth) glDeleteTextures(1, &mDepth);
     if (mQuery) glDeleteQueries(1, &mQuery);
     mFbo = mDepth = mQuery = 0;
+    mProgram = 0;
     mSize = 0;
     mHasContents = false;
 }
@@ -175,8 +176,13 @@ bool ShadowPass::draw(GLuint depthProgram, const std::vector<Caster>& casters) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.1f, 2.0f);
     glUseProgram(depthProgram);
-    glUniformMatrix4fv(glGetUniformLocation(depthProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(mViewProj));
-    const GLint modelLoc = glGetUniformLocation(depthProgram, "uModel");
+    if (depthProgram != mProgram) {
+        mProgram = depthProgram;
+        mViewProjLoc = glGetUniformLocation(depthProgram, "uViewProj");
+        mModelLoc = glGetUniformLocation(depthProgram, "uModel");
+    }
+    glUniformMatrix4fv(mViewProjLoc, 1, GL_FALSE, glm::value_ptr(mViewProj));
+    const GLint modelLoc = mModelLoc;
 #ifndef __EMSCRIPTEN__
     if (mCount) {
         if (!mQuery) glGenQueries(1, &mQuery);

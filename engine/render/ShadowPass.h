@@ -56,6 +56,8 @@ private:
     bool castersMoved(float texel) const;
 
     GLuint mFbo = 0, mDepth = 0, mQuery = 0;
+    GLuint mProgram = 0; // the depth program whose uniform locations are below
+    GLint mViewProjLoc = -1, mModelLoc = -1;
     int mSize = 0;
     int mWantedSize = 1024;
     float mDistance = 30.0f;

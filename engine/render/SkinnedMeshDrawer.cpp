@@ -3,6 +3,7 @@
 #include "engine/render/DrawDevice.h"
 #include "engine/render/Model.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/EnabledSet.h"
 #include "engine/scene/Scene.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -12,10 +13,10 @@
 namespace sl {
 
 std::vector<SkinnedMeshRenderer*> SkinnedMeshDrawer::collect(Scene& scene, LayerMask mask) {
-    std::vector<SkinnedMeshRenderer*> all, out;
-    for (SceneObject* root : scene.roots()) root->getComponentsInChildren<SkinnedMeshRenderer>(all);
-    for (SkinnedMeshRenderer* r : all)
-        if (r->isActiveAndEnabled() && mask.contains(r->object().layer())) out.push_back(r);
+    std::vector<SkinnedMeshRenderer*> out;
+    if (const auto* set = scene.findSystem<EnabledSet<SkinnedMeshRenderer>>())
+        for (SkinnedMeshRenderer* r : set->items())
+            if (mask.contains(r->object().layer())) out.push_back(r);
     return out;
 }
 

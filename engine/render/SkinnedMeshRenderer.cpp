@@ -3,6 +3,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/EnabledSet.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -44,7 +45,14 @@ void SkinnedMeshRenderer::describe(Describer& d) {
     d.field("hiddenBones", hiddenBones);
 }
 
-void SkinnedMeshRenderer::awake() { scene().system<RenderSystem>(); }
+void SkinnedMeshRenderer::awake() {
+    scene().system<RenderSystem>();
+    scene().system<EnabledSet<SkinnedMeshRenderer>>();
+}
+void SkinnedMeshRenderer::onEnable() { scene().system<EnabledSet<SkinnedMeshRenderer>>().add(*this, mSetSlot); }
+void SkinnedMeshRenderer::onDisable() {
+    if (auto* set = scene().findSystem<EnabledSet<SkinnedMeshRenderer>>()) set->remove(mSetSlot);
+}
 
 bool SkinnedMeshRenderer::checkData(std::string& field, std::string& why) const {
     field = "model";

@@ -47,9 +47,13 @@ public:
     bool jointMatrices(std::vector<glm::mat4>& out);
 
 protected:
+    // Listed in the scene's EnabledSet<SkinnedMeshRenderer> while enabled and active.
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
 
 private:
+    int mSetSlot = -1;
     // Finds each joint's bone by name; logs the joints with none, once.
     void resolve(const Model& m, int skin);
     bool hidden(const std::string& bone) const;

@@ -1,5 +1,6 @@
 #include "engine/render/Sky.h"
 
+#include "engine/scene/EnabledSet.h"
 #include "engine/scene/Scene.h"
 
 namespace sl {
@@ -15,12 +16,15 @@ void Sky::describe(Describer& d) {
     d.field("fogEnd", fogEnd, {0, 1000000, "m"});
 }
 
-Sky* Sky::of(Scene& scene) {
-    for (SceneObject* root : scene.roots()) {
-        if (!root->activeInHierarchy()) continue;
-        if (Sky* s = root->getComponentInChildren<Sky>(); s && s->isActiveAndEnabled()) return s;
-    }
-    return nullptr;
+void Sky::awake() { scene().system<EnabledSet<Sky, true>>(); }
+void Sky::onEnable() { scene().system<EnabledSet<Sky, true>>().add(*this, mSetSlot); }
+void Sky::onDisable() {
+    if (auto* set = scene().findSystem<EnabledSet<Sky, true>>()) set->remove(mSetSlot);
+}
+
+Sky* Sky::of(const Scene& scene) {
+    const auto* set = scene.findSystem<EnabledSet<Sky, true>>();
+    return set && set->size() ? set->items().front() : nullptr;
 }
 
 } // namespace sl

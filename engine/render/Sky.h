@@ -24,7 +24,16 @@ public:
 
     void describe(Describer& d) override;
     // The sky of a scene, or nullptr.
-    static Sky* of(Scene& scene);
+    static Sky* of(const Scene& scene);
+
+protected:
+    // Listed, in the order they were enabled, in the scene's EnabledSet<Sky, true>.
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    int mSetSlot = -1;
 };
 
 } // namespace sl

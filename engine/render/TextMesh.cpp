@@ -1,6 +1,7 @@
 #include "engine/render/TextMesh.h"
 
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/EnabledSet.h"
 #include "engine/scene/Scene.h"
 
 namespace sl {
@@ -13,6 +14,13 @@ void TextMesh::describe(Describer& d) {
     d.field("faceCamera", faceCamera);
 }
 
-void TextMesh::awake() { scene().system<RenderSystem>(); }
+void TextMesh::awake() {
+    scene().system<RenderSystem>();
+    scene().system<EnabledSet<TextMesh>>();
+}
+void TextMesh::onEnable() { scene().system<EnabledSet<TextMesh>>().add(*this, mSetSlot); }
+void TextMesh::onDisable() {
+    if (auto* set = scene().findSystem<EnabledSet<TextMesh>>()) set->remove(mSetSlot);
+}
 
 } // namespace sl

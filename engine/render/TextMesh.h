@@ -20,7 +20,13 @@ public:
     void describe(Describer& d) override;
 
 protected:
+    // Listed in the scene's EnabledSet<TextMesh> while enabled and active.
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    int mSetSlot = -1;
 };
 
 } // namespace sl

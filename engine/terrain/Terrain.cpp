@@ -1,5 +1,7 @@
 #include "engine/terrain/Terrain.h"
 
+#include "engine/scene/EnabledSet.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -16,6 +18,12 @@ void Terrain::describe(Describer& d) {
     d.field("alphamaps", alphamaps, {0, 1});
     d.field("layerNames", layerNames);
     d.field("layerColors", layerColors, {0, 1});
+}
+
+void Terrain::awake() { scene().system<EnabledSet<Terrain>>(); }
+void Terrain::onEnable() { scene().system<EnabledSet<Terrain>>().add(*this, mSetSlot); }
+void Terrain::onDisable() {
+    if (auto* set = scene().findSystem<EnabledSet<Terrain>>()) set->remove(mSetSlot);
 }
 
 bool Terrain::heightsValid() const {

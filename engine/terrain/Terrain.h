@@ -42,8 +42,15 @@ public:
     void markChanged() { ++mVersion; }
     int version() const { return mVersion; }
 
+protected:
+    // Listed in the scene's EnabledSet<Terrain> while enabled and active (the renderer reads it).
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     int mVersion = 0;
+    int mSetSlot = -1;
 };
 
 } // namespace sl
