@@ -30,11 +30,11 @@ bool MeshRenderer::hasShaderTag(const std::string& tag) const {
 
 void MeshRenderer::awake() {
     scene().system<RenderSystem>();
-    scene().system<EnabledSet<MeshRenderer>>();
+    scene().system<EnabledSet<MeshRenderer, true>>();
 }
-void MeshRenderer::onEnable() { scene().system<EnabledSet<MeshRenderer>>().add(*this, mSetSlot); }
+void MeshRenderer::onEnable() { scene().system<EnabledSet<MeshRenderer, true>>().add(*this, mSetSlot); }
 void MeshRenderer::onDisable() {
-    if (auto* set = scene().findSystem<EnabledSet<MeshRenderer>>()) set->remove(mSetSlot);
+    if (auto* set = scene().findSystem<EnabledSet<MeshRenderer, true>>()) set->remove(mSetSlot);
 }
 
 bool MeshRenderer::checkData(std::string& field, std::string& why) const {

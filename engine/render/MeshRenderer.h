@@ -43,8 +43,8 @@ public:
     bool hasShaderTag(const std::string& tag) const;
 
 protected:
-    // Listed in the scene's EnabledSet<MeshRenderer> while enabled and active (the renderer's
-    // culling reads it).
+    // Listed in the scene's EnabledSet<MeshRenderer, true> while enabled and active, in the order
+    // they were enabled (the renderer's culling reads it; draws at equal distance keep that order).
     void awake() override;
     void onEnable() override;
     void onDisable() override;

@@ -76,7 +76,7 @@ void RenderPipeline::setupCamera(Scene& scene, const Camera& camera, int width, 
 
     data.visible.clear();
     data.shadowCasters.clear();
-    const auto* set = scene.findSystem<EnabledSet<MeshRenderer>>();
+    const auto* set = scene.findSystem<EnabledSet<MeshRenderer, true>>();
     if (!set) return;
     const glm::mat4& m = data.viewProjection;
     glm::vec4 planes[6];
