@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/GameFrame.h"
 #include "app/PlayStart.h"
 #include "app/RunnerScript.h"
 #include "app/WatchPath.h"
@@ -452,9 +453,7 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
             else r.waiting.push_back(&e);
         }
         r.checkWaits(double(f) * opt.dt);
-        sl::Input::beginFrame(float(opt.dt));
-        sl::Advertisement::tick(float(opt.dt));
-        sl::SceneManager::tick(float(opt.dt));
+        GameFrame::step(runtime, float(opt.dt));
         if (script.track && !diverged && f % script.track->every == 0) {
             const std::size_t i = std::size_t(f / script.track->every) - 1;
             if (i < script.track->positions.size()) diverged = !r.onTrack(*script.track, trackPath, script.track->positions[i]);

@@ -13,6 +13,7 @@
 //   levels_worst_frame_ms: T ms (target <= 2.0)
 //   levels_sandbox_cold_load_1thread_ms: T ms (target <= 1500)    the sandbox's first load with
 //   levels_sandbox_cold_load_4threads_ms: T ms (target <= 500)     the bake on one worker, on four
+#include "app/GameFrame.h"
 #include "app/PlayStart.h"
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/EngineComponents.h"
@@ -49,9 +50,7 @@ double cpuMs() {
 }
 
 void frame() {
-    sl::Input::beginFrame(kDt);
-    sl::Advertisement::tick(kDt);
-    sl::SceneManager::tick(kDt);
+    app::GameFrame::step(*sl::SceneManager::runtime(), kDt);
 }
 
 // How the first frame got its navigation mesh: "baked (T ms)", "cached (T ms)" or "none".

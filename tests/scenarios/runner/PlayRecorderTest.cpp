@@ -1,6 +1,7 @@
 // A play recorded the way the window records it (SDL events through the window's input source,
 // the captured mouse's look touch, the fixed step) replays in the headless runner to the same
 // positions; a replay that goes another way is caught by the recorded track.
+#include "app/GameFrame.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayRecorder.h"
 #include "app/PlayStart.h"
@@ -122,9 +123,7 @@ std::unique_ptr<app::PlayRecorder> recordPlay(std::string& endPosition, const st
         }
         if (f > 130 && f < 200) sl::Input::pointerMove(1, stick + glm::vec2(-30.0f, 60.0f * float(f - 130) / 70.0f));
         if (f == 200) sl::Input::pointerUp(1, stick);
-        sl::Input::beginFrame(kDt);
-        sl::Advertisement::tick(kDt);
-        sl::SceneManager::tick(kDt);
+        app::GameFrame::step(runtime, kDt);
         rec->endFrame();
         if (f == 120 && !progressTo.empty()) {
             std::string error;

@@ -1,0 +1,17 @@
+#include "app/GameFrame.h"
+
+#include "engine/ads/Advertisement.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Runtime.h"
+
+namespace app {
+
+void GameFrame::step(sl::Runtime& runtime, float dt) {
+    (void)runtime;
+    sl::Input::beginFrame(dt);
+    sl::Advertisement::tick(dt);
+    sl::SceneManager::tick(dt);
+}
+
+} // namespace app
