@@ -29,20 +29,20 @@ bool MeshCollider::buildShape(ShapeData& out, const glm::vec3& scale) const {
             Log::write(where + ": triangle index " + std::to_string(i) + " is out of range; left out");
             return false;
         }
-    out.floats.reserve(vertices.size() * 3);
+    ShapeArrays& a = out.data();
+    a.floats.reserve(vertices.size() * 3);
     for (const glm::vec3& v : vertices) {
         if (!finite3(v)) {
             Log::write(where + ": a vertex is not finite; left out");
             return false;
         }
         const glm::vec3 p = v * scale;
-        out.floats.insert(out.floats.end(), {p.x, p.y, p.z});
+        a.floats.insert(a.floats.end(), {p.x, p.y, p.z});
     }
-    out.ints = triangles;
-    out.mesh = std::make_unique<btTriangleIndexVertexArray>(int(out.ints.size() / 3), out.ints.data(), 3 * int(sizeof(int)),
-                                                            int(vertices.size()), out.floats.data(),
-                                                            3 * int(sizeof(float)));
-    out.shape = std::make_unique<btBvhTriangleMeshShape>(out.mesh.get(), true);
+    a.ints = triangles;
+    a.mesh = std::make_unique<btTriangleIndexVertexArray>(int(a.ints.size() / 3), a.ints.data(), 3 * int(sizeof(int)),
+                                                          int(vertices.size()), a.floats.data(), 3 * int(sizeof(float)));
+    out.shape = std::make_unique<btBvhTriangleMeshShape>(a.mesh.get(), true);
     return true;
 }
 

@@ -29,12 +29,22 @@ inline btQuaternion toBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z
 inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 inline bool finite3(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// A built shape and whatever data it refers to.
-struct ShapeData {
-    std::unique_ptr<btCollisionShape> shape;
+// What a mesh or terrain shape refers to.
+struct ShapeArrays {
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
     std::vector<float> floats;
     std::vector<int> ints;
+};
+
+// A built shape and whatever data it refers to (boxes, spheres and capsules, most of a level's
+// and every character's colliders, refer to none).
+struct ShapeData {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<ShapeArrays> arrays; // made by meshes and terrain
+    ShapeArrays& data() {
+        if (!arrays) arrays = std::make_unique<ShapeArrays>();
+        return *arrays;
+    }
 };
 
 // What a Bullet collision object's user index says its user pointer is.
@@ -140,9 +150,9 @@ struct JointRec {
     BodyRec* b = nullptr;
     bool built = false;
     bool hinge = false;
-    float limits[3] = {0, 0, 0}; // radians: hinge low, high; cone-twist swing 1, swing 2, twist
-    btTransform frameA = btTransform::getIdentity(), frameB = btTransform::getIdentity();
     bool inWorld = false; // the constraint is in Bullet's world (not while both ends are kinematic)
+    float limits[3] = {0, 0, 0}; // radians: hinge low, high, limited (0 or 1); cone-twist swing 1, swing 2, twist
+    btTransform frameA = btTransform::getIdentity(), frameB = btTransform::getIdentity();
 };
 
 } // namespace sl

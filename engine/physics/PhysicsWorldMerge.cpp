@@ -34,13 +34,15 @@ void appendTriangles(const ColliderRec& r, std::vector<float>& vertices, std::ve
         for (const auto& f : kFaces) indices.insert(indices.end(), {base + f[0], base + f[1], base + f[2]});
         return;
     }
-    const std::vector<float>& f = r.shape.floats; // a mesh: its own vertices, already scaled
+    if (!r.shape.arrays) return;
+    const std::vector<float>& f = r.shape.arrays->floats; // a mesh: its own vertices, already scaled
     for (std::size_t i = 0; i + 2 < f.size(); i += 3) vertex(btVector3(f[i], f[i + 1], f[i + 2]));
-    for (int i : r.shape.ints) indices.push_back(base + i);
+    for (int i : r.shape.arrays->ints) indices.push_back(base + i);
 }
 
 int triangleCount(const ColliderRec& r) {
-    return r.shape.shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? 12 : int(r.shape.ints.size() / 3);
+    if (r.shape.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) return 12;
+    return r.shape.arrays ? int(r.shape.arrays->ints.size() / 3) : 0;
 }
 
 } // namespace

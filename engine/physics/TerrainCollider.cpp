@@ -37,9 +37,10 @@ bool TerrainCollider::buildShape(ShapeData& out, const glm::vec3& /*scale*/) con
     }
     const int n = t->heightResolution;
     const float top = std::max(t->size.y, 0.001f);
-    out.floats.resize(t->heights.size());
-    for (std::size_t i = 0; i < t->heights.size(); ++i) out.floats[i] = std::clamp(t->heights[i], 0.0f, 1.0f) * t->size.y;
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(n, n, out.floats.data(), 0.0f, top, 1, false);
+    std::vector<float>& heights = out.data().floats;
+    heights.resize(t->heights.size());
+    for (std::size_t i = 0; i < t->heights.size(); ++i) heights[i] = std::clamp(t->heights[i], 0.0f, 1.0f) * t->size.y;
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(n, n, heights.data(), 0.0f, top, 1, false);
     shape->setLocalScaling(btVector3(t->size.x / float(n - 1), 1.0f, t->size.z / float(n - 1)));
     out.shape = std::move(shape);
     return true;
