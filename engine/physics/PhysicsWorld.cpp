@@ -9,12 +9,28 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace sl {
 
 namespace {
+// Bullet aligns its blocks by hand: each one is allocated 23 bytes larger, and a level's bodies,
+// shapes, proxies and tree nodes are thousands of small blocks (some 3 KiB of every soldier).
+// posix_memalign aligns them with no padding where the C library's blocks are aligned already
+// (glibc's to 16 bytes, all Bullet asks for). Bullet keeps one allocator for the process, so it
+// is set once, before main and before Bullet allocates anything; blocks are freed with free().
+void* bulletAllocate(std::size_t size, int alignment) {
+    void* p = nullptr;
+    const std::size_t align = std::max<std::size_t>(std::size_t(alignment), sizeof(void*));
+    return posix_memalign(&p, align, size > 0 ? size : 1) == 0 ? p : nullptr;
+}
+void bulletFree(void* p) { std::free(p); }
+[[maybe_unused]] const bool kBulletAllocator = (btAlignedAllocSetCustomAligned(bulletAllocate, bulletFree), true);
+
 std::array<std::uint32_t, 32>& defaultMatrix() {
     static std::array<std::uint32_t, 32> m = [] {
         std::array<std::uint32_t, 32> a;
