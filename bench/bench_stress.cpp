@@ -10,10 +10,10 @@
 //                                                    residual as a share of the fitted cost
 //   scene_frame_allocations: N count (target <= 0)   heap allocations in the worst steady frame
 //   stress_memory_per_soldier_kib: M KiB (target <= 64)  heap in use per soldier (every malloc, the
-//                                                    libraries' too) beyond the level
-//                                                    without soldiers (shared assets excluded)
+//                                                    libraries' too) beyond the level with
+//                                                    one soldier (what soldiers share excluded)
 // The baselines are the level itself: the scaling line is fitted to the level's own costs and
-// the memory is the difference to the same level with its soldiers taken out.
+// the memory is the difference to the same level with one soldier left.
 #include "AllocationCounter.h"
 #include "game/GameComponents.h"
 
@@ -169,23 +169,26 @@ int main(int argc, char** argv) {
         std::printf("scene_frame_allocations_detail: %zu allocations in 240 frames of the stress level\n", total);
     }
 
-    // Memory per soldier: the same level without its soldiers, then with them.
+    // Memory per soldier: the same level with one soldier, then with all of them. One soldier,
+    // not none, so that what every soldier shares (the model his body is drawn from, his
+    // animation controller) is in both and is not counted as each soldier's.
     {
+        constexpr int kFew = 1, kMany = 100;
         const long long base0 = AllocationCounter::liveBytes();
-        long long without = 0, with = 0;
+        long long few = 0, many = 0;
         {
-            Stress s(0, 500);
-            without = AllocationCounter::liveBytes() - base0;
+            Stress s(kFew, 500);
+            few = AllocationCounter::liveBytes() - base0;
         }
         const long long base1 = AllocationCounter::liveBytes();
         {
-            Stress s(100, 500);
-            with = AllocationCounter::liveBytes() - base1;
+            Stress s(kMany, 500);
+            many = AllocationCounter::liveBytes() - base1;
         }
-        const double kib = double(with - without) / 100.0 / 1024.0;
+        const double kib = double(many - few) / double(kMany - kFew) / 1024.0;
         std::printf("stress_memory_per_soldier_kib: %.1f KiB (target <= 64)\n", kib);
-        std::printf("stress_memory_detail: level without soldiers %.1f MiB, with 100 %.1f MiB\n",
-                    double(without) / 1048576.0, double(with) / 1048576.0);
+        std::printf("stress_memory_detail: level with %d soldier %.1f MiB, with %d %.1f MiB\n", kFew,
+                    double(few) / 1048576.0, kMany, double(many) / 1048576.0);
     }
 
     // Scaling: soldiers and bullets doubled together, fitted to a straight line in the scale.
