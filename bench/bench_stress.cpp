@@ -7,7 +7,7 @@
 //   stress_scaling: R ratio (target <= 0.15)         frame cost at 25/125, 50/250, 100/500,
 //                                                    200/1000 and 400/2000 soldiers/bullets against a straight
 //                                                    line fitted through them: the largest
-//                                                    residual as a share of the fitted cost
+//                                                    residual as a share of the measured cost
 //   scene_frame_allocations: N count (target <= 0)   heap allocations in the worst steady frame
 //   stress_memory_per_soldier_kib: M KiB (target <= 64)  heap in use per soldier (every malloc, the
 //                                                    libraries' too) beyond the level with
@@ -217,7 +217,10 @@ int main(int argc, char** argv) {
         }
         const double b = (kSizes * sxy - sx * sy) / (kSizes * sxx - sx * sx), a = (sy - b * sx) / kSizes;
         double worst = 0;
-        for (int i = 0; i < kSizes; ++i) worst = std::max(worst, std::abs(cost[i] - (a + b * scale[i])) / (a + b * scale[i]));
+        // As a share of the measured cost: a line bent by a costly largest size can pass near or
+        // below zero at the smallest, where a share of the fitted cost would read huge, or
+        // negative and be passed over.
+        for (int i = 0; i < kSizes; ++i) worst = std::max(worst, std::abs(cost[i] - (a + b * scale[i])) / cost[i]);
         std::printf("stress_scaling: %.3f ratio (target <= 0.15)\n", worst);
         std::printf("stress_scaling_fit: cost = %.3f + %.3f ms per 25 soldiers and 125 bullets; measured", a, b);
         for (int i = 0; i < kSizes; ++i) std::printf(" %d/%d %.3f ms;", soldiers[i], bullets[i], cost[i]);
