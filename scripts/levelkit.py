@@ -37,16 +37,18 @@ def item_look(item, color):
     return [mesh("box", color)], []
 
 
-def box(name, pos, size, color, tex=None, ts=1.0, solid=True, tag="Ground", layer="Ground", rot=None, surface=None, **kw):
+def box(name, pos, size, color, tex=None, ts=1.0, solid=True, tag="Ground", layer="Ground", rot=None, surface=None, look=None,
+        **kw):
     """A box standing where `pos` is its centre and `size` its full extent. `surface` says what a
-    bullet hitting it sounds like and leaves ("metal", "wood", ...); brick walls are stone."""
+    bullet hitting it sounds like and leaves ("metal", "wood", ...); brick walls are stone.
+    `look` = (file, node) draws a prop model filling the box, tinted by `color`, instead."""
     o = {"name": name, "position": list(pos), "scale": list(size), "components": []}
     if tag: o["tag"] = tag
     if layer: o["layer"] = layer
     if solid: o["components"].append({"type": "BoxCollider", "fields": {"size": [1, 1, 1]}})
     if surface is None and tex == "bricks": surface = "stone"
     if solid and surface: o["components"].append({"type": "ImpactSurface", "fields": {"surface": surface}})
-    o["components"].append(mesh("box", color, tex, ts, **kw))
+    o["components"].append(model(look[0], look[1], color, **kw) if look else mesh("box", color, tex, ts, **kw))
     if rot: o["rotation"] = list(rot)
     return o
 

@@ -33,15 +33,16 @@ def cart(name, x, z, yaw=0):
     bx, bz = at(0, 0)
     ax, az = at(0.3, 0)
     px, pz = at(-1.1, 0)
-    parts = [box("Bed", (bx, 0.85, bz), (2.6, 0.7, 1.4), "#7b5633", "stripes", rot=(0, yaw, 0)),
-             box("Axle", (ax, 0.25, az), (0.25, 0.5, 1.48), "#3b2a1c", rot=(0, yaw, 0)),
-             box("Prop", (px, 0.25, pz), (0.15, 0.5, 0.15), "#3b2a1c", rot=(0, yaw, 0))]
+    parts = [box("Bed", (bx, 0.85, bz), (2.6, 0.7, 1.4), "#7b5633", rot=(0, yaw, 0), look=("street", "CartBed")),
+             box("Axle", (ax, 0.25, az), (0.25, 0.5, 1.48), "#3b2a1c", rot=(0, yaw, 0), look=("street", "FenceRail")),
+             box("Prop", (px, 0.25, pz), (0.15, 0.5, 0.15), "#3b2a1c", rot=(0, yaw, 0), look=("street", "FencePost"))]
     for i, side in enumerate((-1, 1)):
         wx, wz = at(0.3, side * 0.8)
         parts.append({"name": f"Wheel{i}", "position": [wx, 0.5, wz], "rotation": [90, yaw, 0], "scale": [1.0, 0.06, 1.0],
-                      "components": [mesh("cylinder", "#4a3422")]})
+                      "components": [model("street", "CartWheel", "#4a3422")]})
     sx, sz = at(-1.9, 0)
-    parts.append(box("Shaft", (sx, 0.6, sz), (1.2, 0.1, 0.5), "#5a3d24", solid=False, tag=None, layer=None, rot=(0, yaw, 0)))
+    parts.append(box("Shaft", (sx, 0.6, sz), (1.2, 0.1, 0.5), "#5a3d24", solid=False, tag=None, layer=None, rot=(0, yaw, 0),
+                     look=("street", "FenceRail")))
     return group(name, parts)
 
 
@@ -49,9 +50,9 @@ def lamp(name, x, z):
     """A lamp post whose lantern glows."""
     return group(name, [
         {"name": "Post", "tag": "Ground", "layer": "Default", "position": [x, 1.4, z], "scale": [0.16, 1.4, 0.16],
-         "components": [{"type": "BoxCollider", "fields": {"size": [1, 2, 1]}}, mesh("cylinder", "#2c2a28")]},
+         "components": [{"type": "BoxCollider", "fields": {"size": [1, 2, 1]}}, model("street", "LampPoleRound", "#2c2a28")]},
         {"name": "Lantern", "position": [x, 3.0, z], "scale": [0.45, 0.45, 0.45],
-         "components": [mesh("sphere", "#ffd27a", unlit=True, castShadows=False)]},
+         "components": [model("street", "Lantern", "#ffd27a", unlit=True, castShadows=False)]},
     ])
 
 

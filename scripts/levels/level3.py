@@ -53,7 +53,7 @@ def gantry_crane(name, x, z, reach_north, height=11.0, colour="#d8a21c"):
 def bollards(name, z, xs, side):
     """Mooring posts along a quay edge (side: +1 the edge faces north, -1 south)."""
     return group(name, [{"name": f"Bollard{i}", "position": [x, 0.35, z - side * 0.6], "scale": [0.35, 0.35, 0.35],
-                         "components": [mesh("cylinder", "#2e3238")]} for i, x in enumerate(xs)])
+                         "components": [model("street", "Bollard", "#2e3238")]} for i, x in enumerate(xs)])
 
 
 def slipway(name, x, edge_z, side):
@@ -93,7 +93,7 @@ def breakable_crate(name, x, z, drop, qty):
     crate_obj = {"name": name, "position": [x, s / 2, z],
                  "components": [{"type": "RigidBody", "fields": {"mass": 20, "isKinematic": True}},
                                 {"type": "BoxCollider", "fields": {"size": [s, s, s]}},
-                                mesh("box", "#a0703c", "bricks"),
+                                model("props", "Crate"),
                                 {"type": "ObjectChang", "fields": {"orginalobj": ".", "Fracturobj": f"/#templates/{name}Pieces",
                                                                    "Strength": 40}}]}
     pieces = []

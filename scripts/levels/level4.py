@@ -57,8 +57,9 @@ def watchtower(name, x, z):
 
 def floodlight(name, x, z, h=7.0):
     return group(name, [
-        on_ground("Pole", x, z, 0.25, h, 0.25, "#50555a"),
-        box("Head", (x, h + 0.25, z), (1.2, 0.5, 0.6), LAMP, solid=False, tag=None, layer=None, unlit=True, castShadows=False),
+        on_ground("Pole", x, z, 0.25, h, 0.25, "#50555a", look=("street", "LampPole")),
+        box("Head", (x, h + 0.25, z), (1.2, 0.5, 0.6), LAMP, solid=False, tag=None, layer=None, unlit=True, castShadows=False,
+            look=("street", "Floodlight")),
     ])
 
 
@@ -105,14 +106,16 @@ def truck(name, x, z, yaw=0, color=OLIVE):
 
 def drum(name, x, z, color="#3d5a3a"):
     return {"name": name, "tag": "Ground", "layer": "Ground", "position": [x, 0.6, z], "scale": [0.8, 0.6, 0.8],
-            "components": [{"type": "CapsuleCollider", "fields": {}}, mesh("cylinder", color, "stripes")]}
+            "components": [{"type": "CapsuleCollider", "fields": {}}, model("street", "Drum", color)]}
 
 
 def weapon_rack(x, z):
     """A rack of rifles in front of the armoury: touching it arms an unarmed soldier."""
-    rack = [box("Frame", (x, 0.9, z), (2.4, 1.8, 0.3), "#5a3a22", "stripes", solid=False, tag=None, layer=None)]
+    rack = [box("Frame", (x, 0.9, z), (2.4, 1.8, 0.3), "#5a3a22", solid=False, tag=None, layer=None, look=("street", "CartBed"))]
     for i in range(4):
-        rack.append(box(f"Rifle{i}", (x - 0.9 + i * 0.6, 1.0, z + 0.22), (0.1, 1.3, 0.12), "#222222", solid=False, tag=None, layer=None))
+        # The soldiers' rifle standing muzzle up, leaning back against the frame.
+        rack.append({"name": f"Rifle{i}", "position": [x - 0.9 + i * 0.6, 1.0, z + 0.22], "rotation": [-100, 0, 0],
+                     "components": [model("guns", "Carbine")]})
     return {"name": "WeaponRack", "position": [x, 0, z + 0.8],
             "components": [{"type": "SphereCollider", "fields": {"radius": 1.2, "isTrigger": True}},
                            {"type": "WeaponPickup", "fields": {"weaponTemplates": ["/#templates/EnemyRifle:RaycastWeapon"]}}],
@@ -186,9 +189,9 @@ def build():
                                  watchtower("TowerSE", 34, -26)]))
     objs.append(group("Floodlights", [floodlight("Light0", -12, -6), floodlight("Light1", 12, -14), floodlight("Light2", -12, 14),
                                       floodlight("Light3", 18, 14), floodlight("Light4", -6, -26)]))
-    objs.append({"name": "Flagpole", "position": [-4, 4.5, 2], "scale": [0.15, 4.5, 0.15], "components": [mesh("cylinder", "#c8c8c8")],
+    objs.append({"name": "Flagpole", "position": [-4, 4.5, 2], "scale": [0.15, 4.5, 0.15], "components": [model("street", "Flagpole", "#c8c8c8")],
                  "children": []})
-    objs.append(box("Flag", (-3.1, 8.3, 2), (1.6, 1.0, 0.05), "#8a3a2a", solid=False, tag=None, layer=None))
+    objs.append(box("Flag", (-3.1, 8.3, 2), (1.6, 1.0, 0.05), "#8a3a2a", solid=False, tag=None, layer=None, look=("street", "Flag")))
 
     objs.append(group("Posts", [post("Sentry", -29, 9), post("GateW", -3, -27), post("GateE", 3, -27),
                                 post("ParadeS", 16, -4), post("ParadeN", 16, 12), post("HQWest", -8, 17), post("HQEast", 8, 17),

@@ -97,7 +97,7 @@ def fence(name, x0, z0, x1, z1, colour=FENCE_COLOUR, spacing=4.0, ends=(True, Tr
         parts.append(fence_post(f"Post{k}", x0 + dx * t, z0 + dz * t, colour))
     for j, y in enumerate((0.55, 1.1)):
         parts.append(box(f"Rail{j}", ((x0 + x1) / 2, y, (z0 + z1) / 2), (0.08, 0.14, length), colour, tag=None, layer="Default",
-                         rot=(0, yaw, 0)))
+                         rot=(0, yaw, 0), look=("street", "FenceRail")))
     return group(name, parts)
 
 
@@ -282,8 +282,9 @@ def build():
     for i, z in enumerate((118, 132, 146)):
         for side, x in (("W", -9.5), ("E", 9.5)):
             town.append(group(f"Lamp{side}{i}", [
-                box("Post", (x, 2.2, z), (0.25, 4.4, 0.25), "#3a3f46", tag=None, layer="Default"),
-                {"name": "Lamp", "position": [x, 4.6, z], "scale": [0.6, 0.4, 0.6], "components": [mesh("sphere", "#fff2c0", castShadows=False)]},
+                box("Post", (x, 2.2, z), (0.25, 4.4, 0.25), "#3a3f46", tag=None, layer="Default", look=("street", "LampPole")),
+                {"name": "Lamp", "position": [x, 4.6, z], "scale": [0.6, 0.4, 0.6],
+                 "components": [model("street", "Lantern", "#fff2c0", castShadows=False)]},
             ]))
     # the finish line across the square: a chequered banner on two posts, chequers on the ground
     line = [

@@ -19,7 +19,7 @@ every run, so the committed files can be checked against this script.
 import math, os, sys
 
 from meshkit import Part, ball, box, cylinder, join, glb, rgba  # noqa: F401 (the shapes the models use)
-import vehicles, weapons
+import street, vehicles, weapons
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', '..', 'data', 'models')
@@ -138,6 +138,7 @@ MODELS = {
     "pickups": lambda: {**medikit(), **drinks(), **ammo(), **key(), **scopes()},
     "guns": weapons.models,
     "cars": vehicles.models,
+    "street": street.models,
 }
 # Named points under a model's nodes, per file.
 SOCKETS = {"guns": weapons.SOCKETS}
