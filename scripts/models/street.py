@@ -77,14 +77,14 @@ def signs():
     post = join(box((0, 0, 0), (0.8, 1.0, 0.8), LIGHT), box((0, 0.47, 0), (1.0, 0.06, 1.0), TRIM, taper=0.3))
     plank = join(box((0, 0, 0), (1.0, 0.8, 0.8), LIGHT), box((0, 0.44, 0), (1.0, 0.12, 1.0), TRIM),
                  box((0, -0.44, 0), (1.0, 0.12, 1.0), TRIM))
-    tip = join(box((0, 0, 0), (1.0, 0.8, 0.8), LIGHT, taper=0.2))
+    tip = join(box((0, 0, 0), (0.9, 0.9, 0.8), LIGHT), box((0, 0, 0), (1.0, 1.0, 0.6), TRIM))
     return {"SignPost": post, "SignPlank": plank, "SignTip": tip}
 
 
 def crowbar():
-    # In the unit cube along y: the shaft, a hooked claw at the top and a flat end at the bottom.
-    return {"Crowbar": join(box((0, 0, 0), (0.5, 0.86, 0.5), "#c03030"), box((0.15, 0.45, 0), (0.8, 0.1, 0.5), DARK, rot=(0, 0, 20)),
-                            box((0, -0.46, 0), (0.7, 0.08, 0.4), DARK))}
+    # In the unit cube along z: the shaft, a hooked claw at the front and a flat end at the back.
+    return {"Crowbar": join(box((0, 0, 0), (0.5, 0.5, 0.86), "#c03030"), box((0, 0.15, 0.45), (0.5, 0.8, 0.1), DARK, rot=(-20, 0, 0)),
+                            box((0, 0, -0.46), (0.4, 0.7, 0.08), DARK))}
 
 
 def models():
