@@ -86,6 +86,7 @@ bool AiHands::hold() {
     sl::Transform& g = gun->transform();
     if (mGun.get() != gun) {
         mGun = gun;
+        mGrip = GunGrip::partsOf(g);
         mGunPosition = g.localPosition();
         mGunRotation = g.localRotation();
     }
@@ -98,10 +99,10 @@ bool AiHands::hold() {
     arms.rightPalm = mRightPalm;
     arms.leftReach = mLeftReach;
     arms.rightReach = mRightReach;
-    GunGrip::pullIntoReach(g, g, arms, maxPull);
+    GunGrip::pullIntoReach(g, g, mGrip, arms, maxPull);
     GunGrip::Hold r;
-    GunGrip::right(g, r);
-    const GunGrip::Hold l = GunGrip::left(g);
+    GunGrip::right(g, mGrip, r);
+    const GunGrip::Hold l = GunGrip::left(g, mGrip);
     if (sl::SceneObject* t = mRightTarget.get()) t->transform().setPositionAndRotation(GunGrip::wrist(r, mRightPalm), r.rotation);
     if (sl::SceneObject* t = mLeftTarget.get()) t->transform().setPositionAndRotation(GunGrip::wrist(l, mLeftPalm), l.rotation);
     for (auto* ik : {mRightIK.get(), mLeftIK.get()})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/weapons/GunGrip.h"
+
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
@@ -50,6 +52,7 @@ private:
     sl::Handle<sl::SceneObject> mRightTarget, mLeftTarget, mLeftShoulder, mRightShoulder;
     sl::Handle<sl::TwoBoneIKConstraint> mRightIK, mLeftIK;
     sl::Handle<RaycastWeapon> mGun;            // the gun whose carried pose is kept below
+    GunGrip::Parts mGrip;                      // and its grip parts, found once per gun
     glm::vec3 mGunPosition{0.0f};              // its pose under its parent as the socket holds it
     glm::quat mGunRotation{1, 0, 0, 0};
     glm::vec3 mRightPalm{0, -0.1f, 0}, mLeftPalm{0, -0.1f, 0};

@@ -136,10 +136,19 @@ void FirstPersonHands::lateUpdate() {
     if (mHolding) hold();
 }
 
+const GunGrip::Parts& FirstPersonHands::gripOf(const sl::Transform& gun) {
+    if (mGripOf.get() != &gun.object()) {
+        mGrip = GunGrip::partsOf(gun);
+        mGripOf = &gun.object();
+    }
+    return mGrip;
+}
+
 void FirstPersonHands::aimTargets(const sl::Transform& gun) {
+    const GunGrip::Parts& parts = gripOf(gun);
     GunGrip::Hold r, l;
-    GunGrip::right(gun, r);
-    l = GunGrip::left(gun);
+    GunGrip::right(gun, parts, r);
+    l = GunGrip::left(gun, parts);
     if (sl::SceneObject* t = mRightTarget.get()) t->transform().setPositionAndRotation(GunGrip::wrist(r, mRightPalm), r.rotation);
     if (sl::SceneObject* t = mLeftTarget.get()) t->transform().setPositionAndRotation(GunGrip::wrist(l, mLeftPalm), l.rotation);
     for (auto* ik : {mRightIK.get(), mLeftIK.get()})
@@ -167,7 +176,7 @@ void FirstPersonHands::fit(sl::Transform& carrier, const sl::Transform& gun, flo
     arms.rightPalm = mRightPalm;
     arms.leftReach = mLeftReach;
     arms.rightReach = mRightReach;
-    GunGrip::pullIntoReach(carrier, gun, arms, maxPull);
+    GunGrip::pullIntoReach(carrier, gun, gripOf(gun), arms, maxPull);
 }
 
 float FirstPersonHands::chestDrop() const {

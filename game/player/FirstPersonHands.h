@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/weapons/GunGrip.h"
+
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
@@ -67,6 +69,8 @@ private:
     RaycastWeapon* drawnGun() const;
     // Puts the hand targets on the gun's holds.
     void aimTargets(const sl::Transform& gun);
+    // The drawn gun's grip parts, found again only when the gun changes.
+    const GunGrip::Parts& gripOf(const sl::Transform& gun);
 
     sl::Handle<sl::Rig> mRig;
     sl::Handle<sl::SceneObject> mRightTarget, mLeftTarget;
@@ -75,6 +79,8 @@ private:
     sl::Handle<sl::BoneShape> mHead, mNeck;
     glm::vec3 mRightPalm{0, -0.1f, 0}, mLeftPalm{0, -0.1f, 0}; // palm points in the hand bones' space
     float mLeftReach = 1.0f, mRightReach = 1.0f; // shoulder to wrist, arm straight (metres)
+    sl::Handle<sl::SceneObject> mGripOf;
+    GunGrip::Parts mGrip;
     float mChestRest = 0.0f;   // the chest's rest height in the player's axes
     bool mHeadShown = true;
     bool mHolding = false;

@@ -1,5 +1,6 @@
 #include "game/weapons/GunGrip.h"
 
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 #include <glm/glm.hpp>
@@ -9,6 +10,16 @@
 namespace game {
 
 namespace {
+
+const sl::Transform* part(const sl::Handle<sl::SceneObject>& h) {
+    const sl::SceneObject* o = h.get();
+    return o ? &o->transform() : nullptr;
+}
+
+sl::SceneObject* named(const sl::Transform& gun, const char* name) {
+    const sl::Transform* t = gun.find(name);
+    return t ? &t->object() : nullptr;
+}
 
 // A hand rotation whose fingers (-y) point along `fingers` and whose +z follows `along`.
 glm::quat handRotation(const glm::vec3& fingers, const glm::vec3& along) {
@@ -22,8 +33,12 @@ glm::quat handRotation(const glm::vec3& fingers, const glm::vec3& along) {
 
 } // namespace
 
-bool GunGrip::right(const sl::Transform& gun, Hold& out) {
-    const sl::Transform* grip = gun.find("Grip");
+GunGrip::Parts GunGrip::partsOf(const sl::Transform& gun) {
+    return {named(gun, "Grip"), named(gun, "Support"), named(gun, "Handguard"), named(gun, "Receiver")};
+}
+
+bool GunGrip::right(const sl::Transform& gun, const Parts& parts, Hold& out) {
+    const sl::Transform* grip = part(parts.grip);
     if (!grip) {
         out.palm = gun.position();
         out.rotation = gun.rotation();
@@ -35,42 +50,43 @@ bool GunGrip::right(const sl::Transform& gun, Hold& out) {
     return true;
 }
 
-GunGrip::Hold GunGrip::left(const sl::Transform& gun) {
+GunGrip::Hold GunGrip::left(const sl::Transform& gun, const Parts& parts) {
     const glm::vec3 fwd = gun.forward(), up = gun.up(), side = gun.right();
     Hold h;
     // The support hand comes from below and to the left, its fingers wrapping up round the
     // right side of the handguard.
     h.rotation = handRotation(glm::normalize(side * 0.55f + up * 0.85f), fwd);
-    if (const sl::Transform* s = gun.find("Support")) {
+    if (const sl::Transform* s = part(parts.support)) {
         h.palm = s->position();
         return h;
     }
-    if (const sl::Transform* guard = gun.find("Handguard")) {
+    if (const sl::Transform* guard = part(parts.handguard)) {
         const glm::vec3 size = guard->lossyScale();
         h.palm = guard->position() - up * (size.y * 0.5f + 0.04f);
         return h;
     }
-    if (const sl::Transform* receiver = gun.find("Receiver")) {
+    if (const sl::Transform* receiver = part(parts.receiver)) {
         const glm::vec3 size = receiver->lossyScale();
         h.palm = receiver->position() + fwd * (size.z * 0.3f) - up * (size.y * 0.5f + 0.04f);
         return h;
     }
     // A pistol: the left hand wraps round the right one on the grip.
     Hold r;
-    GunGrip::right(gun, r);
+    GunGrip::right(gun, parts, r);
     h.palm = r.palm - side * 0.1f + up * 0.02f;
     h.rotation = handRotation(glm::normalize(side * 0.8f - up * 0.2f), fwd);
     return h;
 }
 
-void GunGrip::pullIntoReach(sl::Transform& carrier, const sl::Transform& gun, const Arms& arms, float maxPull) {
+void GunGrip::pullIntoReach(sl::Transform& carrier, const sl::Transform& gun, const Parts& parts, const Arms& arms,
+                            float maxPull) {
     const glm::vec3 start = carrier.position();
     // A few rounds: pulling the gun back for one hand can take it from the other.
     for (int round = 0; round < 3; ++round) {
         bool moved = false;
         // The left wrist slides back along the barrel by t until |d - t f| = reach (the smaller
         // root); out of reach even at the line's closest point, it slides to that point.
-        const glm::vec3 d = wrist(left(gun), arms.leftPalm) - arms.leftShoulder;
+        const glm::vec3 d = wrist(left(gun, parts), arms.leftPalm) - arms.leftShoulder;
         const float reachL = arms.leftReach * 0.99f;
         if (glm::dot(d, d) > reachL * reachL) {
             const glm::vec3 f = gun.forward();
@@ -84,7 +100,7 @@ void GunGrip::pullIntoReach(sl::Transform& carrier, const sl::Transform& gun, co
         }
         // The right hand pulls the gun straight towards its shoulder.
         Hold r;
-        right(gun, r);
+        right(gun, parts, r);
         const glm::vec3 e = wrist(r, arms.rightPalm) - arms.rightShoulder;
         const float reachR = arms.rightReach * 0.99f, len = glm::length(e);
         if (len > reachR && std::isfinite(len)) {

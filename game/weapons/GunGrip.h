@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/scene/Handle.h"
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 namespace sl {
+class SceneObject;
 class Transform;
-}
+} // namespace sl
 
 namespace game {
 
@@ -22,10 +25,18 @@ public:
         glm::quat rotation{1, 0, 0, 0};
     };
 
+    // The gun's parts a hold is read from, found by name once (a part the gun lacks reads absent).
+    struct Parts {
+        sl::Handle<sl::SceneObject> grip, support, handguard, receiver;
+    };
+    static Parts partsOf(const sl::Transform& gun);
+
     // The right hand's hold; false when the gun has no "Grip" (the gun's origin is used then).
-    static bool right(const sl::Transform& gun, Hold& out);
+    static bool right(const sl::Transform& gun, Hold& out) { return right(gun, partsOf(gun), out); }
+    static bool right(const sl::Transform& gun, const Parts& parts, Hold& out);
     // The left hand's hold.
-    static Hold left(const sl::Transform& gun);
+    static Hold left(const sl::Transform& gun) { return left(gun, partsOf(gun)); }
+    static Hold left(const sl::Transform& gun, const Parts& parts);
     // The wrist (hand bone origin) that puts a palm lying at `palmOffset` in the hand's space on
     // the hold.
     static glm::vec3 wrist(const Hold& h, const glm::vec3& palmOffset) { return h.palm - h.rotation * palmOffset; }
@@ -40,7 +51,8 @@ public:
     // Moves `carrier` (the gun or its parent; not a parent of the shoulders) back along the
     // gun's barrel until the left hand reaches its hold, and towards the right shoulder until
     // the right hand reaches the grip, by at most `maxPull` metres.
-    static void pullIntoReach(sl::Transform& carrier, const sl::Transform& gun, const Arms& arms, float maxPull);
+    static void pullIntoReach(sl::Transform& carrier, const sl::Transform& gun, const Parts& parts, const Arms& arms,
+                              float maxPull);
 };
 
 } // namespace game
