@@ -23,15 +23,15 @@ bool DrawDevice::init() {
         const GLuint p = programs[i];
         if (!p) return false;
         auto loc = [&](const char* n) { return glGetUniformLocation(p, n); };
-        mUniforms[i] = Uniforms{loc("uModel"),        loc("uNormalMatrix"), loc("uViewProj"),     loc("uLightViewProj"),
-                                loc("uMode"),         loc("uColor"),        loc("uTex"),          loc("uUseTex"),
-                                loc("uTexScale"),     loc("uLightDir"),     loc("uLightColor"),   loc("uAmbient"),
-                                loc("uFill"),         loc("uSkyAmbient"),   loc("uGroundAmbient"), loc("uFog"),
-                                loc("uFogColor"),     loc("uFogK"),         loc("uFogRange"),     loc("uCamPos"),
-                                loc("uShadowMap"),    loc("uShadows"),      loc("uShadowFade"),   loc("uFloor"),
-                                loc("uLayerColor"),   loc("uJoints")};
+        mUniforms[i] = Uniforms{loc("uViewProj"), loc("uLightViewProj"), loc("uMode"),       loc("uTex"),
+                                loc("uUseTex"),   loc("uTexScale"),      loc("uLightDir"),   loc("uLightColor"),
+                                loc("uAmbient"),  loc("uFill"),          loc("uSkyAmbient"), loc("uGroundAmbient"),
+                                loc("uFog"),      loc("uFogColor"),      loc("uFogK"),       loc("uFogRange"),
+                                loc("uCamPos"),   loc("uShadowMap"),     loc("uShadows"),    loc("uShadowFade"),
+                                loc("uFloor"),    loc("uLayerColor"),    loc("uJoints")};
     }
     u = mUniforms[Opaque];
+    glGenBuffers(InstanceBufferCount, mInstanceBuffers);
     for (const char* n : {"box", "sphere", "capsule", "cylinder", "plane"}) {
         MeshData m;
         MeshBuilder::primitive(n, m);
@@ -71,6 +71,8 @@ void DrawDevice::shutdown() {
     for (auto& [n, m] : mPrimitives) m.release();
     mPrimitives.clear();
     mStream.release();
+    if (mInstanceBuffers[0]) glDeleteBuffers(InstanceBufferCount, mInstanceBuffers);
+    for (GLuint& b : mInstanceBuffers) b = 0;
     for (auto& [n, t] : mTextures) glDeleteTextures(1, &t);
     mTextures.clear();
     if (whiteTex) glDeleteTextures(1, &whiteTex);
@@ -137,23 +139,71 @@ void DrawDevice::useProgram(Program p) {
     u = mUniforms[p];
 }
 
-void DrawDevice::draw(GlMesh& m, const glm::mat4& model, const glm::vec4& color, int mode, GLuint tex, float texScale) {
-    if (!m.count) return;
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
-    if (mode == Lit || mode == TerrainLayers) {
-        const glm::mat3 m3(model);
-        const glm::mat3 normal = std::abs(glm::determinant(m3)) > 1e-12f ? glm::transpose(glm::inverse(m3)) : m3;
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-    }
-    glUniform4fv(u.color, 1, glm::value_ptr(color));
+DrawDevice::Instance DrawDevice::instanceOf(const glm::mat4& model, const glm::vec4& color) {
+    Instance in;
+    for (int c = 0; c < 4; ++c) in.model[c] = model[c];
+    const glm::mat3 m3(model);
+    const glm::mat3 normal = std::abs(glm::determinant(m3)) > 1e-12f ? glm::transpose(glm::inverse(m3)) : m3;
+    for (int c = 0; c < 3; ++c) in.normal[c] = glm::vec4(normal[c], 0.0f);
+    in.color = color;
+    return in;
+}
+
+void DrawDevice::setMaterial(int mode, GLuint tex, float texScale) {
     glUniform1i(u.mode, mode);
     glUniform1i(u.useTex, tex ? 1 : 0);
     glUniform1f(u.texScale, texScale);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);
+}
+
+void DrawDevice::draw(GlMesh& m, const glm::mat4& model, const glm::vec4& color, int mode, GLuint tex, float texScale) {
+    if (!m.count) return;
+    // The per-instance attributes as constant values (the mesh's own vertex array has no
+    // instance arrays enabled, so these are what the program reads).
+    const Instance in = instanceOf(model, color);
+    for (int c = 0; c < 4; ++c) glVertexAttrib4fv(kInstanceAttribute + GLuint(c), glm::value_ptr(in.model[c]));
+    for (int c = 0; c < 3; ++c) glVertexAttrib4fv(kInstanceAttribute + 4 + GLuint(c), glm::value_ptr(in.normal[c]));
+    glVertexAttrib4fv(kInstanceAttribute + 7, glm::value_ptr(in.color));
+    setMaterial(mode, tex, texScale);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += m.count / 3;
+}
+
+void DrawDevice::uploadInstances(InstanceBufferId id, const std::vector<Instance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffers[id]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+}
+
+void DrawDevice::drawInstanced(GlMesh& m, InstanceBufferId id, std::size_t first, int count) {
+    if (!m.count || count <= 0 || !m.vao) return;
+    if (!m.instanceVao) {
+        glGenVertexArrays(1, &m.instanceVao);
+        glBindVertexArray(m.instanceVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, position));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, uv));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, color));
+        for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(m.instanceVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffers[id]);
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint a = 0; a < 8; ++a)
+        glVertexAttribPointer(kInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), (void*)(base + a * sizeof(glm::vec4)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, count);
+    ++stats.drawCalls;
+    stats.triangles += long(m.count / 3) * count;
 }
 
 void DrawDevice::drawStream(const MeshData& md, const glm::vec4& color, int mode, GLuint tex) {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace sl {
 
@@ -28,10 +29,23 @@ public:
     static constexpr int kPrograms = 3;
 
     struct Uniforms {
-        GLint model, normalMatrix, viewProj, lightViewProj, mode, color, tex, useTex, texScale, lightDir, lightColor,
-            ambient, fill, skyAmbient, groundAmbient, fog, fogColor, fogK, fogRange, camPos, shadowMap, shadows,
-            shadowFade, floor, layerColor, joints;
+        GLint viewProj, lightViewProj, mode, tex, useTex, texScale, lightDir, lightColor, ambient, fill, skyAmbient,
+            groundAmbient, fog, fogColor, fogK, fogRange, camPos, shadowMap, shadows, shadowFade, floor, layerColor,
+            joints;
     };
+
+    // What the scene and depth programs read per instance (vertex attributes 6..13): the model
+    // matrix's columns, the normal matrix's columns (xyz) and the colour tint.
+    struct Instance {
+        glm::vec4 model[4];
+        glm::vec4 normal[3];
+        glm::vec4 color;
+    };
+    static constexpr GLuint kInstanceAttribute = 6;
+    static Instance instanceOf(const glm::mat4& model, const glm::vec4& color);
+    // The instance buffers, one per pass that fills one in a frame (so no pass overwrites a
+    // buffer the rasteriser may still read).
+    enum InstanceBufferId : int { OpaqueInstances = 0, ShadowInstances = 1, InstanceBufferCount = 2 };
 
     bool init();
     void shutdown();
@@ -46,6 +60,13 @@ public:
     // Draws a mesh with the scene program (which must be in use): model matrix, colour tint,
     // material mode, texture (0 = none) repeated texScale times per uv unit.
     void draw(GlMesh& m, const glm::mat4& model, const glm::vec4& color, int mode, GLuint tex, float texScale);
+    // Fills an instance buffer for this frame (replacing what it held).
+    void uploadInstances(InstanceBufferId id, const std::vector<Instance>& instances);
+    // Draws `count` instances of a mesh, from instance `first` of that buffer, with the program
+    // in use (the scene program's material uniforms set by the caller, or the depth program).
+    void drawInstanced(GlMesh& m, InstanceBufferId id, std::size_t first, int count);
+    // The material uniforms of the scene program for the next drawInstanced.
+    void setMaterial(int mode, GLuint tex, float texScale);
     // Uploads per-frame geometry into the streamed mesh and draws it.
     void drawStream(const MeshData& md, const glm::vec4& color, int mode, GLuint tex);
 
@@ -64,6 +85,7 @@ private:
     std::map<std::string, GLuint> mTextures;
     GlMesh mStream;
     Uniforms mUniforms[kPrograms]{};
+    GLuint mInstanceBuffers[InstanceBufferCount] = {0, 0};
 };
 
 } // namespace sl

@@ -57,6 +57,8 @@ void GlMesh::uploadSkin(const std::vector<std::array<std::uint16_t, 4>>& joints,
 void GlMesh::release() {
     if (skinVbo) glDeleteBuffers(1, &skinVbo);
     skinVbo = 0;
+    if (instanceVao) glDeleteVertexArrays(1, &instanceVao);
+    instanceVao = 0;
     if (vao) {
         glDeleteVertexArrays(1, &vao);
         glDeleteBuffers(1, &vbo);

@@ -15,6 +15,9 @@ namespace sl {
 // mesh's four joint numbers and weights at 4 and 5).
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0, skinVbo = 0;
+    // The same vertex buffers with per-instance attributes (locations 6..13) from an instance
+    // buffer; made on the first instanced draw (DrawDevice::drawInstanced).
+    GLuint instanceVao = 0;
     GLsizei count = 0; // indices
     // Object-space bounding sphere of the last upload.
     glm::vec3 centre{0.0f};

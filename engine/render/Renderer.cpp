@@ -238,7 +238,46 @@ struct Renderer::Impl : RenderBackend {
         return set ? set->items() : noTerrains;
     }
     std::vector<Camera*> cameras; // the frame's cameras, kept for its storage
-    void drawBones(Scene& scene, LayerMask mask);
+    // The opaque step's draws, gathered into one instanced draw per mesh and material: a batch
+    // per mesh, mode, texture, texture scale and face culling, in the order of their first
+    // (nearest) member, each batch's instances nearest first.
+    struct BatchKey {
+        GlMesh* mesh = nullptr;
+        GLuint tex = 0;
+        float texScale = 1.0f;
+        int mode = 0;
+        int cull = 0;  // 0 both sides, 1 outward faces wound clockwise, 2 counter-clockwise (mirrored)
+        int group = 0; // characters (0) are drawn before the level's meshes (1)
+        bool operator==(const BatchKey& o) const {
+            return mesh == o.mesh && tex == o.tex && texScale == o.texScale && mode == o.mode && cull == o.cull &&
+                   group == o.group;
+        }
+    };
+    struct Batch {
+        BatchKey key;
+        std::size_t first = 0, count = 0;
+    };
+    std::vector<Batch> batches;
+    std::vector<std::pair<int, DrawDevice::Instance>> batchItems; // (batch, instance) in draw order
+    std::vector<DrawDevice::Instance> instances;
+    int lastBatch = -1;
+    void addToBatch(const BatchKey& key, const glm::mat4& model, const glm::vec4& color) {
+        int b = lastBatch >= 0 && batches[std::size_t(lastBatch)].key == key ? lastBatch : -1;
+        for (std::size_t i = 0; b < 0 && i < batches.size(); ++i)
+            if (batches[i].key == key) b = int(i);
+        if (b < 0) {
+            b = int(batches.size());
+            batches.push_back({key, 0, 0});
+        }
+        lastBatch = b;
+        ++batches[std::size_t(b)].count;
+        batchItems.emplace_back(b, DrawDevice::instanceOf(model, color));
+    }
+    static int cullOf(bool closed, const glm::mat4& model) {
+        return !closed ? 0 : glm::determinant(glm::mat3(model)) < 0.0f ? 2 : 1;
+    }
+    void drawBatches();
+    void batchBones(Scene& scene, LayerMask mask, const glm::vec4* planes);
     void drawTerrains(Scene& scene, LayerMask mask);
     void buildLook(Scene& scene, const RenderingData& d);
     std::uint64_t pictureSignature(const RenderingData& d);
@@ -382,15 +421,57 @@ void Renderer::Impl::buildLook(Scene& scene, const RenderingData& d) {
         shadow.fit(d, look.lightDir, RenderSettings::shadowDistance(), RenderSettings::shadowMapSize());
 }
 
-void Renderer::Impl::drawBones(Scene& scene, LayerMask mask) {
-    const std::vector<BoneShape*>& bones = bonesOf(scene);
+void Renderer::Impl::batchBones(Scene& scene, LayerMask mask, const glm::vec4* planes) {
     std::string shape;
-    for (BoneShape* b : bones) {
+    for (BoneShape* b : bonesOf(scene)) {
         if (!b->isActiveAndEnabled() || !b->drawn || !mask.contains(b->object().layer())) continue;
         const glm::mat4 model = boneModel(*b, shape);
-        cullFor(true, model);
-        dev.draw(*dev.mesh(shape), model, b->color.rgba, DrawDevice::Lit, 0, 1.0f);
+        GlMesh* m = dev.mesh(shape);
+        // Outside the view: not drawn.
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        const glm::vec3 c(model * glm::vec4(m->centre, 1.0f));
+        const float radius = m->radius * scale;
+        bool inside = true;
+        for (int i = 0; i < 6 && inside; ++i) inside = glm::dot(glm::vec3(planes[i]), c) + planes[i].w >= -radius;
+        if (!inside) continue;
+        BatchKey key;
+        key.mesh = m;
+        key.mode = DrawDevice::Lit;
+        key.cull = cullOf(true, model);
+        key.group = 0;
+        addToBatch(key, model, b->color.rgba);
     }
+}
+
+void Renderer::Impl::drawBatches() {
+    // Instances grouped by batch (stable, so each batch keeps its nearest-first order).
+    std::size_t at = 0;
+    for (Batch& b : batches) {
+        b.first = at;
+        at += b.count;
+        b.count = 0;
+    }
+    instances.resize(at);
+    for (const auto& [b, in] : batchItems) {
+        Batch& batch = batches[std::size_t(b)];
+        instances[batch.first + batch.count++] = in;
+    }
+    if (!instances.empty()) dev.uploadInstances(DrawDevice::OpaqueInstances, instances);
+    for (const Batch& b : batches) {
+        if (b.key.cull == 0) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(b.key.cull == 2 ? GL_CCW : GL_CW);
+        }
+        dev.setMaterial(b.key.mode, b.key.tex, b.key.texScale);
+        dev.drawInstanced(*b.key.mesh, DrawDevice::OpaqueInstances, b.first, int(b.count));
+    }
+    batches.clear();
+    batchItems.clear();
+    lastBatch = -1;
 }
 
 void Renderer::Impl::drawTerrains(Scene& scene, LayerMask mask) {
@@ -478,11 +559,10 @@ void Renderer::Impl::drawShadows(const RenderingData& d) {
         }
     }
     shadow.setCountFragments(countShadowFragments);
-    if (!shadow.draw(depthProg, casters)) shadowsThisCamera = false;
+    if (!shadow.draw(dev, depthProg, casters)) shadowsThisCamera = false;
     dev.stats.shadowCasters = shadow.castersDrawn();
     dev.stats.shadowMapRedrawn = shadow.redrawnLastTime();
     dev.stats.shadowFragments = shadow.lastFragments();
-    if (shadow.redrawnLastTime()) dev.stats.drawCalls += shadow.castersDrawn();
     bindTarget(cameraTarget, cameraW, cameraH);
 }
 
@@ -499,12 +579,37 @@ void Renderer::Impl::drawOpaques(const RenderingData& d) {
             skinned.draw(dev, bodies);
             setCommon(d, true, DrawDevice::Opaque);
         }
-        drawBones(*d.scene, maskOf(d));
     }
+    glm::vec4 planes[6];
+    {
+        const glm::mat4& m = d.viewProjection;
+        for (int i = 0; i < 3; ++i) {
+            const glm::vec4 row(m[0][i], m[1][i], m[2][i], m[3][i]);
+            const glm::vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
+            planes[i * 2] = w + row;
+            planes[i * 2 + 1] = w - row;
+        }
+        for (glm::vec4& p : planes) p /= std::max(1e-6f, glm::length(glm::vec3(p)));
+    }
+    if (d.scene) batchBones(*d.scene, maskOf(d), planes);
     DrawingSettings ds;
     FilteringSettings fs;
-    for (MeshRenderer* r : RenderContext::select(d, ds, fs))
-        if (!r->transparent) drawMeshRenderer(*r, true);
+    for (MeshRenderer* r : RenderContext::select(d, ds, fs)) {
+        if (r->transparent) continue;
+        BatchKey key;
+        key.mesh = meshOf(*r);
+        if (!key.mesh) continue;
+        key.mode = r->unlit ? DrawDevice::Unlit : DrawDevice::Lit;
+        key.tex = dev.textureFor(r->texture);
+        if (!r->model.empty() && r->texture.empty())
+            if (ModelMesh* mm = modelMesh(*r)) key.tex = mm->texture;
+        key.texScale = std::isfinite(r->textureScale) ? r->textureScale : 1.0f;
+        const glm::mat4 model = modelOf(r->transform());
+        key.cull = cullOf(closedMeshOf(*r), model);
+        key.group = 1;
+        addToBatch(key, model, r->color.rgba);
+    }
+    drawBatches();
     glDisable(GL_CULL_FACE);
     if (d.scene) drawTerrains(*d.scene, maskOf(d));
 }

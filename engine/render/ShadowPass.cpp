@@ -123,7 +123,7 @@ bool ShadowPass::castersMoved(float texel) const {
     return false;
 }
 
-bool ShadowPass::draw(GLuint depthProgram, const std::vector<Caster>& casters) {
+bool ShadowPass::draw(DrawDevice& dev, GLuint depthProgram, const std::vector<Caster>& casters) {
     mRedrawn = false;
     mFragments = -1;
     if (!makeMap(mWantedSize)) return false;
@@ -179,10 +179,8 @@ bool ShadowPass::draw(GLuint depthProgram, const std::vector<Caster>& casters) {
     if (depthProgram != mProgram) {
         mProgram = depthProgram;
         mViewProjLoc = glGetUniformLocation(depthProgram, "uViewProj");
-        mModelLoc = glGetUniformLocation(depthProgram, "uModel");
     }
     glUniformMatrix4fv(mViewProjLoc, 1, GL_FALSE, glm::value_ptr(mViewProj));
-    const GLint modelLoc = mModelLoc;
 #ifndef __EMSCRIPTEN__
     if (mCount) {
         if (!mQuery) glGenQueries(1, &mQuery);
@@ -193,20 +191,48 @@ bool ShadowPass::draw(GLuint depthProgram, const std::vector<Caster>& casters) {
     std::stable_sort(mDrawList.begin(), mDrawList.end(), [&](const Caster* a, const Caster* b) {
         return glm::dot(a->centre, mLightDir) - a->radius < glm::dot(b->centre, mLightDir) - b->radius;
     });
+    // One instanced draw per mesh and culling, in the order of each batch's first caster.
+    // Outward faces wind clockwise on screen in this engine's left-handed view space; a
+    // mirroring model matrix turns them round.
+    mBatches.clear();
+    mBatchOf.clear();
     for (const Caster* c : mDrawList) {
-        if (c->closed) {
-            glEnable(GL_CULL_FACE);
-            // Outward faces wind clockwise on screen in this engine's left-handed view space;
-            // a mirroring model matrix turns them round.
-            glFrontFace(glm::determinant(glm::mat3(c->model)) < 0.0f ? GL_CCW : GL_CW);
-            glCullFace(GL_FRONT);
-        } else {
-            glDisable(GL_CULL_FACE);
+        const int cull = !c->closed ? 0 : glm::determinant(glm::mat3(c->model)) < 0.0f ? 2 : 1;
+        int b = -1;
+        for (std::size_t i = mBatches.size(); b < 0 && i-- > 0;)
+            if (mBatches[i].mesh == c->mesh && mBatches[i].cull == cull) b = int(i);
+        if (b < 0) {
+            b = int(mBatches.size());
+            mBatches.push_back({c->mesh, cull, 0, 0});
         }
-        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(c->model));
-        glBindVertexArray(c->mesh->vao);
-        glDrawElements(GL_TRIANGLES, c->mesh->count, GL_UNSIGNED_INT, nullptr);
+        ++mBatches[std::size_t(b)].count;
+        mBatchOf.push_back(b);
     }
+    std::size_t at = 0;
+    for (Batch& b : mBatches) {
+        b.first = at;
+        at += b.count;
+        b.count = 0;
+    }
+    mInstances.resize(at);
+    for (std::size_t i = 0; i < mDrawList.size(); ++i) {
+        Batch& b = mBatches[std::size_t(mBatchOf[i])];
+        DrawDevice::Instance& in = mInstances[b.first + b.count++];
+        for (int col = 0; col < 4; ++col) in.model[col] = mDrawList[i]->model[col];
+    }
+    if (!mInstances.empty()) dev.uploadInstances(DrawDevice::ShadowInstances, mInstances);
+    const int callsBefore = dev.stats.drawCalls;
+    for (const Batch& b : mBatches) {
+        if (b.cull == 0) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(b.cull == 2 ? GL_CCW : GL_CW);
+            glCullFace(GL_FRONT);
+        }
+        dev.drawInstanced(*b.mesh, DrawDevice::ShadowInstances, b.first, int(b.count));
+    }
+    mBatchesDrawn = dev.stats.drawCalls - callsBefore;
 #ifndef __EMSCRIPTEN__
     if (mCount) {
         glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/DrawDevice.h"
 #include "engine/render/GlMesh.h"
 
 #include "engine/render/GlApi.h"
@@ -10,6 +11,7 @@
 
 namespace sl {
 
+class DrawDevice;
 struct RenderingData;
 
 // The sun's shadow map for one screen camera. fit() places an orthographic light frustum round
@@ -34,8 +36,10 @@ public:
     // lightDir: the sun's direction of travel (normalised). distance: metres of view that get
     // shadows (> 0). mapSize: texels per side (64..4096).
     void fit(const RenderingData& d, const glm::vec3& lightDir, float distance, int mapSize);
-    // Draws (or keeps) the map. False when the map cannot be made (shadows are then off).
-    bool draw(GLuint depthProgram, const std::vector<Caster>& casters);
+    // Draws (or keeps) the map: the casters of one mesh and face culling in one instanced draw
+    // (through dev's shadow instance buffer). False when the map cannot be made (shadows are
+    // then off).
+    bool draw(DrawDevice& dev, GLuint depthProgram, const std::vector<Caster>& casters);
 
     GLuint depthTexture() const { return mDepth; }
     const glm::mat4& lightViewProjection() const { return mViewProj; }
@@ -49,6 +53,8 @@ public:
     long lastFragments() const { return mFragments; }
     bool redrawnLastTime() const { return mRedrawn; }
     int castersDrawn() const { return mCastersDrawn; }
+    // The draw calls of the last redraw.
+    int batchesDrawn() const { return mBatchesDrawn; }
 
 private:
     bool makeMap(int size);
@@ -57,7 +63,7 @@ private:
 
     GLuint mFbo = 0, mDepth = 0, mQuery = 0;
     GLuint mProgram = 0; // the depth program whose uniform locations are below
-    GLint mViewProjLoc = -1, mModelLoc = -1;
+    GLint mViewProjLoc = -1;
     int mSize = 0;
     int mWantedSize = 1024;
     float mDistance = 30.0f;
@@ -70,6 +76,15 @@ private:
     bool mRedrawn = false;
     long mFragments = -1;
     int mCastersDrawn = 0;
+    int mBatchesDrawn = 0;
+    struct Batch {
+        GlMesh* mesh;
+        int cull; // 0 both sides, 1 clockwise outward faces, 2 counter-clockwise (mirrored)
+        std::size_t first, count;
+    };
+    std::vector<Batch> mBatches;
+    std::vector<int> mBatchOf; // per drawn caster
+    std::vector<DrawDevice::Instance> mInstances;
     std::vector<const Caster*> mDrawList;
     std::vector<GLuint> mDrawnMeshes;     // the drawn casters' meshes and poses, in culled order
     std::vector<glm::mat4> mDrawnModels;

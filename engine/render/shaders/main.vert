@@ -14,12 +14,19 @@ layout(location = 4) in vec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 uniform mat4 uJoints[32];
 #endif
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance (or one value for a whole draw): the model matrix's columns, the normal matrix's
+// columns (xyz) and the colour tint.
+layout(location = 6) in vec4 iModel0;
+layout(location = 7) in vec4 iModel1;
+layout(location = 8) in vec4 iModel2;
+layout(location = 9) in vec4 iModel3;
+layout(location = 10) in vec4 iNormal0;
+layout(location = 11) in vec4 iNormal1;
+layout(location = 12) in vec4 iNormal2;
+layout(location = 13) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform int uMode;          // 0 lit, 1 unlit, 2 text (alpha from red), 3 terrain
-uniform vec4 uColor;
 uniform vec3 uLightDir;     // the sun's direction of travel
 uniform vec3 uLightColor;
 uniform float uAmbient;
@@ -44,21 +51,22 @@ void main() {
     vec3 pos = aPos;
     vec3 normal = aNormal;
 #endif
-    vec4 w = uModel * vec4(pos, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = model * vec4(pos, 1.0);
     vWorld = w.xyz;
     vUV = aUV;
-    vec4 base = uColor * aColor;
+    vec4 base = iColor * aColor;
     if (uMode == 3) {
         vec4 k = aColor / max(1e-4, aColor.x + aColor.y + aColor.z + aColor.w);
         vec3 c = uLayerColor[0] * k.x + uLayerColor[1] * k.y + uLayerColor[2] * k.z + uLayerColor[3] * k.w;
         c *= 0.9 + 0.2 * hash(floor(w.xz * 0.5));
-        base = vec4(c, 1.0) * uColor;
+        base = vec4(c, 1.0) * iColor;
     }
     vColor = base;
     vAmbientLight = vec3(1.0);
     vSunLight = vec3(0.0);
     if (uMode == 0 || uMode == 3) {
-        vec3 n = normalize(uNormalMatrix * normal);
+        vec3 n = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * normal);
         vec3 toSun = -uLightDir;
         vec3 toFill = normalize(vec3(-toSun.x, 0.35, -toSun.z) + vec3(0.0, 1e-3, 0.0));
         vec3 hemi = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
