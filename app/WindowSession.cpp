@@ -335,23 +335,27 @@ void WindowSession::frame() {
     const Uint64 workStart = SDL_GetPerformanceCounter();
     app::GameFrame::step(p.runtime, dt);
     recordFrame();
-    // A frame without a level (or one whose level changed inside the frame) still draws.
-    if (!mMinimised && !(rs && sl::SceneManager::currentScene() == scene && rs->renderedThisFrame()))
+    // A level loaded inside this frame has had no frame of its own yet: nothing has started, so
+    // its cameras are not chosen and its HUD holds no text. The screen keeps the last picture
+    // until the level's first frame (a frame without any level still draws).
+    const bool freshLevel = scene && sl::SceneManager::currentScene() && sl::SceneManager::currentScene() != scene;
+    const bool present = !mMinimised && !freshLevel;
+    if (present && !(rs && sl::SceneManager::currentScene() == scene && rs->renderedThisFrame()))
         p.renderer.renderScene(sl::SceneManager::currentScene(), mWidth, mHeight);
     sl::RenderSystem::setActiveRenderer(nullptr, 0, 0);
     if (!mMinimised) p.inspector.draw(sl::SceneManager::currentScene(), mFrameMs);
     p.input.update();
     countWork(double(SDL_GetPerformanceCounter() - workStart) / mFreq * 1000.0);
 
-    if (mScreenshot && !mMinimised)
+    if (mScreenshot && present)
         saveScreenshot(p.renderer, mWidth, mHeight, sl::Screenshot::timedName(screenshotDirectory()));
-    if (mCapture && mFrames >= mOptions.frames) {
+    if (mCapture && mFrames >= mOptions.frames && present) {
         if (!mOptions.screenshotPath.empty() && !saveScreenshot(p.renderer, mWidth, mHeight, mOptions.screenshotPath))
             mExitCode = 1;
         mRunning = false;
     }
-    if (!mMinimised) SDL_GL_SwapWindow(mWindow);
-    else SDL_Delay(16);
+    if (present) SDL_GL_SwapWindow(mWindow);
+    else if (mMinimised) SDL_Delay(16);
     if (sl::Application::quitRequested()) mRunning = false;
     pace(now);
 }
