@@ -37,6 +37,41 @@ struct Digital {
 constexpr int kPadButtons = static_cast<int>(PadButton::Count);
 constexpr int kPadAxes = static_cast<int>(PadAxis::Count);
 
+// One named axis. The engine's own come first, in the order of their fixed ids.
+struct Axis {
+    enum class Kind { Horizontal, Vertical, Jump, MoveX, MoveY, MouseX, MouseY, Other };
+    std::string name;
+    Kind kind = Kind::Other;
+    std::optional<float> override;
+    bool smoothed = false;  // eased toward its raw value each frame
+    float value = 0.0f;     // the eased value
+    bool reported = false;  // read while undefined (said once)
+};
+
+// The axes as a level starts: the three movement axes eased, nothing overridden.
+void clearAxis(Axis& a) {
+    a.override.reset();
+    a.smoothed = a.kind == Axis::Kind::Horizontal || a.kind == Axis::Kind::Vertical || a.kind == Axis::Kind::Jump;
+    a.value = 0.0f;
+    a.reported = false;
+}
+
+std::vector<Axis> engineAxes() {
+    using K = Axis::Kind;
+    const std::pair<const char*, K> engine[] = {{"Horizontal", K::Horizontal}, {"Vertical", K::Vertical},
+                                                {"Jump", K::Jump},             {"Move X", K::MoveX},
+                                                {"Move Y", K::MoveY},          {"Mouse X", K::MouseX},
+                                                {"Mouse Y", K::MouseY}};
+    std::vector<Axis> axes;
+    for (const auto& [name, kind] : engine) {
+        axes.emplace_back();
+        axes.back().name = name;
+        axes.back().kind = kind;
+    }
+    for (Axis& a : axes) clearAxis(a);
+    return axes;
+}
+
 struct State {
     std::array<Digital, kKeys> keys;
     std::array<Digital, kPadButtons> pad;
@@ -44,9 +79,8 @@ struct State {
     int padCount = 0;
     float rumbleStrength = 0, rumbleSeconds = 0;
     std::array<Digital, kButtons> buttons;
-    std::map<std::string, float> overrides;
-    std::map<std::string, float> smoothed{{"Horizontal", 0.0f}, {"Vertical", 0.0f}, {"Jump", 0.0f}};
-    std::set<std::string> reportedUnknown;
+    std::vector<Axis> axes = engineAxes();  // indexed by AxisId
+    std::map<std::string, int> axisIndex;    // name -> AxisId
 
     glm::vec2 mouse{0.0f}, pendingMouse{0.0f}, mouseDelta{0.0f};
     bool mousePresent = false;
@@ -91,38 +125,49 @@ const Digital* key(Key k) { return keyValid(k) ? &st().keys[static_cast<int>(k)]
 
 float held(Key k) { return st().keys[static_cast<int>(k)].held ? 1.0f : 0.0f; }
 
-// The raw value of a built-in axis, or nullopt for a name the engine does not define.
-std::optional<float> builtinRaw(const std::string& name) {
+// The raw value of an engine axis, or nullopt for another name.
+std::optional<float> builtinRaw(Axis::Kind kind) {
     State& s = st();
-    if (name == "Horizontal")
+    using K = Axis::Kind;
+    switch (kind) {
+    case K::Horizontal:
         return std::clamp(std::max(held(Key::D), held(Key::RightArrow)) - std::max(held(Key::A), held(Key::LeftArrow)),
                           -1.0f, 1.0f);
-    if (name == "Vertical")
+    case K::Vertical:
         return std::clamp(std::max(held(Key::W), held(Key::UpArrow)) - std::max(held(Key::S), held(Key::DownArrow)),
                           -1.0f, 1.0f);
-    if (name == "Jump") return held(Key::Space);
-    if (name == "Move X" || name == "Move Y") {
+    case K::Jump: return held(Key::Space);
+    case K::MoveX:
+    case K::MoveY: {
         glm::vec2 m = InputActions::keyboardMove();
         if (m == glm::vec2(0.0f)) m = {Input::getPadAxis(PadAxis::LeftX), Input::getPadAxis(PadAxis::LeftY)};
         const float len = std::sqrt(m.x * m.x + m.y * m.y);
         if (len > 1.0f) m /= len;
-        return name == "Move X" ? m.x : m.y;
+        return kind == K::MoveX ? m.x : m.y;
     }
-    if (name == "Mouse X") return s.mouseDelta.x * Input::kMouseAxisScale;
-    if (name == "Mouse Y") return s.mouseDelta.y * Input::kMouseAxisScale;
+    case K::MouseX: return s.mouseDelta.x * Input::kMouseAxisScale;
+    case K::MouseY: return s.mouseDelta.y * Input::kMouseAxisScale;
+    case K::Other: break;
+    }
     return std::nullopt;
 }
 
-std::optional<float> rawValue(const std::string& name) {
-    State& s = st();
-    if (auto it = s.overrides.find(name); it != s.overrides.end()) return it->second;
-    if (auto v = builtinRaw(name)) return v;
-    if (s.smoothed.count(name)) return 0.0f; // a custom axis whose override was cleared
+std::optional<float> rawValue(const Axis& a) {
+    if (a.override) return a.override;
+    if (auto v = builtinRaw(a.kind)) return v;
+    if (a.smoothed) return 0.0f; // another axis whose override was cleared
     return std::nullopt;
 }
 
-void reportUnknown(const std::string& name) {
-    if (st().reportedUnknown.insert(name).second) Log::write("Input: axis \"" + name + "\" is not defined");
+Axis* axisAt(Input::AxisId id) {
+    std::vector<Axis>& axes = st().axes;
+    return id.index >= 0 && std::size_t(id.index) < axes.size() ? &axes[std::size_t(id.index)] : nullptr;
+}
+
+void reportUnknown(Axis& a) {
+    if (a.reported) return;
+    a.reported = true;
+    Log::write("Input: axis \"" + a.name + "\" is not defined");
 }
 
 void queue(PointerInput::Type type, int id, glm::vec2 pos) { st().queued.push_back({type, id, pos}); }
@@ -156,17 +201,37 @@ bool Input::getKey(Key k) { return key(k) && key(k)->held; }
 bool Input::getKeyDown(Key k) { return key(k) && key(k)->down; }
 bool Input::getKeyUp(Key k) { return key(k) && key(k)->up; }
 
-float Input::getAxisRaw(const std::string& name) {
-    if (auto v = rawValue(name)) return *v;
-    reportUnknown(name);
+Input::AxisId Input::axisId(const std::string& name) {
+    if (name.empty()) return AxisId{};
+    State& s = st();
+    if (s.axisIndex.empty())
+        for (std::size_t i = 0; i < s.axes.size(); ++i) s.axisIndex.emplace(s.axes[i].name, int(i));
+    if (auto it = s.axisIndex.find(name); it != s.axisIndex.end()) return AxisId{it->second};
+    Axis a;
+    a.name = name;
+    clearAxis(a);
+    s.axes.push_back(std::move(a));
+    const int index = int(s.axes.size()) - 1;
+    s.axisIndex.emplace(name, index);
+    return AxisId{index};
+}
+
+float Input::getAxisRaw(AxisId id) {
+    Axis* a = axisAt(id);
+    if (!a) return 0.0f;
+    if (auto v = rawValue(*a)) return *v;
+    reportUnknown(*a);
     return 0.0f;
 }
 
-float Input::getAxis(const std::string& name) {
-    State& s = st();
-    if (auto it = s.smoothed.find(name); it != s.smoothed.end()) return it->second;
-    return getAxisRaw(name); // mouse axes and unknown names
+float Input::getAxis(AxisId id) {
+    const Axis* a = axisAt(id);
+    if (a && a->smoothed) return a->value;
+    return getAxisRaw(id); // mouse axes and undefined names
 }
+
+float Input::getAxisRaw(const std::string& name) { return getAxisRaw(axisId(name)); }
+float Input::getAxis(const std::string& name) { return getAxis(axisId(name)); }
 
 int Input::touchCount() { return static_cast<int>(st().touches.size()); }
 
@@ -249,12 +314,13 @@ void Input::beginFrame(float dt) {
     s.mouse = s.pendingMouse;
     s.mouseLatched = s.mousePresent;
 
-    // Smoothed axes.
-    for (const auto& [name, v] : s.overrides)
-        if (name != "Mouse X" && name != "Mouse Y") s.smoothed.try_emplace(name, 0.0f); // mouse axes are never smoothed
+    // Smoothed axes: the movement axes, and every overridden one but the mouse's.
     const float step = kAxisRate * dt;
-    for (auto& [name, value] : s.smoothed) {
-        const float target = rawValue(name).value_or(0.0f);
+    for (Axis& a : s.axes) {
+        if (a.override && a.kind != Axis::Kind::MouseX && a.kind != Axis::Kind::MouseY) a.smoothed = true;
+        if (!a.smoothed) continue;
+        float& value = a.value;
+        const float target = rawValue(a).value_or(0.0f);
         if (value != 0.0f && target != 0.0f && (value > 0) != (target > 0)) value = 0.0f; // reversal snaps
         if (value < target) value = std::min(value + step, target);
         else if (value > target) value = std::max(value - step, target);
@@ -283,14 +349,14 @@ void Input::setAxisOverride(const std::string& name, std::optional<float> value)
         return;
     }
     if (!value) {
-        s.overrides.erase(name);
+        if (auto it = s.axisIndex.find(name); it != s.axisIndex.end()) s.axes[std::size_t(it->second)].override.reset();
         return;
     }
     if (!std::isfinite(*value)) {
         Log::write("Input: rejected a non-finite override of axis \"" + name + "\"");
         return;
     }
-    s.overrides[name] = *value;
+    s.axes[std::size_t(axisId(name).index)].override = *value;
 }
 
 void Input::pointerDown(int id, glm::vec2 pos) {
@@ -381,8 +447,13 @@ void Input::setScreenSize(int w, int h) {
 
 void Input::reset() {
     const int pads = st().padCount; // controllers stay plugged in
+    std::vector<Axis> axes = std::move(st().axes); // ids handed out stay valid
+    std::map<std::string, int> axisIndex = std::move(st().axisIndex);
     st() = State{};
     st().padCount = pads;
+    for (Axis& a : axes) clearAxis(a);
+    st().axes = std::move(axes);
+    st().axisIndex = std::move(axisIndex);
 }
 
 namespace {

@@ -41,7 +41,9 @@ struct InputFeed {
 // states (went down this frame, held, went up this frame). A key pressed and released between
 // two frames reads as down and up in the same frame and not held.
 //
-// Axes: "Horizontal" (D/RightArrow minus A/LeftArrow), "Vertical" (W/UpArrow minus
+// Axes: each named axis has an id (axisId), so that a per-frame reader resolves its name once
+// and reads by id; the engine's own axes have fixed ids (kHorizontal...). "Horizontal"
+// (D/RightArrow minus A/LeftArrow), "Vertical" (W/UpArrow minus
 // S/DownArrow), "Jump" (Space) in -1..1; getAxis eases toward the raw value at kAxisRate units
 // per second (and snaps to 0 first when the raw value reverses sign), getAxisRaw is the raw
 // value. "Mouse X"/"Mouse Y" are the mouse movement of the frame in pixels times
@@ -59,12 +61,25 @@ public:
     static constexpr float kMouseAxisScale = 0.1f;  // axis units per pixel
     static constexpr float kStickDeadZone = 0.15f;  // stick travel read as 0
 
+    // A named axis, resolved once. An id stays valid for the whole process (reset() keeps it);
+    // an id that was never resolved (index -1) reads 0.
+    struct AxisId {
+        int index = -1;
+        bool operator==(const AxisId&) const = default;
+    };
+    static constexpr AxisId kHorizontal{0}, kVertical{1}, kJump{2}, kMoveX{3}, kMoveY{4}, kMouseX{5}, kMouseY{6};
+    // The id of an engine axis or of any other name (which reads as undefined until an override
+    // gives it a value). An empty name gives the unresolved id.
+    static AxisId axisId(const std::string& name);
+
     // ---- reading ----
     static bool getKey(Key k);      // held
     static bool getKeyDown(Key k);  // went down this frame
     static bool getKeyUp(Key k);    // went up this frame
     static float getAxis(const std::string& name);     // smoothed; 0 and a log line for unknown names
     static float getAxisRaw(const std::string& name);  // raw
+    static float getAxis(AxisId id);                   // the same, by id
+    static float getAxisRaw(AxisId id);
     // Current touches in platform order (the order they went down). A touch that ended is
     // listed with phase Ended in the frame it ended and gone from the next frame.
     static int touchCount();

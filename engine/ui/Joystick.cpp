@@ -20,7 +20,7 @@ void Joystick::describe(Describer& d) {
 
 glm::vec2 Joystick::Direction() const {
     if (pressed() || !keyboardAxes) return mInput;
-    glm::vec2 v(Input::getAxisRaw("Move X"), Input::getAxisRaw("Move Y"));
+    glm::vec2 v(Input::getAxisRaw(Input::kMoveX), Input::getAxisRaw(Input::kMoveY));
     if (axisOptions == static_cast<int>(AxisOptions::Horizontal)) v.y = 0;
     if (axisOptions == static_cast<int>(AxisOptions::Vertical)) v.x = 0;
     return v;

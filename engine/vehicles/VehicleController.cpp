@@ -168,9 +168,9 @@ float VehicleController::totalRatio() const {
 
 void VehicleController::readInputs(float& throttleIn, float& steerIn, bool& handBrake, bool& boost) const {
     if (controlMode == int(VehicleControlMode::simple)) {
-        throttleIn = clean(Input::getAxis("Vertical"));
-        steerIn = clean(Input::getAxis("Horizontal"));
-        handBrake = Input::getAxis("Jump") > 0.5f;
+        throttleIn = clean(Input::getAxis(Input::kVertical));
+        steerIn = clean(Input::getAxis(Input::kHorizontal));
+        handBrake = Input::getAxis(Input::kJump) > 0.5f;
         boost = Input::getKey(Key::LeftShift);
         return;
     }

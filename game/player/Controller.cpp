@@ -39,7 +39,7 @@ void Controller::update() {
             if (glm::length(target - transform().position()) > 1e-5f) transform().lookAt(target);
         }
     }
-    glm::vec3 dirIn(sl::Input::getAxisRaw("Horizontal"), 0.0f, sl::Input::getAxisRaw("Vertical"));
+    glm::vec3 dirIn(sl::Input::getAxisRaw(sl::Input::kHorizontal), 0.0f, sl::Input::getAxisRaw(sl::Input::kVertical));
     const float len = glm::length(dirIn);
     dirIn = len > 0.00001f ? dirIn / len : glm::vec3(0.0f);
     velocity = dirIn * moveSpeed;

@@ -31,13 +31,13 @@ void FlyingCamera::update() {
     // Pitch read as 0..360 at start; bring it to -180..180 before the limit so that looking up
     // does not snap to straight down.
     float p = pitch > 180.0f ? pitch - 360.0f : pitch;
-    p = std::clamp(p - sl::Input::getAxis("Mouse Y") * lookSpeed * dt, -90.0f, 90.0f);
+    p = std::clamp(p - sl::Input::getAxis(sl::Input::kMouseY) * lookSpeed * dt, -90.0f, 90.0f);
     pitch = p;
-    yaw += sl::Input::getAxis("Mouse X") * lookSpeed * dt;
+    yaw += sl::Input::getAxis(sl::Input::kMouseX) * lookSpeed * dt;
     transform().setEulerAngles({pitch, yaw, 0.0f});
     glm::vec3 pos = transform().position();
-    pos += transform().forward() * sl::Input::getAxis("Vertical") * movementSpeed * dt;
-    pos += transform().right() * sl::Input::getAxis("Horizontal") * movementSpeed * dt;
+    pos += transform().forward() * sl::Input::getAxis(sl::Input::kVertical) * movementSpeed * dt;
+    pos += transform().right() * sl::Input::getAxis(sl::Input::kHorizontal) * movementSpeed * dt;
     float up = 0;
     if (sl::Input::getKey(sl::Key::Space)) up += 1;
     if (sl::Input::getKey(sl::Key::LeftShift)) up -= 1;

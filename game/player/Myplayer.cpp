@@ -195,8 +195,8 @@ void Myplayer::update() {
                 v = joystick->Vertical();
             }
         } else {
-            h = sl::Input::getAxisRaw("Horizontal");
-            v = sl::Input::getAxisRaw("Vertical");
+            h = sl::Input::getAxisRaw(sl::Input::kHorizontal);
+            v = sl::Input::getAxisRaw(sl::Input::kVertical);
         }
         const float r = std::sqrt(h * h + v * v);
         glm::vec2 dir = r > 0.00001f ? glm::vec2(h, v) / r : glm::vec2(0.0f);

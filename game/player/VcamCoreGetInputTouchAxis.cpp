@@ -27,11 +27,11 @@ void VcamCoreGetInputTouchAxis::onDestroy() {
 float VcamCoreGetInputTouchAxis::HandleAxisInputDelegate(const std::string& axisName) const {
     if (axisName == "Mouse X") {
         if (sl::Input::touchCount() > 0) return sl::Input::getTouch(0).deltaPosition.x / TouchSensitivity_x;
-        return sl::Input::getAxis("Mouse X");
+        return sl::Input::getAxis(sl::Input::kMouseX);
     }
     if (axisName == "Mouse Y") {
         if (sl::Input::touchCount() > 0) return sl::Input::getTouch(0).deltaPosition.y / TouchSensitivity_y;
-        return sl::Input::getAxis("Mouse Y");
+        return sl::Input::getAxis(sl::Input::kMouseY);
     }
     sl::Log::write("Input <" + axisName + "> not recognyzed.");
     return 0;

@@ -20,9 +20,9 @@ void InputCarSystem::start() { Car = getComponent<sl::StandardCarController>(); 
 
 void InputCarSystem::update() {
     if (control != Keyboard) return;
-    Accel = sl::Input::getAxis("Vertical");
-    steer = sl::Input::getAxis("Horizontal");
-    brake = sl::Input::getAxis("Jump");
+    Accel = sl::Input::getAxis(sl::Input::kVertical);
+    steer = sl::Input::getAxis(sl::Input::kHorizontal);
+    brake = sl::Input::getAxis(sl::Input::kJump);
 }
 
 // The throttle doubles as the foot brake: the controller takes its negative part, which brakes

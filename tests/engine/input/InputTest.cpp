@@ -109,6 +109,38 @@ TEST_F(InputFixture, OverridesReplaceRawAndRejectNonFinite) {
     EXPECT_EQ(Log::recent().size(), 1u);
 }
 
+
+TEST_F(InputFixture, AxisIdsReadAsTheirNamesAndOutliveAReset) {
+    // The engine's axes have their fixed ids; every other name gets one of its own, once.
+    const std::pair<const char*, Input::AxisId> engine[] = {
+        {"Horizontal", Input::kHorizontal}, {"Vertical", Input::kVertical}, {"Jump", Input::kJump},
+        {"Move X", Input::kMoveX},          {"Move Y", Input::kMoveY},     {"Mouse X", Input::kMouseX},
+        {"Mouse Y", Input::kMouseY}};
+    for (const auto& [name, id] : engine) EXPECT_EQ(Input::axisId(name), id) << name;
+    const Input::AxisId steer = Input::axisId("Steer");
+    EXPECT_EQ(Input::axisId("Steer"), steer);
+    EXPECT_EQ(Input::axisId(""), Input::AxisId{});
+
+    Input::setKey(Key::D, true);
+    Input::setAxisOverride("Steer", -0.5f);
+    frame(0.1f);
+    EXPECT_FLOAT_EQ(Input::getAxisRaw(Input::kHorizontal), 1.0f);
+    EXPECT_FLOAT_EQ(Input::getAxis(Input::kHorizontal), Input::getAxis("Horizontal"));
+    EXPECT_FLOAT_EQ(Input::getAxisRaw(steer), -0.5f);
+    EXPECT_FLOAT_EQ(Input::getAxis(steer), Input::getAxis("Steer"));
+
+    // After a reset the same id reads the fresh state: no override, an undefined name again.
+    Input::reset();
+    Log::clearRecent();
+    frame(0.1f);
+    EXPECT_EQ(Input::axisId("Steer"), steer);
+    EXPECT_FLOAT_EQ(Input::getAxis(Input::kHorizontal), 0.0f);
+    EXPECT_FLOAT_EQ(Input::getAxis(steer), 0.0f);
+    EXPECT_FLOAT_EQ(Input::getAxis(steer), 0.0f);
+    EXPECT_EQ(Log::recent().size(), 1u) << "an undefined axis is told once";
+    EXPECT_FLOAT_EQ(Input::getAxis(Input::AxisId{}), 0.0f);
+    EXPECT_FLOAT_EQ(Input::getAxis(Input::AxisId{99999}), 0.0f);
+}
 TEST_F(InputFixture, TouchesKeepPlatformOrderPhasesAndDeltas) {
     Input::pointerDown(3, {100, 100});
     Input::pointerDown(0, {500, 200});
