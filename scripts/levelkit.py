@@ -213,10 +213,7 @@ def common(name, sky, sun, ground, player_pos, player_yaw, guns, objects, templa
         {"name": "Sun", "rotation": sun["rotation"], "components": [{"type": "Light", "fields": sun["light"]}]},
         {"name": "Sky", "components": [{"type": "Sky", "fields": sky}]},
         ground,
-        {"name": "MinimapCamera", "position": [0, 40, 0], "rotation": [90, 0, 0],
-         "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "farClip": 200, "targetTexture": "minimap", "depth": -10,
-                                                      "clearColor": "#304030"}},
-                        {"type": "MinMapFollow", "fields": {"Player": "/Player", "offset": [0, 32, 0]}}]},
+        {"prefab": "prefabs/minimapcamera.json"},
     ]
     objs += objects
     player = {"prefab": "prefabs/player.json", "name": "Player", "position": list(player_pos), "rotation": [0, player_yaw, 0],
