@@ -10,6 +10,7 @@
 #include "engine/assets/Application.h"
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/EngineComponents.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/FieldJson.h"
 #include "engine/assets/ScenePath.h"
 #include "engine/assets/SceneManager.h"
@@ -17,7 +18,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
 #include "engine/assets/DisplaySettings.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Log.h"
@@ -387,6 +387,7 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
             return bad("--trace: unknown behaviour type '" + t + "' (name a behaviour or an enemy state class)");
     // The run's own runtime: its levels are built in it, and it goes with the run.
     sl::Runtime runtime;
+    sl::EngineServices::provide(runtime);
     struct RuntimeInUse {
         sl::Runtime* previous;
         explicit RuntimeInUse(sl::Runtime& r) : previous(sl::SceneManager::runtime()) {

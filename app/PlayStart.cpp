@@ -5,7 +5,7 @@
 #include "engine/assets/DisplaySettings.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/HookGuard.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Runtime.h"
@@ -26,12 +26,12 @@ void PlayStart::reset(sl::Runtime& runtime, std::uint64_t seed, const std::strin
     game::AdSettings ads = game::AdSettings::build();
     ads.seed += std::uint32_t(seed);
     sl::Advertisement::setClient(std::make_unique<game::HouseAdClient>(std::move(ads)));
-    if (prefs == ":memory:") sl::Preferences::openInMemory();
-    else sl::Preferences::open(prefs);
+    if (prefs == ":memory:") runtime.prefs().openInMemory();
+    else runtime.prefs().open(prefs);
     // Played input must mean the same keys on every machine: the default bindings, never the
     // player's file.
     sl::InputActions::openInMemory();
-    sl::DisplaySettings::load();
+    runtime.display().load();
 }
 
 } // namespace app

@@ -7,13 +7,14 @@
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/Application.h"
 #include "engine/assets/DisplaySettings.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/QualitySettings.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -207,6 +208,7 @@ int WindowSession::start() {
     const WindowOptions& o = mOptions;
     mPlay = std::make_unique<Playing>();
     Playing& p = *mPlay;
+    sl::EngineServices::provide(p.runtime);
     sl::SceneManager::setRuntime(&p.runtime);
     if (!p.renderer.init()) {
         std::fprintf(stderr, "strikeline: the renderer could not start (see the log above)\n");
@@ -235,8 +237,8 @@ int WindowSession::start() {
         sl::Log::write(std::string("input: no gamepad support: ") + SDL_GetError());
     // A store that is not kept (--prefs :memory:, a recording) keeps the bindings in memory too.
     if (mRecording || o.prefsPath == ":memory:") sl::InputActions::openInMemory();
-    else sl::InputActions::open(sl::InputActions::defaultPath());
-    sl::DisplaySettings::load();
+    else sl::InputActions::open(sl::InputActions::defaultPath(), p.runtime.prefs());
+    p.runtime.display().load();
     mAppliedRevision = -1;
 
 #ifdef __EMSCRIPTEN__
@@ -260,11 +262,11 @@ void WindowSession::openStores() {
         app::PlayStart::reset(mPlay->runtime, 0, ":memory:");
         SDL_SetWindowResizable(mWindow, SDL_FALSE);
     } else if (o.prefsPath == ":memory:") {
-        sl::Preferences::openInMemory();
+        mPlay->runtime.prefs().openInMemory();
     } else if (!o.prefsPath.empty()) {
-        sl::Preferences::open(o.prefsPath);
+        mPlay->runtime.prefs().open(o.prefsPath);
     } else {
-        sl::Preferences::openDefault();
+        mPlay->runtime.prefs().open(sl::PrefStore::defaultPath());
     }
 }
 
@@ -325,7 +327,7 @@ void WindowSession::frame() {
     // The HUD at a finger's size on a phone's small screen (the page's CSS size tells it).
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-    sl::Canvas::setUserScale(sl::DisplaySettings::values().hudScale * HudPhysicalScale::forCssSize(cssW, cssH));
+    sl::Canvas::setUserScale(mPlay->runtime.display().values().hudScale * HudPhysicalScale::forCssSize(cssW, cssH));
 #endif
     sl::Scene* scene = sl::SceneManager::currentScene();
     sl::RenderSystem* rs = scene ? &scene->system<sl::RenderSystem>() : nullptr;
@@ -425,12 +427,12 @@ void WindowSession::fitCanvasToPage() {
 // first application of this run. A recording keeps the window (and so the HUD's layout) at the
 // size it started with.
 void WindowSession::applyDisplaySettings() {
-    if (sl::DisplaySettings::revision() == mAppliedRevision) return;
+    if (mPlay->runtime.display().revision() == mAppliedRevision) return;
     if (mRecording) {
-        mAppliedRevision = sl::DisplaySettings::revision();
+        mAppliedRevision = mPlay->runtime.display().revision();
         return;
     }
-    const sl::DisplaySettings::Values& v = sl::DisplaySettings::values();
+    const sl::DisplaySettings::Values& v = mPlay->runtime.display().values();
     if (!mCapture) SDL_GL_SetSwapInterval(v.vsync ? 1 : 0);
     if (mAppliedRevision >= 0 || !mOptions.commandLineWindow) {
         const Uint32 mode = v.windowMode == sl::DisplaySettings::Fullscreen   ? SDL_WINDOW_FULLSCREEN
@@ -444,7 +446,7 @@ void WindowSession::applyDisplaySettings() {
         (void)mode;
 #endif
     }
-    mAppliedRevision = sl::DisplaySettings::revision();
+    mAppliedRevision = mPlay->runtime.display().revision();
 }
 
 void WindowSession::captureMouseForPlay(sl::Scene* current) {
@@ -522,7 +524,7 @@ void WindowSession::countWork(double workMs) {
 }
 
 void WindowSession::pace(Uint64 frameStart) {
-    const int cap = sl::DisplaySettings::values().frameCap;
+    const int cap = mPlay->runtime.display().values().frameCap;
     const int game = sl::Application::targetFrameRate();
     // A recording steps 1/60 s a frame, so it plays at 60 frames a second to keep real time.
     const int fps = mRecording ? 60 : cap > 0 && (game <= 0 || cap < game) ? cap : game;

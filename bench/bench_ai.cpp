@@ -20,6 +20,7 @@
 #include "game/core/GameLayers.h"
 
 #include "engine/assets/EngineComponents.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/LevelLoader.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -73,6 +74,7 @@ double gFrameUs = 0;
 
 void BM_EnemiesInAttack(benchmark::State& state) {
     sl::Runtime runtime;
+    sl::EngineServices::provide(runtime);
     sl::Scene scene{runtime};
     scene.system<sl::NavigationSystem>().setCacheDirectory("");
     sl::LevelLoader::Document doc;
@@ -125,6 +127,7 @@ struct ScanScene {
     game::AiSensor* sensor = nullptr;
     std::array<sl::Collider*, game::AiSensor::kMaxColliders> buffer{};
     ScanScene() {
+        sl::EngineServices::provide(runtime);
         game::GameLayers::install();
         for (int i = 0; i < 40; ++i) {
             sl::SceneObject& o = scene.createObject("T" + std::to_string(i));

@@ -4,6 +4,7 @@
 //                                                instances with overrides), parse to built scene
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/EngineComponents.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/LevelLoader.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
@@ -81,6 +82,7 @@ void BM_BuildLevel(benchmark::State& state) {
     }
     for (auto _ : state) {
         sl::Runtime runtime;
+        sl::EngineServices::provide(runtime);
         sl::Scene scene{runtime};
         if (!sl::LevelLoader::build(scene, doc, err)) state.SkipWithError(err.text().c_str());
         benchmark::DoNotOptimize(scene.objectCount());
@@ -101,6 +103,7 @@ double bestLoadMs() {
         sl::LevelLoader::Document doc;
         sl::LoadError err;
         sl::Runtime runtime;
+        sl::EngineServices::provide(runtime);
         sl::Scene scene{runtime};
         if (!sl::LevelLoader::prepareText(text, "bench.json", doc, err) || !sl::LevelLoader::build(scene, doc, err)) {
             std::printf("assets_level_load_ms: failed: %s\n", err.text().c_str());

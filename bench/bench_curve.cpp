@@ -29,6 +29,7 @@
 
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/EngineComponents.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/LevelLoader.h"
 #include "engine/anim/Humanoid.h"
 #include "engine/camera/OrbitCamera.h"
@@ -36,7 +37,6 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Random.h"
@@ -125,11 +125,13 @@ void lookAt(sl::PanTilt& pov, glm::vec3 from, glm::vec3 to) {
     pov.tiltValue = std::clamp(-glm::degrees(std::atan2(d.y, flat)), pov.tiltMin, pov.tiltMax);
 }
 
-Outcome play(int level, std::uint64_t seed, float limit, const std::vector<glm::vec3>& route) {
+Outcome play(int level, int difficulty, std::uint64_t seed, float limit, const std::vector<glm::vec3>& route) {
     sl::Random::seed(seed);
     sl::Input::reset();
     Outcome out;
     sl::Runtime runtime;
+    sl::EngineServices::provide(runtime);
+    game::Difficulty::store(runtime.prefs(), difficulty);
     sl::Scene scene{runtime};
     scene.system<sl::NavigationSystem>().setCacheDirectory("");
     sl::LoadError err;
@@ -452,7 +454,6 @@ int main(int argc, char** argv) {
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
     sl::Log::addSink([](const std::string&) {}); // the levels' own log lines are not the table
-    sl::Preferences::openInMemory();
 
     std::printf("A cautious player on each combat level, %d seeds each, 1/60 s frames, %.0f s at most;\n"
                 "reacting in %.2f s, turning %.0f deg/s, aim swaying %.1f deg.\n",
@@ -462,11 +463,10 @@ int main(int argc, char** argv) {
     for (int level : levels) {
         const std::vector<glm::vec3> route = routeOf(level);
         for (int d : difficulties) {
-            game::Difficulty::store(d);
             int won = 0, left = 0;
             double time = 0, damage = 0;
             for (int s = 0; s < seeds; ++s) {
-                const Outcome o = play(level, std::uint64_t(s + 1), limit, route);
+                const Outcome o = play(level, d, std::uint64_t(s + 1), limit, route);
                 won += o.won;
                 if (o.won) time += o.seconds;
                 else left += o.left;

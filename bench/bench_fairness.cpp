@@ -16,9 +16,9 @@
 #include "game/weapons/RaycastWeapon.h"
 
 #include "engine/assets/EngineComponents.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/LevelLoader.h"
 #include "engine/nav/NavigationSystem.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Scene.h"
@@ -56,10 +56,12 @@ struct Outcome {
     int hits = 0;
 };
 
-Outcome play(float distance, std::uint64_t seed, float limit) {
+Outcome play(float distance, int difficulty, std::uint64_t seed, float limit) {
     sl::Random::seed(seed);
     Outcome out;
     sl::Runtime runtime;
+    sl::EngineServices::provide(runtime);
+    game::Difficulty::store(runtime.prefs(), difficulty);
     sl::Scene scene{runtime};
     scene.system<sl::NavigationSystem>().setCacheDirectory("");
     sl::LevelLoader::Document doc;
@@ -125,21 +127,19 @@ int main(int argc, char** argv) {
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
     sl::Log::addSink([](const std::string&) {}); // the level's own log lines are not the table
-    sl::Preferences::openInMemory();
 
     std::printf("One soldier against a player standing in the open, %d seeds each, 1/60 s frames.\n", seeds);
     std::printf("| Difficulty | Distance | Mean time to die | Shortest | Shots that hit | Deaths |\n");
     std::printf("|---|---|---|---|---|---|\n");
     bool met = true;
     for (int level : levels) {
-        game::Difficulty::store(level);
         for (std::size_t k = 0; k < std::size(kDistances); ++k) {
             double sum = 0;
             float shortest = limit;
             long shots = 0, hits = 0;
             int deaths = 0;
             for (int s = 0; s < seeds; ++s) {
-                const Outcome o = play(kDistances[k], std::uint64_t(s + 1), limit);
+                const Outcome o = play(kDistances[k], level, std::uint64_t(s + 1), limit);
                 sum += o.seconds;
                 shortest = std::min(shortest, o.seconds);
                 shots += o.shots;

@@ -16,6 +16,7 @@
 #include "app/GameFrame.h"
 #include "app/PlayStart.h"
 #include "engine/ads/Advertisement.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Input.h"
@@ -85,6 +86,7 @@ double loadMs(const std::string& level, const fs::path& cacheDir, std::string& n
 
 int main() {
     sl::Runtime runtime; // the levels are built in it
+    sl::EngineServices::provide(runtime);
     sl::SceneManager::setRuntime(&runtime);
     sl::Log::addSink([](const std::string&) {});
     sl::EngineComponents::registerAll();

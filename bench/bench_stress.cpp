@@ -18,6 +18,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/assets/EngineComponents.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/LevelLoader.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/scene/FrameCostReport.h"
@@ -55,6 +56,7 @@ struct Stress {
     std::unique_ptr<sl::Scene> scene;
     bool ok = false;
     Stress(int soldiers, int bullets) {
+        sl::EngineServices::provide(runtime);
         scene = std::make_unique<sl::Scene>(runtime);
         scene->system<sl::NavigationSystem>().setCacheDirectory("");
         sl::LevelLoader::Document doc;

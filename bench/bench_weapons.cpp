@@ -9,6 +9,7 @@
 #include "game/weapons/RaycastWeapon.h"
 
 #include "engine/assets/EngineComponents.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/LevelLoader.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
@@ -54,6 +55,7 @@ struct Range {
     }
 
     Range() {
+        sl::EngineServices::provide(runtime);
         sl::EngineComponents::registerAll();
         game::GameComponents::registerAll();
         sl::LoadError err;

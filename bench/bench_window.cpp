@@ -7,11 +7,11 @@
 // the shadow pass's fragment shader invocations with a pipeline-statistics query: the stable
 // figure where wall times are noisy. render_window_levels_ms is the slowest frame among every
 // level of the build list, the menus and the stress level (one line per level before it).
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/QualitySettings.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -72,7 +72,6 @@ struct Window {
         SDL_GL_SetSwapInterval(0);
         sl::EngineComponents::registerAll();
         game::GameComponents::registerAll();
-        sl::Preferences::openInMemory();
         ok = renderer.init() && sl::SceneManager::loadScene("sandbox");
     }
 };
@@ -219,6 +218,7 @@ bool fourThreadFigures(double& shadows, double& noShadows) {
 
 int main(int argc, char** argv) {
     sl::Runtime runtime; // the levels are built in it
+    sl::EngineServices::provide(runtime);
     sl::SceneManager::setRuntime(&runtime);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

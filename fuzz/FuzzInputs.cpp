@@ -1,5 +1,6 @@
 #include "FuzzInputs.h"
 
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/ModelFile.h"
 
 #include "app/RunnerScript.h"
@@ -120,6 +121,7 @@ void FuzzInputs::level(const std::string& bytes) {
     }
     sl::Input::reset();
     sl::Runtime runtime;
+    sl::EngineServices::provide(runtime);
     sl::Scene scene(runtime);
     if (sl::LevelLoader::build(scene, doc, err))
         for (int i = 0; i < 4; ++i) scene.tick(0.02f);
@@ -146,6 +148,7 @@ void FuzzInputs::model(const std::string& bytes) {
     (void)triangles;
     // Every skinned node drawn over a humanoid skeleton, as a character's renderer does.
     sl::Runtime runtime;
+    sl::EngineServices::provide(runtime);
     sl::Scene scene(runtime);
     scene.system<sl::ModelLibrary>().setLoader([m](const std::string&, std::string&) { return m; });
     sl::SceneObject& body = scene.createObject("Body");

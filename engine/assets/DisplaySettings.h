@@ -2,6 +2,9 @@
 
 namespace sl {
 
+class PrefStore;
+class Runtime;
+
 // The desktop player's picture and feel settings, kept in the preference store and applied
 // where they act: invert vertical look (read by the look fields), field of view (the camera
 // brain), HUD scale (user-scaled canvases), and for the window: frame cap, vsync, window mode
@@ -12,9 +15,13 @@ namespace sl {
 // first 1), "WindowMode" (int: 0 windowed, 1 fullscreen, 2 borderless), "ResolutionW" and
 // "ResolutionH" (int, window size in pixels, 0 = as the window started). A stored value out of
 // range or of the wrong kind is clamped to the nearest valid one, with one log line, and
-// written back so that it is mended once.
+// written back so that it is mended once. One per runtime (Runtime::display()), over its store.
 class DisplaySettings {
 public:
+    explicit DisplaySettings(Runtime& runtime) : mRuntime(runtime) {}
+    DisplaySettings(const DisplaySettings&) = delete;
+    DisplaySettings& operator=(const DisplaySettings&) = delete;
+
     enum WindowMode : int { Windowed = 0, Fullscreen = 1, Borderless = 2 };
     struct Values {
         bool invertLook = false;
@@ -27,18 +34,28 @@ public:
     };
 
     // Reads every key (writing nothing for missing ones) and applies the values.
-    static void load();
-    static const Values& values();
+    void load();
+    const Values& values() const { return mValues; }
     // Stores and applies one value (clamped as on load).
-    static void setInvertLook(bool on);
-    static void setFieldOfView(float degrees);
-    static void setHudScale(float scale);
-    static void setFrameCap(int fps);
-    static void setVsync(bool on);
-    static void setWindowMode(int mode);
-    static void setResolution(int width, int height);
+    void setInvertLook(bool on);
+    void setFieldOfView(float degrees);
+    void setHudScale(float scale);
+    void setFrameCap(int fps);
+    void setVsync(bool on);
+    void setWindowMode(int mode);
+    void setResolution(int width, int height);
     // Bumped by every change, so that the window loop can re-apply what belongs to it.
-    static int revision();
+    int revision() const { return mRevision; }
+
+private:
+    void apply();
+    PrefStore& store() const;
+    float readFloat(const char* key, float lo, float hi, float first);
+    int readInt(const char* key, int lo, int hi, int first, int (*mend)(int) = nullptr);
+
+    Runtime& mRuntime;
+    Values mValues;
+    int mRevision = 0;
 };
 
 } // namespace sl

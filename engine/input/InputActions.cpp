@@ -4,7 +4,7 @@
 #include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/AppPaths.h"
 #include "engine/scene/Log.h"
 
@@ -234,7 +234,7 @@ bool readShared(const BindingsFile& file, std::vector<InputActions::Action>& out
 // defaults, with the rules those keys always had. An action with no stored key keeps its
 // defaults except those stored for another action, as with the file (an action added since the
 // keys were stored must not make them read as damaged). False when there were none.
-bool fromOldKeys(std::vector<InputActions::Action>& out, std::string& problem) {
+bool fromOldKeys(PrefStore& prefs, std::vector<InputActions::Action>& out, std::string& problem) {
     out = defaults();
     bool any = false;
     std::vector<InputActions::Action> stored;
@@ -242,9 +242,9 @@ bool fromOldKeys(std::vector<InputActions::Action>& out, std::string& problem) {
         bool has = false;
         for (int slot = 0; slot < 2; ++slot) {
             const std::string k = prefKey(a.name, slot);
-            if (!Preferences::hasKey(k)) continue;
+            if (!prefs.hasKey(k)) continue;
             any = has = true;
-            const std::string text = Preferences::getString(k);
+            const std::string text = prefs.getString(k);
             const int code = InputActions::codeFromName(text);
             if (!text.empty() && code == 0 && problem.empty()) problem = k + " holds \"" + text + "\", which is no key";
             (slot == 0 ? a.primary : a.secondary) = code;
@@ -265,14 +265,14 @@ bool fromOldKeys(std::vector<InputActions::Action>& out, std::string& problem) {
     return any;
 }
 
-void carryOver() {
+void carryOver(PrefStore& prefs) {
     Table& t = table();
     std::string problem;
-    const bool any = fromOldKeys(t.actions, problem);
+    const bool any = fromOldKeys(prefs, t.actions, problem);
     if (!save()) return; // the old keys stay until a file holds them
     if (!any) return;
     for (const InputActions::Action& a : t.actions)
-        for (int slot = 0; slot < 2; ++slot) Preferences::deleteKey(prefKey(a.name, slot));
+        for (int slot = 0; slot < 2; ++slot) prefs.deleteKey(prefKey(a.name, slot));
     if (problem.empty())
         Log::write("Input: moved the key bindings from the preference store into " + t.file.string());
     else
@@ -369,7 +369,7 @@ void InputActions::openInMemory() {
     ++table().revision;
 }
 
-void InputActions::open(const std::filesystem::path& path) {
+void InputActions::open(const std::filesystem::path& path, PrefStore& oldKeys) {
     Table& t = table();
     t.file = path;
     t.actions = defaults();
@@ -383,7 +383,7 @@ void InputActions::open(const std::filesystem::path& path) {
     std::vector<BindingsFile::Entry> entries;
     std::string problem;
     switch (file.read(entries, problem)) {
-    case BindingsFile::Status::Missing: carryOver(); return;
+    case BindingsFile::Status::Missing: carryOver(oldKeys); return;
     case BindingsFile::Status::Read: {
         std::vector<Action> loaded;
         problem = fromEntries(entries, loaded);

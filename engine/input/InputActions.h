@@ -8,6 +8,8 @@
 
 namespace sl {
 
+class PrefStore;
+
 // The desktop's named actions and the keys they are bound to. Game code asks for an action
 // ("Jump", "Crouch", ...) instead of a key, so that the player can rebind it; on-screen controls
 // carry an ActionButton naming the action that presses them. Each action has a primary and a
@@ -73,9 +75,9 @@ public:
     static bool rebind(const std::string& name, int slot, int code, std::string& error);
     static void resetDefaults();
 
-    // Reads the table from `file` (see above), or from the old preference keys into a new file
-    // when there is none. Call after Preferences is open; at start-up and between runs only.
-    static void open(const std::filesystem::path& file);
+    // Reads the table from `file` (see above), or from the old preference keys of `oldKeys` into a
+    // new file when there is none. At start-up and between runs only.
+    static void open(const std::filesystem::path& file, PrefStore& oldKeys);
     // The defaults, kept in memory only; the preference store and the disk are not touched.
     static void openInMemory();
     // bindings.ini in AppPaths::configDir(); empty when there is no home folder to put it in.

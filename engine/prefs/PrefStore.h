@@ -12,7 +12,7 @@
 
 namespace sl {
 
-// The persistent key-value store behind Preferences: named 32-bit integers, 32-bit floats and
+// The persistent key-value store of a runtime (Runtime::prefs()): named 32-bit integers, 32-bit floats and
 // texts in one SQLite file.
 //
 // Durability: rollback journal (journal_mode=DELETE) with synchronous=FULL; every write is its

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "engine/scene/Clock.h"
+#include "engine/scene/ServiceSlot.h"
+
+#include <memory>
 
 namespace sl {
+
+class DisplaySettings;
+class PrefStore;
 
 // The services a running game shares between its scenes: one runtime per process (or per test
 // fixture, or per headless run). A scene holds a reference to its runtime; systems and behaviours
@@ -13,7 +19,8 @@ namespace sl {
 //  - A service whose class lives in engine/scene is a member by value.
 //  - A service whose class lives in a module above engine/scene (input, prefs, audio, ...) is
 //    declared ahead here and held in a ServiceSlot<T> (engine/scene/ServiceSlot.h); whoever
-//    builds the runtime provides it, so that engine/scene never includes a module above it.
+//    builds the runtime provides it (provide(), where the type is complete; EngineServices gives
+//    a runtime all of the engine's), so that engine/scene never includes a module above it.
 // Scene forwards the accessors its systems use most (Scene::time()).
 class Runtime {
 public:
@@ -25,8 +32,37 @@ public:
     Clock& time() { return mClock; }
     const Clock& time() const { return mClock; }
 
+    // The preference store: settings and progress (engine/prefs).
+    PrefStore& prefs() const { return mPrefs.get(); }
+    // The desktop picture and feel settings kept in that store (engine/assets).
+    DisplaySettings& display() const { return mDisplay.get(); }
+
+    // Installs a service of a module above engine/scene, replacing the one it had.
+    template <class T>
+    void provide(std::unique_ptr<T> service) {
+        slot<T>().provide(std::move(service));
+    }
+    template <class T>
+    bool provided() const {
+        return const_cast<Runtime*>(this)->slot<T>().provided();
+    }
+
 private:
+    template <class T>
+    ServiceSlot<T>& slot();
+
     Clock mClock;
+    ServiceSlot<PrefStore> mPrefs;
+    ServiceSlot<DisplaySettings> mDisplay;
 };
+
+template <>
+inline ServiceSlot<PrefStore>& Runtime::slot<PrefStore>() {
+    return mPrefs;
+}
+template <>
+inline ServiceSlot<DisplaySettings>& Runtime::slot<DisplaySettings>() {
+    return mDisplay;
+}
 
 } // namespace sl

@@ -34,6 +34,8 @@ public:
     Runtime& runtime() const { return mRuntime; }
     // The game clock (seconds).
     Clock& time() const { return mRuntime.time(); }
+    // The preference store (settings and progress).
+    PrefStore& prefs() const { return mRuntime.prefs(); }
 
     SceneObject& createObject(const std::string& name, Transform* parent = nullptr);
     // Deferred to the end of the frame, or after `delaySeconds` of scaled time. Children go too.

@@ -64,7 +64,7 @@ void AiWeapons::describe(sl::Describer& d) {
 }
 
 void AiWeapons::applyDifficulty() {
-    const Difficulty::Scale s = Difficulty::scaleOf(Difficulty::stored());
+    const Difficulty::Scale s = Difficulty::scaleOf(Difficulty::stored(scene().prefs()));
     mSpreadScale = s.spread;
     mReactionScale = s.reaction;
     mDamageScale = s.damage;

@@ -2,7 +2,7 @@
 
 #include "game/core/StoredSettings.h"
 
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 
 #include <algorithm>
 
@@ -19,12 +19,12 @@ Difficulty::Scale Difficulty::scaleOf(int level) {
     }
 }
 
-int Difficulty::stored() {
-    return StoredSettings::readInt(kKey, Easy, Hard, Normal, Normal);
+int Difficulty::stored(sl::PrefStore& store) {
+    return StoredSettings::readInt(store, kKey, Easy, Hard, Normal, Normal);
 }
 
-void Difficulty::store(int level) {
-    sl::Preferences::setInt(kKey, std::clamp(level, Easy, Hard));
+void Difficulty::store(sl::PrefStore& store, int level) {
+    store.setInt(kKey, std::clamp(level, Easy, Hard));
 }
 
 const char* Difficulty::nameOf(int level) {

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace sl {
+class PrefStore;
+}
+
 namespace game {
 
 // How hard the enemies fight: Easy, Normal or Hard, stored as the integer "Difficulty" (0, 1, 2)
@@ -21,8 +25,8 @@ public:
 
     static Scale scaleOf(int level);
     // The stored level, 0..2; a value outside that range is mended with a log line.
-    static int stored();
-    static void store(int level);
+    static int stored(sl::PrefStore& store);
+    static void store(sl::PrefStore& store, int level);
     // The name shown in the settings: "EASY", "NORMAL", "HARD".
     static const char* nameOf(int level);
 };

@@ -1,7 +1,7 @@
 #include "game/core/StoredSettings.h"
 
 #include "engine/assets/QualitySettings.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Log.h"
 
 #include <cmath>
@@ -20,8 +20,7 @@ std::string show(float v) {
 
 } // namespace
 
-float StoredSettings::readFloat(const std::string& key, float lo, float hi, float firstValue, float whenMissing) {
-    sl::PrefStore& store = sl::Preferences::store();
+float StoredSettings::readFloat(sl::PrefStore& store, const std::string& key, float lo, float hi, float firstValue, float whenMissing) {
     const sl::PrefStore::Type type = store.typeOf(key);
     if (type == sl::PrefStore::Type::None) return whenMissing;
     float v = 0.0f;
@@ -51,8 +50,7 @@ float StoredSettings::readFloat(const std::string& key, float lo, float hi, floa
     return v;
 }
 
-int StoredSettings::readInt(const std::string& key, int lo, int hi, int firstValue, int whenMissing, bool writeBack) {
-    sl::PrefStore& store = sl::Preferences::store();
+int StoredSettings::readInt(sl::PrefStore& store, const std::string& key, int lo, int hi, int firstValue, int whenMissing, bool writeBack) {
     const sl::PrefStore::Type type = store.typeOf(key);
     if (type == sl::PrefStore::Type::None) return whenMissing;
     int v = 0;
@@ -77,6 +75,6 @@ int StoredSettings::readInt(const std::string& key, int lo, int hi, int firstVal
     return v;
 }
 
-int StoredSettings::graphics(int whenMissing) { return readInt(kGraphics, 0, sl::QualitySettings::kLevels - 1, 1, whenMissing); }
+int StoredSettings::graphics(sl::PrefStore& store, int whenMissing) { return readInt(store, kGraphics, 0, sl::QualitySettings::kLevels - 1, 1, whenMissing); }
 
 } // namespace game

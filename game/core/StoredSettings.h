@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace sl {
+class PrefStore;
+}
+
 namespace game {
 
 // Reads of the stored settings and progress that the menus show. A missing key gives
@@ -32,17 +36,17 @@ public:
     static constexpr float kMaxVolume = 1.0f;
     static constexpr float kMaxSensitivity = 4.0f;
 
-    static float readFloat(const std::string& key, float lo, float hi, float firstValue, float whenMissing = 0.0f);
+    static float readFloat(sl::PrefStore& store, const std::string& key, float lo, float hi, float firstValue, float whenMissing = 0.0f);
     // writeBack = false only clamps what is used and leaves the store as it is (progress that a
     // longer level list may make valid again).
-    static int readInt(const std::string& key, int lo, int hi, int firstValue, int whenMissing = 0, bool writeBack = true);
+    static int readInt(sl::PrefStore& store, const std::string& key, int lo, int hi, int firstValue, int whenMissing = 0, bool writeBack = true);
 
-    static float volume(float whenMissing) { return readFloat(kVolume, 0.0f, kMaxVolume, 1.0f, whenMissing); }
-    static float sensitivity(const std::string& key, float whenMissing) {
-        return readFloat(key, 0.0f, kMaxSensitivity, 1.0f, whenMissing);
+    static float volume(sl::PrefStore& store, float whenMissing) { return readFloat(store, kVolume, 0.0f, kMaxVolume, 1.0f, whenMissing); }
+    static float sensitivity(sl::PrefStore& store, const std::string& key, float whenMissing) {
+        return readFloat(store, key, 0.0f, kMaxSensitivity, 1.0f, whenMissing);
     }
     // The graphics quality index, 0..the engine's highest level.
-    static int graphics(int whenMissing);
+    static int graphics(sl::PrefStore& store, int whenMissing);
 };
 
 } // namespace game

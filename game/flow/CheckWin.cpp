@@ -5,7 +5,7 @@
 
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -56,7 +56,7 @@ int enemiesIn(sl::Scene& scene) {
 } // namespace
 
 void CheckWin::start() {
-    CurrentGcoin = sl::Preferences::getInt(StoredSettings::kCoins);
+    CurrentGcoin = scene().prefs().getInt(StoredSettings::kCoins);
     // A count the level can never meet is a level-data mistake: say so once, and keep the rule.
     const int held = enemiesIn(scene());
     if (TotalEnemy < 0 || TotalEnemy > held) {
@@ -76,10 +76,10 @@ void CheckWin::Enter(sl::SceneObject& other) {
     if (ScoreBoard* board = healthbarPointSystem.get()) board->showWinScore(Points, Gcoin);
     // The coins and the next level are stored as one: a win cut short pays nothing and opens
     // nothing, so winning again is no double payment.
-    sl::Preferences::writeTogether([&] {
-        sl::Preferences::setInt(StoredSettings::kCoins, Saturating::add(CurrentGcoin, Gcoin));
-        unlockedlevelsNumber = sl::Preferences::getInt(StoredSettings::kLevelsUnlocked);
-        if (unlockedlevelsNumber <= levelno) sl::Preferences::setInt(StoredSettings::kLevelsUnlocked, Saturating::add(levelno, 1));
+    scene().prefs().writeTogether([&] {
+        scene().prefs().setInt(StoredSettings::kCoins, Saturating::add(CurrentGcoin, Gcoin));
+        unlockedlevelsNumber = scene().prefs().getInt(StoredSettings::kLevelsUnlocked);
+        if (unlockedlevelsNumber <= levelno) scene().prefs().setInt(StoredSettings::kLevelsUnlocked, Saturating::add(levelno, 1));
     });
     scene().time().setTimeScale(0);
     if (sl::Advertisement::isInitialized()) sl::Advertisement::showBanner("Banner_Android");

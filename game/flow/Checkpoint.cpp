@@ -5,7 +5,7 @@
 #include "engine/assets/FieldPath.h"
 #include "engine/assets/ScenePath.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -30,17 +30,17 @@ void Checkpoint::describe(sl::Describer& d) {
 std::string Checkpoint::levelName() const { return sl::SceneManager::currentName(); }
 
 void Checkpoint::start() {
-    const json note = json::parse(sl::Preferences::getString(noteKey), nullptr, false);
+    const json note = json::parse(scene().prefs().getString(noteKey), nullptr, false);
     const bool ours = note.is_object() && note.value("level", "") == levelName();
-    const bool retry = sl::Preferences::getInt(retryKey) == 1;
+    const bool retry = scene().prefs().getInt(retryKey) == 1;
     if (retry && ours && note.value("checkpoint", "") == object().path()) {
         // A retry from here: the values go back in from the first update on, after every
         // behaviour of the level has started (a health component fills itself up at its start).
-        sl::Preferences::deleteKey(retryKey);
+        scene().prefs().deleteKey(retryKey);
         mPending = note;
         restored = taken = true;
     } else if (!retry && ours) {
-        sl::Preferences::deleteKey(noteKey); // played from the start: the note is spent
+        scene().prefs().deleteKey(noteKey); // played from the start: the note is spent
     }
 }
 
@@ -72,7 +72,7 @@ void Checkpoint::Take() {
     for (const std::string& path : pickups)
         if (!sl::ScenePath::findObject(scene(), path)) note["down"].push_back(path);
     if (CarriedGear* g = gear.get()) note["gear"] = g->noteGear();
-    sl::Preferences::setString(noteKey, note.dump());
+    scene().prefs().setString(noteKey, note.dump());
     taken = true;
     if (sl::SceneObject* n = notice.get()) {
         n->setActive(true);

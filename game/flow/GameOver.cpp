@@ -4,7 +4,7 @@
 
 #include "engine/assets/Application.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Scene.h"
 
 #include <nlohmann/json.hpp>
@@ -24,8 +24,8 @@ void GameOver::Retry() {
     // The HUD prefab is shared by every level, so an empty name stands for "this level".
     const std::string level = LevelName.empty() ? sl::SceneManager::currentName() : LevelName;
     // A checkpoint this level's play passed is where the retry starts.
-    const nlohmann::json note = nlohmann::json::parse(sl::Preferences::getString(Checkpoint::noteKey), nullptr, false);
-    if (note.is_object() && note.value("level", "") == level) sl::Preferences::setInt(Checkpoint::retryKey, 1);
+    const nlohmann::json note = nlohmann::json::parse(scene().prefs().getString(Checkpoint::noteKey), nullptr, false);
+    if (note.is_object() && note.value("level", "") == level) scene().prefs().setInt(Checkpoint::retryKey, 1);
     sl::SceneManager::loadScene(level);
 }
 

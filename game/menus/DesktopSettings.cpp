@@ -162,28 +162,28 @@ void DesktopSettings::build() {
     // Display: a row per setting, stepped with < and >.
     sl::SceneObject& display = fill(scene(), panel, "Display");
     mDisplay = &display;
-    using DS = sl::DisplaySettings;
+    sl::DisplaySettings* ds = &scene().runtime().display();
     mRows = {
-        {"Invert vertical look", [] { return std::string(DS::values().invertLook ? "On" : "Off"); },
-         [](int) { DS::setInvertLook(!DS::values().invertLook); }},
-        {"Field of view", [] { return std::to_string(int(std::lround(DS::values().fieldOfView))) + " degrees"; },
-         [](int d) { DS::setFieldOfView(DS::values().fieldOfView + 5.0f * float(d)); }},
-        {"HUD scale", [] { return std::to_string(int(std::lround(DS::values().hudScale * 100.0f))) + "%"; },
-         [](int d) { DS::setHudScale(DS::values().hudScale + 0.1f * float(d)); }},
-        {"Frame cap", [] { return DS::values().frameCap ? std::to_string(DS::values().frameCap) + " fps" : std::string("Off"); },
-         [](int d) { DS::setFrameCap(kFrameCaps[wrap(indexOf(kFrameCaps, DS::values().frameCap) + d, int(kFrameCaps.size()))]); }},
-        {"Vsync", [] { return std::string(DS::values().vsync ? "On" : "Off"); }, [](int) { DS::setVsync(!DS::values().vsync); }},
-        {"Window", [] { return std::string(kModes[std::clamp(DS::values().windowMode, 0, 2)]); },
-         [](int d) { DS::setWindowMode(wrap(DS::values().windowMode + d, 3)); }},
+        {"Invert vertical look", [ds] { return std::string(ds->values().invertLook ? "On" : "Off"); },
+         [ds](int) { ds->setInvertLook(!ds->values().invertLook); }},
+        {"Field of view", [ds] { return std::to_string(int(std::lround(ds->values().fieldOfView))) + " degrees"; },
+         [ds](int d) { ds->setFieldOfView(ds->values().fieldOfView + 5.0f * float(d)); }},
+        {"HUD scale", [ds] { return std::to_string(int(std::lround(ds->values().hudScale * 100.0f))) + "%"; },
+         [ds](int d) { ds->setHudScale(ds->values().hudScale + 0.1f * float(d)); }},
+        {"Frame cap", [ds] { return ds->values().frameCap ? std::to_string(ds->values().frameCap) + " fps" : std::string("Off"); },
+         [ds](int d) { ds->setFrameCap(kFrameCaps[wrap(indexOf(kFrameCaps, ds->values().frameCap) + d, int(kFrameCaps.size()))]); }},
+        {"Vsync", [ds] { return std::string(ds->values().vsync ? "On" : "Off"); }, [ds](int) { ds->setVsync(!ds->values().vsync); }},
+        {"Window", [ds] { return std::string(kModes[std::clamp(ds->values().windowMode, 0, 2)]); },
+         [ds](int d) { ds->setWindowMode(wrap(ds->values().windowMode + d, 3)); }},
         {"Resolution",
-         [] {
-             const auto& v = DS::values();
+         [ds] {
+             const auto& v = ds->values();
              return v.width > 0 ? std::to_string(v.width) + " x " + std::to_string(v.height) : std::string("As started");
          },
-         [](int d) {
-             const auto& v = DS::values();
+         [ds](int d) {
+             const auto& v = ds->values();
              const int i = wrap(indexOf(kResolutions, std::make_pair(v.width, v.height)) + d, int(kResolutions.size()));
-             DS::setResolution(kResolutions[std::size_t(i)].first, kResolutions[std::size_t(i)].second);
+             ds->setResolution(kResolutions[std::size_t(i)].first, kResolutions[std::size_t(i)].second);
          }},
     };
     for (std::size_t i = 0; i < mRows.size(); ++i) {

@@ -18,13 +18,13 @@ void DifficultySetting::describe(sl::Describer& d) {
 
 void DifficultySetting::LoadValue() {
     if (sl::Dropdown* l = list.get()) {
-        l->setValueWithoutNotify(Difficulty::stored());
+        l->setValueWithoutNotify(Difficulty::stored(scene().prefs()));
         l->refreshShownValue();
     }
 }
 
 void DifficultySetting::SetDifficulty(int level) {
-    Difficulty::store(level);
+    Difficulty::store(scene().prefs(), level);
     // Soldiers already in the fight change with the setting, not only the next level's.
     std::vector<sl::SceneObject*> enemies;
     scene().findAllWithTag("Enemy", enemies);

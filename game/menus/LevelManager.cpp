@@ -6,7 +6,8 @@
 #include "engine/assets/AsyncOperation.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -29,11 +30,11 @@ void LevelManager::describe(sl::Describer& d) {
 }
 
 void LevelManager::start() {
-    if (!sl::Preferences::hasKey(StoredSettings::kLevelsUnlocked)) sl::Preferences::setInt(StoredSettings::kLevelsUnlocked, 1);
+    if (!scene().prefs().hasKey(StoredSettings::kLevelsUnlocked)) scene().prefs().setInt(StoredSettings::kLevelsUnlocked, 1);
     // After the last level is won the count is one past it; anything further is held to that
     // here, but the stored progress is kept.
     unlockedlevelsNumber =
-        StoredSettings::readInt(StoredSettings::kLevelsUnlocked, 1, TotalLevel < INT_MAX ? TotalLevel + 1 : INT_MAX, 1, 0, false);
+        StoredSettings::readInt(scene().prefs(), StoredSettings::kLevelsUnlocked, 1, TotalLevel < INT_MAX ? TotalLevel + 1 : INT_MAX, 1, 0, false);
     for (const sl::Handle<sl::Button>& b : buttons)
         if (sl::Button* p = b.get()) p->interactable = false;
 }

@@ -10,7 +10,8 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Dropdown.h"
@@ -22,7 +23,6 @@
 
 namespace game {
 
-using Prefs = sl::Preferences;
 using Keys = StoredSettings;
 
 void MainMenuManager::describe(sl::Describer& d) {
@@ -50,45 +50,45 @@ void MainMenuManager::describe(sl::Describer& d) {
 
 void MainMenuManager::start() {
     sl::Application::setTargetFrameRate(60);
-    if (!Prefs::hasKey(Keys::kCoins)) {
-        Prefs::setInt(Keys::kCoins, 0);
+    if (!scene().prefs().hasKey(Keys::kCoins)) {
+        scene().prefs().setInt(Keys::kCoins, 0);
         if (Gcoin) Gcoin->text = "0";
     }
     // The brake pedal's stored layout is put back where it belongs at every visit.
-    if (Prefs::hasKey(Keys::kBrakeX)) {
-        Prefs::setFloat(Keys::kBrakeX, 5);
-        Prefs::setFloat(Keys::kBrakeY, 104);
+    if (scene().prefs().hasKey(Keys::kBrakeX)) {
+        scene().prefs().setFloat(Keys::kBrakeX, 5);
+        scene().prefs().setFloat(Keys::kBrakeY, 104);
     }
-    if (StoredSettings::readFloat(Keys::kFirstRun, 0.0f, 1.0f, 1.0f) != 0.0f) {
+    if (StoredSettings::readFloat(scene().prefs(), Keys::kFirstRun, 0.0f, 1.0f, 1.0f) != 0.0f) {
         LoadValues();
         return;
     }
-    Prefs::setFloat(Keys::kVolume, 1);
+    scene().prefs().setFloat(Keys::kVolume, 1);
     MenuControls::show(VolumeSlid, 1);
     if (sl::AudioMixer* m = audioMixer.get()) m->setFloat(Keys::kMixerVolume, 1);
     const int quality = Ramsize > 2048 ? 2 : 1;
-    Prefs::setInt(Keys::kGraphics, quality);
+    scene().prefs().setInt(Keys::kGraphics, quality);
     MenuControls::show(GraphicsList, quality);
     sl::QualitySettings::setQualityLevel(quality);
     // Stored 1, then the sliders are set to the middle of their range and their change
     // events store what they show: the store and every settings screen agree on 2 from here.
-    auto firstSensitivity = [](const char* key, const sl::Handle<sl::Slider>& slider) {
-        Prefs::setFloat(key, 1);
+    auto firstSensitivity = [this](const char* key, const sl::Handle<sl::Slider>& slider) {
+        scene().prefs().setFloat(key, 1);
         MenuControls::show(slider, 2);
-        Prefs::setFloat(key, 2);
+        scene().prefs().setFloat(key, 2);
     };
     firstSensitivity(Keys::kTpsSense, TpsSlid);
     firstSensitivity(Keys::kTpsAdsSense, TpsAdsSlid);
     firstSensitivity(Keys::kFpsSense, FpsSlid);
     firstSensitivity(Keys::kFpsAdsSense, FpsAdsSlide);
-    Prefs::setFloat(Keys::kFirstRun, 1);
+    scene().prefs().setFloat(Keys::kFirstRun, 1);
     // Coins won before the menu ever ran are shown too, not the text's placeholder.
-    if (Gcoin) Gcoin->text = std::to_string(Prefs::getInt(Keys::kCoins));
+    if (Gcoin) Gcoin->text = std::to_string(scene().prefs().getInt(Keys::kCoins));
 }
 
 // A missing look speed shows what a level would then use: the player's own of 1.
 void MainMenuManager::LoadValues() {
-    if (Gcoin) Gcoin->text = std::to_string(Prefs::getInt(Keys::kCoins));
+    if (Gcoin) Gcoin->text = std::to_string(scene().prefs().getInt(Keys::kCoins));
     showStoredSettings();
 }
 

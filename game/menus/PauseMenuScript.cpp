@@ -7,7 +7,7 @@
 #include "engine/assets/Application.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scene.h"
@@ -16,7 +16,6 @@
 
 namespace game {
 
-using Prefs = sl::Preferences;
 
 void PauseMenuScript::describe(sl::Describer& d) {
     describeMixer(d);
@@ -105,7 +104,7 @@ void PauseMenuScript::CloseControlSettings() {
 
 void PauseMenuScript::Quitgame() { sl::Application::quit(); }
 
-void PauseMenuScript::Dele() { Prefs::deleteAll(); }
+void PauseMenuScript::Dele() { scene().prefs().deleteAll(); }
 
 void PauseMenuScript::Restart() {
     sl::Advertisement::hideBanner(true);

@@ -6,7 +6,8 @@
 
 #include "engine/assets/QualitySettings.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
@@ -55,17 +56,17 @@ void SettingsScreen::SelectFGraphics() { showPage(OptionGraphics.get()); }
 
 void SettingsScreen::SetVolume(float volume) {
     if (sl::AudioMixer* m = audioMixer.get()) m->setFloat(Keys::kMixerVolume, volume);
-    sl::Preferences::setFloat(Keys::kVolume, volume);
+    scene().prefs().setFloat(Keys::kVolume, volume);
 }
 
 void SettingsScreen::SetQuality(int level) {
     sl::QualitySettings::setQualityLevel(level);
-    sl::Preferences::setInt(Keys::kGraphics, level);
+    scene().prefs().setInt(Keys::kGraphics, level);
 }
 
 void SettingsScreen::setSensitivity(const char* key, float Myplayer::*field, float sens) {
     if (Myplayer* p = lookPlayer()) p->*field = sens;
-    sl::Preferences::setFloat(key, sens);
+    scene().prefs().setFloat(key, sens);
 }
 
 void SettingsScreen::TpsSens(float sens) { setSensitivity(Keys::kTpsSense, &Myplayer::Tpsense, sens); }
@@ -76,15 +77,15 @@ void SettingsScreen::FpsAdsSens(float sens) { setSensitivity(Keys::kFpsAdsSense,
 void SettingsScreen::showStoredSettings() {
     float mixerVolume = 1.0f;
     if (sl::AudioMixer* m = audioMixer.get()) m->getFloat(Keys::kMixerVolume, mixerVolume);
-    const float volume = StoredSettings::volume(mixerVolume);
+    const float volume = StoredSettings::volume(scene().prefs(), mixerVolume);
     MenuControls::show(VolumeSlid, volume);
     if (sl::AudioMixer* m = audioMixer.get()) m->setFloat(Keys::kMixerVolume, volume);
-    const int quality = StoredSettings::graphics(sl::QualitySettings::qualityLevel());
+    const int quality = StoredSettings::graphics(scene().prefs(), sl::QualitySettings::qualityLevel());
     MenuControls::show(GraphicsList, quality);
     sl::QualitySettings::setQualityLevel(quality);
     Myplayer* p = lookPlayer();
-    auto apply = [p](const char* key, float Myplayer::*field, const sl::Handle<sl::Slider>& slider) {
-        const float v = StoredSettings::sensitivity(key, p ? p->*field : 1.0f);
+    auto apply = [this, p](const char* key, float Myplayer::*field, const sl::Handle<sl::Slider>& slider) {
+        const float v = StoredSettings::sensitivity(scene().prefs(), key, p ? p->*field : 1.0f);
         MenuControls::show(slider, v);
         if (p) p->*field = v;
     };

@@ -3,7 +3,7 @@
 #include "game/core/StoredSettings.h"
 #include "game/menus/UI_Drag.h"
 
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Slider.h"
@@ -52,8 +52,8 @@ void UI_Customizer::update() {
 void UI_Customizer::ResetData() {
     for (const sl::Handle<UI_Drag>& b : Buttons)
         if (UI_Drag* d = b.get()) d->ResetUI();
-    if (sl::Preferences::getInt(StoredSettings::kHudStored) != 1) {
-        sl::Preferences::setInt(StoredSettings::kHudStored, 1);
+    if (scene().prefs().getInt(StoredSettings::kHudStored) != 1) {
+        scene().prefs().setInt(StoredSettings::kHudStored, 1);
         SaveData();
     }
 }

@@ -2,7 +2,8 @@
 
 #include "game/menus/UI_Customizer.h"
 
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -16,7 +17,6 @@
 
 namespace game {
 
-using Prefs = sl::Preferences;
 
 void UI_Drag::describe(sl::Describer& d) {
     d.field("isbutton", isbutton);
@@ -52,8 +52,7 @@ namespace {
 
 // A stored value: 0 when missing, as everywhere in the store; NaN when it is there but cannot
 // be used (another type, or not finite).
-float stored(const std::string& key) {
-    sl::PrefStore& s = Prefs::store();
+float stored(sl::PrefStore& s, const std::string& key) {
     switch (s.typeOf(key)) {
     case sl::PrefStore::Type::None: return 0.0f;
     case sl::PrefStore::Type::Float: return s.getFloat(key, std::numeric_limits<float>::quiet_NaN());
@@ -66,8 +65,8 @@ float stored(const std::string& key) {
 
 void UI_Drag::LoadUI() {
     const std::string& n = object().name;
-    float size = stored(n + "Size"), transp = stored(n + "transp");
-    glm::vec2 pos(stored(n + "x"), stored(n + "y"));
+    float size = stored(scene().prefs(), n + "Size"), transp = stored(scene().prefs(), n + "transp");
+    glm::vec2 pos(stored(scene().prefs(), n + "x"), stored(scene().prefs(), n + "y"));
     std::string mended;
     // Missing keys keep their 0 (the control stays hidden until a layout is saved); values
     // that are there but damaged are brought back to where the control can be seen and used.
@@ -91,10 +90,10 @@ void UI_Drag::LoadUI() {
     if (!mended.empty()) {
         // Mended in the store too, so that it is said once and every twin of this control agrees.
         sl::Log::write("HUD layout of " + n + ": stored" + mended + " out of range; brought back on screen");
-        Prefs::setFloat(n + "Size", size);
-        Prefs::setFloat(n + "transp", transp);
-        Prefs::setFloat(n + "x", pos.x);
-        Prefs::setFloat(n + "y", pos.y);
+        scene().prefs().setFloat(n + "Size", size);
+        scene().prefs().setFloat(n + "transp", transp);
+        scene().prefs().setFloat(n + "x", pos.x);
+        scene().prefs().setFloat(n + "y", pos.y);
     }
 }
 
@@ -110,11 +109,11 @@ float UI_Drag::alpha() const {
 
 void UI_Drag::SaveData() {
     const std::string& n = object().name;
-    Prefs::setFloat(n + "Size", sizeScale());
-    Prefs::setFloat(n + "transp", alpha());
+    scene().prefs().setFloat(n + "Size", sizeScale());
+    scene().prefs().setFloat(n + "transp", alpha());
     if (const sl::RectTransform* r = tr.get()) {
-        Prefs::setFloat(n + "x", r->anchoredPosition.x);
-        Prefs::setFloat(n + "y", r->anchoredPosition.y);
+        scene().prefs().setFloat(n + "x", r->anchoredPosition.x);
+        scene().prefs().setFloat(n + "y", r->anchoredPosition.y);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/DisplaySettings.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/ActionButton.h"
 
 namespace game {
@@ -46,7 +47,7 @@ void FixedTouchField::update() {
     else p = sl::Input::mousePosition();
     TouchDist = p - PointerOld;
     // The player's invert-look setting flips the vertical drag for every look field.
-    if (sl::DisplaySettings::values().invertLook) TouchDist.y = -TouchDist.y;
+    if (scene().runtime().display().values().invertLook) TouchDist.y = -TouchDist.y;
     PointerOld = p;
 }
 

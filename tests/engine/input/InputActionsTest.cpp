@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
 #include "engine/input/SdlInputSource.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Log.h"
 
 #include <SDL.h>
@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 struct ActionsFixture : ::testing::Test {
     fs::path dir;
+    PrefStore prefs; // where older builds kept the bindings
     void SetUp() override {
-        Preferences::openInMemory();
         InputActions::openInMemory();
         dir = fs::temp_directory_path() /
               ("strikeline-bindings-" + std::to_string(::getpid()) + "-" +
@@ -77,7 +77,7 @@ TEST_F(ActionsFixture, DefaultsFollowTheGamesKeysAndReadAsActions) {
 
 TEST_F(ActionsFixture, RebindingRefusesKeysHeldByAnotherActionAndIsStoredInTheFile) {
     const fs::path path = dir / "bindings.ini";
-    InputActions::open(path);
+    InputActions::open(path, prefs);
     std::string error;
     EXPECT_FALSE(InputActions::rebind("Crouch", 0, code(Key::J), error));
     EXPECT_EQ(error, "J is already bound to Jump, swim up, hand brake");
@@ -98,13 +98,13 @@ TEST_F(ActionsFixture, RebindingRefusesKeysHeldByAnotherActionAndIsStoredInTheFi
     ASSERT_TRUE(InputActions::rebind("Jump", 1, 0, error)) << error;
     InputActions::openInMemory();
     EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
-    InputActions::open(path);
+    InputActions::open(path, prefs);
     EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::Q));
     EXPECT_EQ(InputActions::find("Jump")->secondary, 0);
     EXPECT_EQ(InputActions::find("Crouch")->secondary, code(Key::J));
     InputActions::resetDefaults();
     EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
-    InputActions::open(path);
+    InputActions::open(path, prefs);
     EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
     EXPECT_EQ(InputActions::find("Crouch")->secondary, 0);
     EXPECT_TRUE(Log::recent().empty()) << Log::recent().front();
@@ -115,7 +115,7 @@ TEST_F(ActionsFixture, RebindingRefusesKeysHeldByAnotherActionAndIsStoredInTheFi
 TEST_F(ActionsFixture, AHandWrittenFileIsReadAsThePlayerMeantIt) {
     const fs::path path = dir / "bindings.ini";
     write(path, "\xEF\xBB\xBF# my keys\n\n  Jump=space  # jump on the bar\r\nCrouch = , C\nCarLights = mouse2\n");
-    InputActions::open(path);
+    InputActions::open(path, prefs);
     EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::Space));
     EXPECT_EQ(InputActions::find("Jump")->secondary, 0);
     EXPECT_EQ(InputActions::find("Crouch")->primary, 0);
@@ -133,7 +133,7 @@ TEST_F(ActionsFixture, AHandWrittenFileIsReadAsThePlayerMeantIt) {
 // car, R reloads and asks to restart); every other pair of actions keeps its keys apart.
 TEST_F(ActionsFixture, OneKeyMeansOneThingOnFootAndAnotherWhileDriving) {
     const fs::path path = dir / "bindings.ini";
-    InputActions::open(path);
+    InputActions::open(path, prefs);
     struct Case {
         const char* action;
         Key key;
@@ -169,7 +169,7 @@ TEST_F(ActionsFixture, OneKeyMeansOneThingOnFootAndAnotherWhileDriving) {
     ASSERT_TRUE(InputActions::rebind("CarFlip", 0, code(Key::X), error)) << error;
     ASSERT_TRUE(InputActions::rebind("PickUp", 1, code(Key::L), error)) << error;
     InputActions::openInMemory();
-    InputActions::open(path);
+    InputActions::open(path, prefs);
     EXPECT_EQ(InputActions::find("CarFlip")->primary, code(Key::X));
     EXPECT_EQ(InputActions::find("SwitchWeapon")->primary, code(Key::X));
     EXPECT_EQ(InputActions::find("PickUp")->secondary, code(Key::L));
@@ -206,7 +206,7 @@ TEST_F(ActionsFixture, ADamagedOrUnreadableFileIsSetAsideForTheDefaults) {
         if (!c.text.empty()) write(path, c.text);
         else fs::create_directories(path / "inside");
         Log::clearRecent();
-        InputActions::open(path);
+        InputActions::open(path, prefs);
         EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
         EXPECT_EQ(InputActions::find("Crouch")->primary, code(Key::LeftControl));
         ASSERT_EQ(Log::recent().size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(ActionsFixture, ADamagedOrUnreadableFileIsSetAsideForTheDefaults) {
 // only its own binding, so the other game's change stays; Escape and Backspace are refused.
 TEST_F(ActionsFixture, ARebindKeepsWhatAnotherGameStoredMeanwhile) {
     const fs::path path = dir / "bindings.ini";
-    InputActions::open(path);
+    InputActions::open(path, prefs);
     // The other game, which read the same file at its start, binds Crouch to K and writes the file.
     std::string text = contents(path);
     const auto crouch = text.find("\nCrouch = LeftControl");
@@ -258,7 +258,7 @@ TEST_F(ActionsFixture, TwoGamesRebindingIntoOneFileRevertNothing) {
     const char* env = std::getenv("STRIKELINE_REBIND_CYCLES");
     const int cycles = env ? std::max(1, std::atoi(env)) : 40;
     const fs::path path = dir / "bindings.ini";
-    InputActions::open(path); // the defaults, written once
+    InputActions::open(path, prefs); // the defaults, written once
     struct Game {
         std::vector<std::string> actions;
         std::vector<Key> keys; // each action cycles through two of these, its own
@@ -270,7 +270,7 @@ TEST_F(ActionsFixture, TwoGamesRebindingIntoOneFileRevertNothing) {
         pids[g] = ::fork();
         ASSERT_GE(pids[g], 0);
         if (pids[g] != 0) continue;
-        InputActions::open(path);
+        InputActions::open(path, prefs);
         std::map<std::string, std::string> mine; // action -> the key this game last gave it
         int reverted = 0;
         for (int i = 0; i < cycles; ++i) {
@@ -294,7 +294,7 @@ TEST_F(ActionsFixture, TwoGamesRebindingIntoOneFileRevertNothing) {
         EXPECT_EQ(WEXITSTATUS(status), 0) << "game " << g << (WEXITSTATUS(status) == 10 ? ": a rebind was refused" : ": keys were put back");
     }
     // Both games' last keys are in the file.
-    InputActions::open(path);
+    InputActions::open(path, prefs);
     for (int g = 0; g < 2; ++g)
         for (std::size_t a = 0; a < games[g].actions.size(); ++a) {
             const int last = cycles - 1 - int((std::size_t(cycles - 1) + games[g].actions.size() - a) % games[g].actions.size());
@@ -313,7 +313,7 @@ TEST_F(ActionsFixture, ASymlinkedFileIsWrittenThroughToItsTarget) {
     const fs::path link = dir / "bindings.ini";
     write(real, "Jump = J, Space\n");
     fs::create_symlink(real, link);
-    InputActions::open(link);
+    InputActions::open(link, prefs);
     std::string error;
     ASSERT_TRUE(InputActions::rebind("Jump", 0, code(Key::U), error)) << error;
     EXPECT_TRUE(fs::is_symlink(link));
@@ -327,41 +327,41 @@ TEST_F(ActionsFixture, ASymlinkedFileIsWrittenThroughToItsTarget) {
 // the keys are gone, so deleting the file brings the defaults back, not the old keys.
 TEST_F(ActionsFixture, OldStoredBindingsAreCarriedIntoANewFileOnce) {
     const fs::path path = dir / "config" / "bindings.ini";
-    Preferences::setString("BindJump", "Q");
-    Preferences::setString("BindJump2", "");
-    Preferences::setString("BindCrouch2", "J");
-    Preferences::setFloat("TpsSense", 0.5f);
-    InputActions::open(path);
+    prefs.setString("BindJump", "Q");
+    prefs.setString("BindJump2", "");
+    prefs.setString("BindCrouch2", "J");
+    prefs.setFloat("TpsSense", 0.5f);
+    InputActions::open(path, prefs);
     EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::Q));
     EXPECT_EQ(InputActions::find("Jump")->secondary, 0);
     EXPECT_EQ(InputActions::find("Crouch")->secondary, code(Key::J));
     EXPECT_EQ(InputActions::find("Reload")->primary, code(Key::R));
     EXPECT_NE(contents(path).find("\nJump = Q "), std::string::npos) << contents(path);
-    EXPECT_FALSE(Preferences::hasKey("BindJump"));
-    EXPECT_FALSE(Preferences::hasKey("BindCrouch2"));
-    EXPECT_EQ(Preferences::getFloat("TpsSense"), 0.5f); // other settings stay where they are
+    EXPECT_FALSE(prefs.hasKey("BindJump"));
+    EXPECT_FALSE(prefs.hasKey("BindCrouch2"));
+    EXPECT_EQ(prefs.getFloat("TpsSense"), 0.5f); // other settings stay where they are
     ASSERT_EQ(Log::recent().size(), 1u);
     EXPECT_NE(Log::recent()[0].find("moved the key bindings"), std::string::npos);
     fs::remove(path);
-    InputActions::open(path);
+    InputActions::open(path, prefs);
     EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
 
     // Old keys that were already damaged give the defaults, as they always did.
     fs::remove(path);
-    Preferences::setString("BindCrouch", "W");
-    Preferences::setString("BindMoveForward", "W");
+    prefs.setString("BindCrouch", "W");
+    prefs.setString("BindMoveForward", "W");
     Log::clearRecent();
-    InputActions::open(path);
+    InputActions::open(path, prefs);
     EXPECT_EQ(InputActions::find("Crouch")->primary, code(Key::LeftControl));
     ASSERT_EQ(Log::recent().size(), 1u);
     EXPECT_NE(Log::recent()[0].find("W is bound to two actions"), std::string::npos) << Log::recent()[0];
-    EXPECT_FALSE(Preferences::hasKey("BindCrouch"));
+    EXPECT_FALSE(prefs.hasKey("BindCrouch"));
 
     // Keys stored before an action was added keep theirs; the new action gives way.
     fs::remove(path);
-    Preferences::setString("BindJump", "G");
+    prefs.setString("BindJump", "G");
     Log::clearRecent();
-    InputActions::open(path);
+    InputActions::open(path, prefs);
     EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::G));
     EXPECT_EQ(InputActions::find("PickUp")->primary, 0);
     EXPECT_NE(Log::recent()[0].find("moved the key bindings"), std::string::npos) << Log::recent()[0];
@@ -372,10 +372,10 @@ TEST_F(ActionsFixture, OldStoredBindingsAreCarriedIntoANewFileOnce) {
 TEST_F(ActionsFixture, AnUnwritableFolderKeepsTheOldKeysAndPlaysOn) {
     write(dir / "file", "not a folder");
     const fs::path path = dir / "file" / "bindings.ini";
-    Preferences::setString("BindJump", "Q");
-    InputActions::open(path);
+    prefs.setString("BindJump", "Q");
+    InputActions::open(path, prefs);
     EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::Q));
-    EXPECT_EQ(Preferences::getString("BindJump"), "Q");
+    EXPECT_EQ(prefs.getString("BindJump"), "Q");
     ASSERT_EQ(Log::recent().size(), 1u);
     EXPECT_NE(Log::recent()[0].find("could not be saved"), std::string::npos) << Log::recent()[0];
     std::string error;

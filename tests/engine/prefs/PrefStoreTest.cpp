@@ -1,7 +1,8 @@
-#include "engine/prefs/Preferences.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/scene/Log.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -441,27 +443,31 @@ TEST(PrefStoreLocation, DefaultPathFollowsXdg) {
     oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
 }
 
-TEST_F(PrefStoreTest, PreferencesFacade) {
-    Preferences::openInMemory();
-    EXPECT_EQ(Preferences::getInt("Gcoin"), 0);
-    EXPECT_EQ(Preferences::getFloat("first"), 0.0f);
-    EXPECT_EQ(Preferences::getString("x"), "");
-    EXPECT_FALSE(Preferences::hasKey("Gcoin"));
-    Preferences::setInt("Gcoin", 10);
-    Preferences::setFloat("Brakex", 5.0f);
-    Preferences::setString("who", "me");
-    EXPECT_EQ(Preferences::getInt("Gcoin"), 10);
-    EXPECT_EQ(Preferences::getFloat("Brakex"), 5.0f);
-    Preferences::deleteAll();
-    EXPECT_FALSE(Preferences::hasKey("Gcoin"));
-    EXPECT_FALSE(Preferences::hasKey("who"));
+// The store a runtime is given is the one its scenes read and write (Scene::prefs()).
+TEST_F(PrefStoreTest, TheRuntimesStoreIsWhatItsScenesReach) {
+    Runtime runtime;
+    runtime.provide(std::make_unique<PrefStore>());
+    Scene scene{runtime};
+    EXPECT_EQ(&scene.prefs(), &runtime.prefs());
+    EXPECT_EQ(scene.prefs().getInt("Gcoin"), 0);
+    EXPECT_EQ(scene.prefs().getFloat("first"), 0.0f);
+    EXPECT_EQ(scene.prefs().getString("x"), "");
+    EXPECT_FALSE(scene.prefs().hasKey("Gcoin"));
+    scene.prefs().setInt("Gcoin", 10);
+    scene.prefs().setFloat("Brakex", 5.0f);
+    scene.prefs().setString("who", "me");
+    EXPECT_EQ(scene.prefs().getInt("Gcoin"), 10);
+    EXPECT_EQ(scene.prefs().getFloat("Brakex"), 5.0f);
+    scene.prefs().deleteAll();
+    EXPECT_FALSE(scene.prefs().hasKey("Gcoin"));
+    EXPECT_FALSE(scene.prefs().hasKey("who"));
 
     const fs::path file = dir / "prefs.db";
-    ASSERT_TRUE(Preferences::open(file));
-    Preferences::setInt("levelsUnlocked", 3);
-    Preferences::openInMemory(); // closes the file
-    EXPECT_FALSE(Preferences::hasKey("levelsUnlocked"));
-    ASSERT_TRUE(Preferences::open(file));
-    EXPECT_EQ(Preferences::getInt("levelsUnlocked"), 3);
-    Preferences::openInMemory();
+    ASSERT_TRUE(scene.prefs().open(file));
+    scene.prefs().setInt("levelsUnlocked", 3);
+    scene.prefs().openInMemory(); // closes the file
+    EXPECT_FALSE(scene.prefs().hasKey("levelsUnlocked"));
+    ASSERT_TRUE(scene.prefs().open(file));
+    EXPECT_EQ(scene.prefs().getInt("levelsUnlocked"), 3);
+    scene.prefs().openInMemory();
 }

@@ -2,7 +2,6 @@
 
 #include "engine/scene/Log.h"
 #include "engine/input/InputActions.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/ui/ActionButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -203,7 +202,6 @@ namespace {
 // A key bound to an action presses the control that names it, as a finger on its centre would;
 // a hidden control ignores the key, and switching the action off lets go of a held control.
 TEST_F(UiFixture, ActionButtonPressesItsControlForAsLongAsTheKeyIsHeld) {
-    sl::Preferences::openInMemory();
     sl::InputActions::openInMemory();
     RectTransform& rt = element("Crouch", {100, 100, 50, 50});
     rt.object().addComponent<Recorder>();
@@ -233,7 +231,6 @@ TEST_F(UiFixture, ActionButtonPressesItsControlForAsLongAsTheKeyIsHeld) {
 }
 
 TEST_F(UiFixture, JoystickReadsTheMoveKeysUntilAFingerTakesIt) {
-    sl::Preferences::openInMemory();
     sl::InputActions::openInMemory();
     RectTransform& rt = element("Stick", {0, 0, 200, 200});
     Joystick& j = rt.object().addComponent<Joystick>();

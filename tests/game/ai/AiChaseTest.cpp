@@ -1,6 +1,6 @@
 // The chase state's re-planning on a navigation mesh built in code.
 #include "game/ai/AiAgent.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/ai/AiChasePlayer.h"
 
 #include "engine/nav/NavMeshAgent.h"
@@ -16,7 +16,7 @@ using namespace game;
 namespace {
 
 TEST(AiChase, ReplansOncePerCheckOnlyForHorizontalMovesAndNotWhileThePathIsPartial) {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     auto& nav = scene.system<sl::NavigationSystem>();
     nav.setCacheDirectory("");
     sl::NavMeshBuildInput in;

@@ -2,7 +2,7 @@
 // reaction time before the first shot, bursts with pauses, and the difficulty's scales. At the
 // fields' defaults the gun fires exactly as it did before they existed.
 #include "game/ai/AiWeapons.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/ai/Difficulty.h"
 #include "game/core/GameLayers.h"
 #include "game/weapons/RaycastWeapon.h"
@@ -10,7 +10,7 @@
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/LevelLoader.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Random.h"
@@ -30,7 +30,7 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 
 struct AiFairFire : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     AiWeapons* weapons = nullptr;
     RaycastWeapon* gun = nullptr;
     sl::SceneObject* target = nullptr;
@@ -42,9 +42,7 @@ struct AiFairFire : ::testing::Test {
         sl::Random::seed(7);
         GameLayers::install();
         sl::Log::clearRecent();
-        sl::Preferences::openInMemory();
     }
-    void TearDown() override { sl::Preferences::openInMemory(); }
 
     // A soldier at the origin with its gun's muzzle 1.5 m up, and a target `distance` metres
     // ahead; the gun holds more rounds than any test fires.
@@ -221,7 +219,7 @@ TEST_F(AiFairFire, DifficultyScalesDamageSpreadAndReactionAndNormalChangesNothin
         SCOPED_TRACE(Difficulty::nameOf(c.level));
         scene.clear();
         shotTimes.clear();
-        Difficulty::store(c.level);
+        Difficulty::store(scene.prefs(), c.level);
         build(10, 0.5f);
         weapons->reactionTime = 0.5f;
         frames(1);
@@ -241,21 +239,20 @@ TEST_F(AiFairFire, DifficultyScalesDamageSpreadAndReactionAndNormalChangesNothin
 }
 
 TEST(Difficulty, AMissingKeyPlaysNormalAndAStoredValueOutOfRangeIsMendedWithALogLine) {
-    sl::Preferences::openInMemory();
+    sl::PrefStore prefs;
     sl::Log::clearRecent();
-    EXPECT_EQ(Difficulty::stored(), Difficulty::Normal);
-    EXPECT_FALSE(sl::Preferences::hasKey("Difficulty")); // reading writes nothing
-    sl::Preferences::setInt("Difficulty", 7);
-    EXPECT_EQ(Difficulty::stored(), Difficulty::Hard);
-    EXPECT_EQ(sl::Preferences::getInt("Difficulty"), Difficulty::Hard);
-    sl::Preferences::setString("Difficulty", "hard");
-    EXPECT_EQ(Difficulty::stored(), Difficulty::Normal);
+    EXPECT_EQ(Difficulty::stored(prefs), Difficulty::Normal);
+    EXPECT_FALSE(prefs.hasKey("Difficulty")); // reading writes nothing
+    prefs.setInt("Difficulty", 7);
+    EXPECT_EQ(Difficulty::stored(prefs), Difficulty::Hard);
+    EXPECT_EQ(prefs.getInt("Difficulty"), Difficulty::Hard);
+    prefs.setString("Difficulty", "hard");
+    EXPECT_EQ(Difficulty::stored(prefs), Difficulty::Normal);
     const auto& logs = sl::Log::recent();
     EXPECT_EQ(
         std::count_if(logs.begin(), logs.end(),
                       [](const std::string& l) { return l.find("\"Difficulty\"") != std::string::npos; }),
         2);
-    sl::Preferences::openInMemory();
 }
 
 TEST(AiWeaponsData, ANegativeFairnessFieldStopsTheLoadNamingTheField) {
@@ -267,7 +264,7 @@ TEST(AiWeaponsData, ANegativeFairnessFieldStopsTheLoadNamingTheField) {
         const std::string level = std::string(R"({"format": 1, "objects": [{"name": "Soldier", "components": [
             {"type": "AiWeapons", "fields": {")") +
                                   field + R"(": -1}}]}]})";
-        sltest::TestScene scene;
+        sltest::ServicedScene scene;
         sl::LevelLoader::Document doc;
         sl::LoadError err;
         ASSERT_TRUE(sl::LevelLoader::prepareText(level, "levels/yard.json", doc, err)) << err.text();

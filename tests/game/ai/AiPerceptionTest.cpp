@@ -1,6 +1,6 @@
 // The wedge sensor and the view cone on small scenes built in code.
 #include "game/ai/AiSensor.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/ai/FieldOfView.h"
 #include "game/core/GameLayers.h"
 
@@ -17,7 +17,7 @@ using namespace game;
 namespace {
 
 struct PerceptionFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     void SetUp() override {
         GameLayers::install();
     }

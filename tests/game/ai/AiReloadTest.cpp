@@ -1,7 +1,7 @@
 // The enemy's reload keeps one magazine copy for the hand and a few spent ones, reused from
 // reload to reload: they look and fall as fresh copies would, and vanish on time.
 #include "game/ai/AiReload.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/weapons/RaycastWeapon.h"
 
 #include "engine/physics/BoxCollider.h"
@@ -27,7 +27,7 @@ int countNamed(const sl::Scene& scene, const std::string& name) {
 }
 
 TEST(AiReload, MagazineCopiesAreReusedAndSpentOnesVanishFiveSecondsAfterTheyFall) {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     sl::SceneObject& enemy = scene.createObject("Enemy");
     sl::SceneObject& hand = scene.createObject("LeftHand", &enemy.transform());
     hand.transform().setPosition({0.3f, 1.2f, 0.2f});

@@ -1,6 +1,6 @@
 // The enemy's state machine, its tuning asset and the aiming chain's worked examples.
 #include "game/ai/AiAgent.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/ai/AiAgentConfig.h"
 #include "game/ai/AiStateMachine.h"
 #include "game/ai/WeaponIK.h"
@@ -32,7 +32,7 @@ private:
 };
 
 TEST(AiStateMachine, ChangeRunsExitThenEnterAlsoIntoTheCurrentState) {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     AiAgent& agent = scene.createObject("E").addComponent<AiAgent>();
     std::vector<std::string> log;
     AiStateMachine m(agent);
@@ -95,7 +95,7 @@ TEST(AiAgentConfig, ParsesDefaultsAndNamesTheFieldAtFault) {
 }
 
 struct IKFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     WeaponIK* ik = nullptr;
     sl::SceneObject* bone = nullptr;
     sl::SceneObject* muzzle = nullptr;

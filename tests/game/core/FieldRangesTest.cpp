@@ -1,5 +1,5 @@
 #include "game/GameComponents.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/ai/AiAgentConfig.h"
 #include "game/inventory/ItemLibrary.h"
 
@@ -45,14 +45,14 @@ TEST(ShippedData, EveryLevelAndPrefabLoadsWithNoRangeMessage) {
     ASSERT_GE(levels.size(), 5u);
     for (const std::string& level : levels) {
         SCOPED_TRACE(level);
-        sltest::TestScene scene;
+        sltest::ServicedScene scene;
         sl::LoadError err;
         EXPECT_TRUE(sl::LevelLoader::loadLevel(scene, level, err)) << err.text();
         for (int i = 0; i < 3; ++i) scene.tick(1.0f / 60);
     }
     for (const std::string& prefab : dataFiles("prefabs")) {
         SCOPED_TRACE(prefab);
-        sltest::TestScene scene;
+        sltest::ServicedScene scene;
         sl::LoadError err;
         // A prefab may refer to objects only its levels hold; alone it must at least be in range.
         if (!sl::LevelLoader::loadPrefab(scene, prefab, nullptr, err)) {
@@ -120,7 +120,7 @@ TEST(FieldRanges, NonsenseValuesOfShippedComponentsAreRefused) {
             std::ofstream(file) << R"({"format":1,"objects":[{"name":"Probe","components":[{"type":")" << c.type
                                 << R"(","fields":{")" << c.field << R"(":)" << c.value << "}}]}]}";
         }
-        sltest::TestScene scene;
+        sltest::ServicedScene scene;
         sl::LoadError err;
         EXPECT_FALSE(sl::LevelLoader::loadLevel(scene, "levels/range_probe.json", err));
         const std::string msg = err.text();

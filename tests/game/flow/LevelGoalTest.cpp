@@ -1,5 +1,5 @@
 #include "game/core/GameLayers.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/flow/CheckWin.h"
 #include "game/flow/GameComplete.h"
 #include "game/flow/ObjectiveHint.h"
@@ -8,7 +8,7 @@
 #include "game/player/HealthBar.h"
 
 #include "engine/ads/Advertisement.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
@@ -28,7 +28,7 @@ using namespace game;
 namespace {
 
 struct GoalFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     CheckWin* win = nullptr;
     HealthBar* bar = nullptr;
     sl::Text* score = nullptr;
@@ -37,7 +37,6 @@ struct GoalFixture : ::testing::Test {
     sl::SceneObject* player = nullptr;
 
     void SetUp() override {
-        sl::Preferences::openInMemory();
         sl::Advertisement::setClient(nullptr);
         GameLayers::install();
         player = &scene.createObject("Player");
@@ -86,9 +85,9 @@ TEST_F(GoalFixture, ScoresPaysAndUnlocks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sl::Preferences::deleteAll();
-        if (c.storedCoins) sl::Preferences::setInt("Gcoin", c.storedCoins);
-        if (c.storedUnlocked) sl::Preferences::setInt("levelsUnlocked", c.storedUnlocked);
+        scene.prefs().deleteAll();
+        if (c.storedCoins) scene.prefs().setInt("Gcoin", c.storedCoins);
+        if (c.storedUnlocked) scene.prefs().setInt("levelsUnlocked", c.storedUnlocked);
         panel->setActive(false);
         scene.time().setTimeScale(1);
         CheckWin& w = makeGoal(c.enemies, c.level);
@@ -99,14 +98,14 @@ TEST_F(GoalFixture, ScoresPaysAndUnlocks) {
         EXPECT_EQ(w.Gcoin, c.coins);
         EXPECT_EQ(score->text, c.scoreText);
         EXPECT_EQ(coins->text, c.coinText);
-        EXPECT_EQ(sl::Preferences::getInt("Gcoin"), c.coinsAfter);
-        EXPECT_EQ(sl::Preferences::getInt("levelsUnlocked"), c.unlockedAfter);
+        EXPECT_EQ(scene.prefs().getInt("Gcoin"), c.coinsAfter);
+        EXPECT_EQ(scene.prefs().getInt("levelsUnlocked"), c.unlockedAfter);
         EXPECT_TRUE(panel->activeSelf());
         EXPECT_EQ(scene.time().timeScale(), 0.0f);
         // a second entry (another collider of the player) stores the same again
         w.Enter(*player);
-        EXPECT_EQ(sl::Preferences::getInt("Gcoin"), c.coinsAfter);
-        EXPECT_EQ(sl::Preferences::getInt("levelsUnlocked"), c.unlockedAfter);
+        EXPECT_EQ(scene.prefs().getInt("Gcoin"), c.coinsAfter);
+        EXPECT_EQ(scene.prefs().getInt("levelsUnlocked"), c.unlockedAfter);
         scene.destroy(w.object());
         frames(1);
     }
@@ -139,9 +138,9 @@ TEST_F(GoalFixture, AWinKilledBetweenItsWritesStoresNothingAndAWholeWinStoresBot
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            if (!sl::Preferences::open(file)) ::_exit(3);
+            if (!scene.prefs().open(file)) ::_exit(3);
             int writes = 0;
-            sl::Preferences::store().setAfterWriteHook([&](const std::string&) {
+            scene.prefs().setAfterWriteHook([&](const std::string&) {
                 if (++writes == c.killAfterWrite) ::raise(SIGKILL);
             });
             CheckWin& w = makeGoal(4, 2);
@@ -180,7 +179,7 @@ TEST_F(GoalFixture, OnlyThePlayerWinsAndOnlyWithTheExactCount) {
     w.Deadenemy = 4; // more deaths than the goal expects never win
     w.Enter(*player);
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_FALSE(sl::Preferences::hasKey("levelsUnlocked"));
+    EXPECT_FALSE(scene.prefs().hasKey("levelsUnlocked"));
     EXPECT_EQ(scene.time().timeScale(), 1.0f);
     w.Deadenemy = 3;
     w.Enter(*player);
@@ -190,13 +189,13 @@ TEST_F(GoalFixture, OnlyThePlayerWinsAndOnlyWithTheExactCount) {
 TEST_F(GoalFixture, CoinAndScoreSumsSaturate) {
     EXPECT_EQ(CheckWin::score(INT_MAX, INT_MAX, 0), INT_MAX);
     EXPECT_EQ(CheckWin::score(0, 1, INT_MAX), INT_MIN);
-    sl::Preferences::setInt("Gcoin", INT_MAX - 5);
-    sl::Preferences::setInt("levelsUnlocked", INT_MAX);
+    scene.prefs().setInt("Gcoin", INT_MAX - 5);
+    scene.prefs().setInt("levelsUnlocked", INT_MAX);
     CheckWin& w = makeGoal(10, 3);
     w.Deadenemy = 10;
     w.Enter(*player);
-    EXPECT_EQ(sl::Preferences::getInt("Gcoin"), INT_MAX);
-    EXPECT_EQ(sl::Preferences::getInt("levelsUnlocked"), INT_MAX);
+    EXPECT_EQ(scene.prefs().getInt("Gcoin"), INT_MAX);
+    EXPECT_EQ(scene.prefs().getInt("levelsUnlocked"), INT_MAX);
 }
 
 TEST_F(GoalFixture, AGoalThatCanNeverBeWonIsReportedOnceAtStart) {
@@ -238,7 +237,7 @@ TEST_F(GoalFixture, ADrivingGoalWinsOnACarAtOnce) {
     g.Enter(car);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(scene.time().timeScale(), 0.0f);
-    EXPECT_FALSE(sl::Preferences::hasKey("Gcoin"));
+    EXPECT_FALSE(scene.prefs().hasKey("Gcoin"));
 }
 
 TEST_F(GoalFixture, ObjectiveHintShowsForTwoSecondsAndASecondPressHides) {

@@ -1,5 +1,5 @@
 #include "game/flow/TrainingCourse.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/flow/TrainingStep.h"
 
 #include "engine/input/InputActions.h"
@@ -18,7 +18,7 @@ namespace {
 // Two lessons, each done once its marker has been moved a metre, under a course whose prompt
 // line names the desktop keys of the lesson's action.
 struct CourseFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     TrainingCourse* course = nullptr;
     sl::Text* label = nullptr;
     sl::SceneObject* markers[2] = {};

@@ -2,12 +2,12 @@
 // the same store: every state the file is left in holds whole wins only. The suite runs a few
 // cycles; STRIKELINE_KILL_CYCLES=N runs more (the reliability figures use 1,000).
 #include "game/core/GameLayers.h"
-#include "tests/support/TestScene.h"
 #include "game/flow/CheckWin.h"
 
 #include "engine/ads/Advertisement.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +28,18 @@ namespace {
 // Wins for ever: each win is of the newest open level with no enemies and no damage, 2000
 // points, 20 coins, so a store of whole wins holds Gcoin = 20 x (levelsUnlocked - 1).
 [[noreturn]] void winForever(const std::string& file) {
-    if (!sl::Preferences::open(file)) ::_exit(3);
+    sl::Runtime runtime;
+    sl::EngineServices::provide(runtime);
+    if (!runtime.prefs().open(file)) ::_exit(3);
     sl::Advertisement::setClient(nullptr);
     game::GameLayers::install();
     for (;;) {
-        sltest::TestScene scene;
+        sl::Scene scene{runtime};
         sl::SceneObject& player = scene.createObject("Player");
         player.tag = "Player";
         game::CheckWin& w = scene.createObject("Goal").addComponent<game::CheckWin>();
         w.TotalEnemy = 0;
-        w.levelno = std::max(1, sl::Preferences::getInt("levelsUnlocked"));
+        w.levelno = std::max(1, scene.prefs().getInt("levelsUnlocked"));
         scene.tick(1.0f / 60);
         w.Enter(player);
     }

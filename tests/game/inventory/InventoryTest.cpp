@@ -1,5 +1,5 @@
 #include "game/GameComponents.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/core/GameLayers.h"
 #include "game/inventory/InventoryItemControl.h"
 #include "game/inventory/InventoryManager.h"
@@ -44,7 +44,7 @@ Item record(const std::string& key) {
 // The inventory as a level wires it: the manager, the reserves, the heal button with its count
 // text, the scope chooser, the list parent and entry template, and one pickup template per kind.
 struct InventoryFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     InventoryManager* inv = nullptr;
     ReloadWeapon* reload = nullptr;
     HealButton* heal = nullptr;

@@ -1,10 +1,9 @@
 #include "game/menus/UI_Customizer.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/menus/UI_Drag.h"
 
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Scene.h"
@@ -27,7 +26,7 @@ namespace {
 
 // A 1280 x 720 canvas with a customiser panel holding two editable controls.
 struct CustomiserFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     UI_Customizer* ui = nullptr;
     UI_Drag* jump = nullptr;
     UI_Drag* fire = nullptr;
@@ -39,7 +38,6 @@ struct CustomiserFixture : ::testing::Test {
     void SetUp() override {
         sl::Input::reset();
         sl::Input::setScreenSize(1280, 720);
-        sl::Preferences::openInMemory();
     }
     sl::RectTransform& stretch(sl::SceneObject& o) {
         sl::RectTransform& r = o.addComponent<sl::RectTransform>();
@@ -116,13 +114,13 @@ TEST_F(CustomiserFixture, PercentLabelsCutTheFraction) {
 }
 
 TEST_F(CustomiserFixture, AFreshInstallStoresTheDefaultsOnce) {
-    EXPECT_FALSE(sl::Preferences::hasKey("first_time"));
+    EXPECT_FALSE(scene.prefs().hasKey("first_time"));
     build();
-    EXPECT_EQ(sl::Preferences::getInt("first_time"), 1);
-    EXPECT_EQ(sl::Preferences::getFloat("JumpSize"), 1.0f);
-    EXPECT_EQ(sl::Preferences::getFloat("Jumptransp"), 1.0f);
-    EXPECT_EQ(sl::Preferences::getFloat("Jumpx"), -90.0f);
-    EXPECT_EQ(sl::Preferences::getFloat("Jumpy"), 390.0f);
+    EXPECT_EQ(scene.prefs().getInt("first_time"), 1);
+    EXPECT_EQ(scene.prefs().getFloat("JumpSize"), 1.0f);
+    EXPECT_EQ(scene.prefs().getFloat("Jumptransp"), 1.0f);
+    EXPECT_EQ(scene.prefs().getFloat("Jumpx"), -90.0f);
+    EXPECT_EQ(scene.prefs().getFloat("Jumpy"), 390.0f);
     EXPECT_EQ(jump->tr->sizeDelta, glm::vec2(100, 100));
 }
 
@@ -145,15 +143,15 @@ TEST_F(CustomiserFixture, SelectingDraggingAndSavingStoreTheAnchoredLayout) {
     EXPECT_NEAR(fire->tr->anchoredPosition.x, 300.0f - 1280.0f, 1e-3f);
     EXPECT_NEAR(fire->tr->anchoredPosition.y, 200.0f, 1e-3f);
     ui->SaveData();
-    EXPECT_NEAR(sl::Preferences::getFloat("Firex"), -980.0f, 1e-3f);
-    EXPECT_NEAR(sl::Preferences::getFloat("Firey"), 200.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(sl::Preferences::getFloat("FireSize"), 1.5f);
-    EXPECT_FLOAT_EQ(sl::Preferences::getFloat("Firetransp"), 0.4f);
+    EXPECT_NEAR(scene.prefs().getFloat("Firex"), -980.0f, 1e-3f);
+    EXPECT_NEAR(scene.prefs().getFloat("Firey"), 200.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(scene.prefs().getFloat("FireSize"), 1.5f);
+    EXPECT_FLOAT_EQ(scene.prefs().getFloat("Firetransp"), 0.4f);
     // reset shows the defaults but keeps the stored layout
     ui->Selectbutton = nullptr;
     ui->ResetData();
     EXPECT_EQ(fire->tr->anchoredPosition, glm::vec2(-170, 200));
-    EXPECT_NEAR(sl::Preferences::getFloat("Firex"), -980.0f, 1e-3f);
+    EXPECT_NEAR(scene.prefs().getFloat("Firex"), -980.0f, 1e-3f);
 }
 
 TEST_F(CustomiserFixture, LiveControlsIgnoreDragsAndPresses) {
@@ -167,7 +165,7 @@ TEST_F(CustomiserFixture, LiveControlsIgnoreDragsAndPresses) {
 }
 
 TEST_F(CustomiserFixture, MissingKeysHideAControlUntilItIsSaved) {
-    sl::Preferences::setInt("first_time", 1); // defaults stored long ago, without this control
+    scene.prefs().setInt("first_time", 1); // defaults stored long ago, without this control
     build();
     EXPECT_EQ(jump->tr->sizeDelta, glm::vec2(0, 0));
     EXPECT_EQ(jump->object().getComponent<sl::CanvasGroup>()->alpha, 0.0f);
@@ -180,21 +178,21 @@ TEST_F(CustomiserFixture, DamagedLayoutsAreBroughtBackOnScreen) {
     const std::string file =
         (std::filesystem::temp_directory_path() / ("strikeline-layout-" + std::to_string(getpid()) + ".db")).string();
     std::filesystem::remove(file);
-    sl::Preferences::open(file);
-    sl::Preferences::setInt("first_time", 1);
-    sl::Preferences::setFloat("JumpSize", 40.0f);
-    sl::Preferences::setFloat("Jumptransp", -3.0f);
-    sl::Preferences::setFloat("Jumpx", -90.0f);
-    sl::Preferences::setFloat("Jumpy", 5000.0f);
-    sl::Preferences::setString("FireSize", "big");
-    sl::Preferences::setFloat("Firetransp", 7.0f);
-    sl::Preferences::setFloat("Firey", 200.0f);
+    scene.prefs().open(file);
+    scene.prefs().setInt("first_time", 1);
+    scene.prefs().setFloat("JumpSize", 40.0f);
+    scene.prefs().setFloat("Jumptransp", -3.0f);
+    scene.prefs().setFloat("Jumpx", -90.0f);
+    scene.prefs().setFloat("Jumpy", 5000.0f);
+    scene.prefs().setString("FireSize", "big");
+    scene.prefs().setFloat("Firetransp", 7.0f);
+    scene.prefs().setFloat("Firey", 200.0f);
     {
         sl::SqliteDatabase db;
         ASSERT_TRUE(db.open(file));
         ASSERT_TRUE(db.exec("INSERT OR REPLACE INTO prefs(key, value) VALUES('Firex', -9e999)"));
     }
-    sl::Preferences::open(file);
+    scene.prefs().open(file);
     sl::Log::clearRecent();
     build();
     EXPECT_FLOAT_EQ(jump->sizeScale(), UI_Drag::kMaxSize);
@@ -209,7 +207,7 @@ TEST_F(CustomiserFixture, DamagedLayoutsAreBroughtBackOnScreen) {
     ui->ResetData();
     EXPECT_FLOAT_EQ(jump->alpha(), 1.0f);
     EXPECT_EQ(jump->tr->anchoredPosition, glm::vec2(-90, 390));
-    sl::Preferences::openInMemory();
+    scene.prefs().openInMemory();
     std::filesystem::remove(file);
 }
 

@@ -1,12 +1,12 @@
 #include "game/menus/LevelManager.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/menus/MainMenuCharacter.h"
 #include "game/menus/MainMenuTouchField.h"
 
 #include "engine/assets/AsyncOperation.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,10 +18,9 @@ using namespace game;
 namespace {
 
 struct MenuFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     void SetUp() override {
         sl::Input::reset();
-        sl::Preferences::openInMemory();
     }
     void TearDown() override { sl::SceneManager::reset(); }
     void frames(int n) {
@@ -38,7 +37,7 @@ TEST_F(MenuFixture, LevelButtonsFollowTheUnlockCountWithinWhatExists) {
     };
     for (Case c : {Case{3, 10, 10, 3}, Case{11, 10, 10, 10}, Case{5, 8, 4, 4}, Case{1, 0, 3, 0}}) {
         SCOPED_TRACE(std::to_string(c.unlocked) + " of " + std::to_string(c.total));
-        sl::Preferences::setInt("levelsUnlocked", c.unlocked);
+        scene.prefs().setInt("levelsUnlocked", c.unlocked);
         sl::SceneObject& root = scene.createObject("Levels");
         scene.beginBatch();
         LevelManager& lm = root.addComponent<LevelManager>();

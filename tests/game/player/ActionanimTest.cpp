@@ -1,5 +1,5 @@
 #include "game/player/Actionanim.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/player/Myplayer.h"
 #include "game/player/TakedownTarget.h"
 
@@ -29,7 +29,7 @@ constexpr float kDt = 1.0f / 60;
 // The player's action behaviour on the shipped controller, without movement or physics: the
 // fire button's calls (MeleAttack on press, stopMeleAttack on release) are made by hand.
 struct ActionFixture : ::testing::Test {
-    std::unique_ptr<sltest::TestScene> scene;
+    std::unique_ptr<sltest::ServicedScene> scene;
     Myplayer* player = nullptr;
     Actionanim* action = nullptr;
     sl::Animator* anim = nullptr;
@@ -39,7 +39,7 @@ struct ActionFixture : ::testing::Test {
         sl::EngineComponents::registerAll();
         GameComponents::registerAll();
         scene.reset(); // a case's scene goes before the next one's behaviours publish themselves
-        scene = std::make_unique<sltest::TestScene>();
+        scene = std::make_unique<sltest::ServicedScene>();
         sl::SceneObject& p = scene->createObject("Player");
         anim = &p.addComponent<sl::Animator>();
         anim->controller = "anim/player.json";

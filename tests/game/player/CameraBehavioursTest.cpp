@@ -1,5 +1,5 @@
 #include "game/core/AnimationEvents.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/player/CameraTarget.h"
 #include "game/player/Controller.h"
 #include "game/player/VcamCoreGetInputTouchAxis.h"
@@ -22,7 +22,7 @@ using namespace game;
 namespace {
 
 struct CamFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     void SetUp() override {
         sl::Input::reset();
     }

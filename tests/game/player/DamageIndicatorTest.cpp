@@ -2,7 +2,7 @@
 // camera, how arcs are shared and reused, the red edge, and the low-health state with its
 // heartbeat and grey picture.
 #include "game/player/DamageIndicator.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/weapons/Health.h"
 
 #include "engine/audio/AudioSource.h"
@@ -47,7 +47,7 @@ TEST(DamageIndicatorAngle, AShooterIsShownWhereHeStandsRelativeToTheCamerasHeadi
 }
 
 struct DamageIndicatorFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     DamageIndicator* view = nullptr;
     Health* health = nullptr;
     sl::AudioSource* audio = nullptr;

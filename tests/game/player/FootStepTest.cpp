@@ -1,6 +1,6 @@
 // Footstep sets chosen from the ground, terrain weights, and feet placed on the ground.
 #include "game/core/GameLayers.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/player/FootIKSmooth.h"
 #include "game/player/FootStepCollection.h"
 #include "game/player/FootStepSwapper.h"
@@ -35,7 +35,7 @@ int linesWith(const std::string& text) {
 // A flat 4 x 4 m terrain at the origin with a 4 x 4 alphamap, one metre a cell, and the layers
 // Grass, Rock, Mud (Mud has no sound set).
 struct FootStepFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     sl::Terrain* terrain = nullptr;
     Myplayer* player = nullptr;
     FootStepSwapper* swapper = nullptr;
@@ -201,7 +201,7 @@ TEST_F(FootStepFixture, BadWeightsAreNormalisedAndShortAlphamapsReadAsUnpaintedW
 // A standing humanoid with FootIKSmooth; one foot over a low step, the other over a hole.
 TEST(FootIKSmooth, FeetGoOntoTheGroundUnderThemAndHangOverAHole) {
     GameLayers::install();
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     sl::SceneObject& ch = scene.createObject("Char");
     ch.addComponent<sl::Humanoid>();
     sl::Animator& a = ch.addComponent<sl::Animator>();

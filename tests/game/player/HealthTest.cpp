@@ -1,5 +1,5 @@
 #include "game/core/GameLayers.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/flow/CheckWin.h"
 #include "game/inventory/InventoryItemControl.h"
 #include "game/player/HealButton.h"
@@ -36,7 +36,7 @@ public:
 };
 
 struct HealthFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     void SetUp() override {
         GameLayers::install();
     }

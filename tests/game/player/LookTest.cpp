@@ -1,5 +1,5 @@
 #include "game/core/SmoothDamping.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/player/FixedTouchField.h"
 #include "game/player/Myplayer.h"
 #include "game/weapons/FireButton.h"
@@ -20,7 +20,7 @@ namespace {
 
 // A player with its two look fields, fire button and cameras, without animations or physics.
 struct LookFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     Myplayer* player = nullptr;
     FixedTouchField* look = nullptr;
     FixedTouchField* fireLook = nullptr;
@@ -128,7 +128,7 @@ TEST_F(LookFixture, SwitchingToFirstPersonAndBackRestoresTheOrbit) {
 }
 
 struct FieldFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     FixedTouchField* field = nullptr;
     sl::SceneObject* panel = nullptr;
     void SetUp() override {

@@ -1,6 +1,6 @@
 // The get-up ragdoll and the stair-dismount toy's scoring.
 #include "game/core/GameLayers.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/core/HumanoidRagdoll.h"
 #include "game/player/RagdollHelper.h"
 #include "game/player/RagdollPartScript.h"
@@ -20,7 +20,7 @@ using namespace game;
 namespace {
 
 struct RagdollFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     sl::SceneObject* ch = nullptr;
     sl::Animator* anim = nullptr;
     RagdollHelper* helper = nullptr;
@@ -101,7 +101,7 @@ TEST(StairDismount, ScoresRoundedSpeedsAboveFourAndAContactAddsToTheTotal) {
         int points;
     } cases[] = {{6.5f, 600}, {7.5f, 800}, {4.0f, 0}, {4.01f, 400}, {5.49f, 500}, {0, 0}};
     for (const Case& c : cases) EXPECT_EQ(StairDismount::pointsFor(c.speed), c.points) << c.speed;
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     GameLayers::install();
     sl::SceneObject& floor = scene.createObject("Floor");
     floor.transform().setPosition({0, -0.5f, 0});

@@ -1,6 +1,6 @@
 // The water-effect pass on the real renderer: the mask texture, and foam on a water surface.
 #include "../../engine/render/GlTestContext.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 
 #include "game/render/RenderComponents.h"
 #include "game/render/WaterFXFeature.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr int W = 321, H = 181; // odd on purpose: the mask is W / 2 by H / 2
 
 struct WaterFXRender : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     sl::Camera* cam = nullptr;
     sl::Renderer renderer;
     void SetUp() override {

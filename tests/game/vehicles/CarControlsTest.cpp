@@ -1,5 +1,5 @@
 #include "game/core/GameLayers.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/GameComponents.h"
 #include "game/vehicles/CameraFollow.h"
 #include "game/vehicles/CarAnimations.h"
@@ -38,7 +38,7 @@ using namespace game;
 namespace {
 
 struct CarControlsFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     void SetUp() override {
         scene.time().setFixedDeltaTime(0.02f);
         GameLayers::install();
@@ -455,7 +455,7 @@ TEST(CarPrefabs, BrokenCarsAreRefusedNamingFileObjectAndField) {
             << R"({"type":"WheelVehicle","fields":{"wheelPositions":)" << c.wheels << "}},"
             << R"({"type":"VehicleController"}]}})";
         sl::DataPaths::setRoot(dir);
-        sltest::TestScene s;
+        sltest::ServicedScene s;
         sl::LoadError err;
         sl::LevelLoader::Document doc;
         const bool ok = sl::LevelLoader::prepareText(R"({"format":1,"objects":[{"prefab":"prefabs/car.json","name":"Parked"}]})",

@@ -2,7 +2,7 @@
 // level files: what each does (or, for the holders, that they load their described values and do
 // nothing).
 #include "game/flow/NewBehaviourScript.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/inventory/ChangeSprite.h"
 #include "game/player/FpsCamera.h"
 #include "game/player/MyCamera.h"
@@ -25,7 +25,7 @@ using namespace game;
 namespace {
 
 struct SmallFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     void SetUp() override {
         sl::Input::reset();
     }

@@ -1,7 +1,7 @@
 // What the fight sounds like: impacts by surface, the crack of a bullet passing the player's
 // head, the cries of the hit and the dying, and the head counting more than the body.
 #include "WeaponFixture.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 
 #include "game/weapons/HitBox.h"
 #include "game/weapons/BulletFeedback.h"
@@ -173,7 +173,7 @@ TEST_F(FightSounds, TheHurtCryOnEachHitTheDeathCryOnceAndTheHeadCountsMore) {
 }
 
 TEST(AudioSourceDistances, ABadRangeIsRefusedAtLoad) {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     auto& a = scene.createObject("Gun").addComponent<sl::AudioSource>();
     std::string field, why;
     EXPECT_TRUE(a.checkData(field, why));

@@ -1,5 +1,5 @@
 #include "game/GameComponents.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/weapons/ActiveWeapon.h"
 #include "game/weapons/Health.h"
 #include "game/weapons/MyButton.h"
@@ -21,7 +21,7 @@ namespace {
 // The sandbox's firing range with a gun from the templates at the firing line, driven the way
 // the weapon manager drives a drawn gun: the fire button held, the aim point passed each frame.
 struct FiringRange : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     RaycastWeapon* gun = nullptr;
     glm::vec3 muzzle{60, 3.05f, 14};
 

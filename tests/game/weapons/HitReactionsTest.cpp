@@ -1,6 +1,6 @@
 // Car and melee hits on an enemy body, fracture pieces, weapon pickups and body sockets.
 #include "game/ai/AiAgent.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/ai/AiRadgoll.h"
 #include "game/ai/AiWeapons.h"
 #include "game/ai/HitDetect.h"
@@ -33,7 +33,7 @@ using namespace game;
 namespace {
 
 struct Fixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     void SetUp() override {
         GameLayers::install();
         sl::Log::clearRecent();

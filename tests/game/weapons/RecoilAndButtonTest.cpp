@@ -1,5 +1,5 @@
 #include "WeaponFixture.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 
 #include "game/GameComponents.h"
 #include "game/player/Actionanim.h"
@@ -160,7 +160,7 @@ TEST(GunTemplateData, BadValuesAreRefusedNamingFileObjectAndField) {
             {"type": "WeaponRecoil", "fields": {"recoilpattern": )") + c.recoil + R"(}},
             {"type": "RaycastWeapon", "fields": {)" + c.fields + R"(}}],
             "children": [{"name": "Muzzle"}]}]})";
-        sltest::TestScene scene;
+        sltest::ServicedScene scene;
         sl::LevelLoader::Document doc;
         sl::LoadError err;
         ASSERT_TRUE(sl::LevelLoader::prepareText(level, "levels/range.json", doc, err)) << err.text();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/GameComponents.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/core/GameLayers.h"
 #include "game/player/Actionanim.h"
 #include "game/player/Myplayer.h"
@@ -41,7 +41,7 @@
 // cameras, the fire button, the ammunition counters, the scope chooser and the main camera.
 // Guns come from the gun templates.
 struct SlotsFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     game::Myplayer* player = nullptr;
     game::Actionanim* action = nullptr;
     game::ActiveWeapon* weapons = nullptr;

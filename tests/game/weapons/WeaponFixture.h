@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/GameComponents.h"
-#include "tests/support/TestScene.h"
+#include "tests/support/ServicedScene.h"
 #include "game/core/GameLayers.h"
 #include "game/weapons/Health.h"
 #include "game/weapons/MyButton.h"
@@ -27,7 +27,7 @@
 // a sound player and a recoil, in an empty world. Tests add walls and targets and then call
 // frame(), which ticks the scene and drives the gun at `target` like its owner would.
 struct WeaponFixture : ::testing::Test {
-    sltest::TestScene scene;
+    sltest::ServicedScene scene;
     game::RaycastWeapon* gun = nullptr;
     game::WeaponRecoil* recoil = nullptr;
     game::WeaponSound* sound = nullptr;

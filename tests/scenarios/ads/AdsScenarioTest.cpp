@@ -1,7 +1,7 @@
 // Banners and interstitials of the house ad client, and the HUD customiser, played headless.
 #include "../ScenarioRun.h"
 
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
 
@@ -233,9 +233,11 @@ TEST(Customiser, ASavedLayoutShowsOnTheLiveHudAtOnceAndInTheNextRunAndAResetKeep
                                         {{"at", 0.2}, {"click", "/HUD/PauseMenu/ControlOption/Toolbar/Reset"}}}),
                            {"--prefs", prefs});
     EXPECT_EQ(next.last("/HUD/PlayerUI/LandUI/JumpButton:RectTransform.anchoredPosition"), json::array({-880, 560}));
-    sl::Preferences::open(prefs);
-    EXPECT_EQ(sl::Preferences::getFloat("JumpButtonx"), -880.0f); // the reset was not saved
-    sl::Preferences::openInMemory();
+    {
+        sl::PrefStore store;
+        store.open(prefs);
+        EXPECT_EQ(store.getFloat("JumpButtonx"), -880.0f); // the reset was not saved
+    }
     std::filesystem::remove(prefs);
 }
 

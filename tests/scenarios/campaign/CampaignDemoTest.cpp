@@ -3,7 +3,7 @@
 // won by driving a car into its goal, which ends the campaign without touching the store.
 #include "../ScenarioRun.h"
 
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,12 @@ TEST_P(CampaignDemo, WinsAndSettlesTheStore) {
     std::filesystem::remove(prefs);
     if (d.drives) {
         // As a player arrives here: the earlier levels won, their coins banked.
-        sl::Preferences::open(prefs);
-        sl::Preferences::setInt("Gcoin", 120);
-        sl::Preferences::setInt("levelsUnlocked", d.levelno);
-        sl::Preferences::openInMemory();
+        {
+            sl::PrefStore store;
+            store.open(prefs);
+            store.setInt("Gcoin", 120);
+            store.setInt("levelsUnlocked", d.levelno);
+        }
 
         ScenarioRun::Options o;
         o.level = d.level;
@@ -53,10 +55,12 @@ TEST_P(CampaignDemo, WinsAndSettlesTheStore) {
         EXPECT_EQ(r.at(won, "/Sedan/Seat/Player:EnterExitCar.entered"), true); // won from the driver's seat
         EXPECT_EQ(r.last("#level"), "MainMenu");
 
-        sl::Preferences::open(prefs);
-        EXPECT_EQ(sl::Preferences::getInt("Gcoin"), 120);
-        EXPECT_EQ(sl::Preferences::getInt("levelsUnlocked"), d.levelno);
-        sl::Preferences::openInMemory();
+        {
+            sl::PrefStore store;
+            store.open(prefs);
+            EXPECT_EQ(store.getInt("Gcoin"), 120);
+            EXPECT_EQ(store.getInt("levelsUnlocked"), d.levelno);
+        }
         std::filesystem::remove(prefs);
         return;
     }
@@ -74,10 +78,12 @@ TEST_P(CampaignDemo, WinsAndSettlesTheStore) {
     EXPECT_GT(coins, 0);
     EXPECT_EQ(coins, r.last("/Goal:CheckWin.Points").get<int>() / 100);
 
-    sl::Preferences::open(prefs);
-    EXPECT_EQ(sl::Preferences::getInt("Gcoin"), coins);
-    EXPECT_EQ(sl::Preferences::getInt("levelsUnlocked"), d.levelno + 1);
-    sl::Preferences::openInMemory();
+    {
+        sl::PrefStore store;
+        store.open(prefs);
+        EXPECT_EQ(store.getInt("Gcoin"), coins);
+        EXPECT_EQ(store.getInt("levelsUnlocked"), d.levelno + 1);
+    }
     std::filesystem::remove(prefs);
 }
 

@@ -3,7 +3,7 @@
 // hit hardest.
 #include "../ScenarioRun.h"
 
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,11 @@ TEST_P(StandStill, TenSecondsOnHardDoNotLoseTheLevel) {
                                ("strikeline-standstill-" + level + "-" + std::to_string(getpid()) + ".db"))
                                   .string();
     std::filesystem::remove(prefs);
-    ASSERT_TRUE(sl::Preferences::open(prefs));
-    sl::Preferences::setInt("Difficulty", 2);
-    sl::Preferences::openInMemory();
+    {
+        sl::PrefStore store;
+        ASSERT_TRUE(store.open(prefs));
+        store.setInt("Difficulty", 2);
+    }
 
     ScenarioRun::Options o;
     o.level = level;

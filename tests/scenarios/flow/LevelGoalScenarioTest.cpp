@@ -1,7 +1,7 @@
 // The level goal played headless: a test level with ten stand-in enemies and a goal volume.
 #include "../ScenarioRun.h"
 
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,12 @@ std::string tempPrefs() {
 TEST(LevelGoal, TheWorkedExampleScoresPaysUnlocksAndLeavesForTheLevelMenu) {
     const std::string prefs = tempPrefs();
     std::filesystem::remove(prefs);
-    sl::Preferences::open(prefs);
-    sl::Preferences::setInt("Gcoin", 120);
-    sl::Preferences::setInt("levelsUnlocked", 3);
-    sl::Preferences::openInMemory();
+    {
+        sl::PrefStore store;
+        store.open(prefs);
+        store.setInt("Gcoin", 120);
+        store.setInt("levelsUnlocked", 3);
+    }
 
     ScenarioRun::Options o;
     o.level = "flowtest";
@@ -54,10 +56,12 @@ TEST(LevelGoal, TheWorkedExampleScoresPaysUnlocksAndLeavesForTheLevelMenu) {
     EXPECT_EQ(r.last("#level"), "LevelSelection");
     EXPECT_EQ(r.last("#timescale"), 1);
 
-    sl::Preferences::open(prefs);
-    EXPECT_EQ(sl::Preferences::getInt("Gcoin"), 150);
-    EXPECT_EQ(sl::Preferences::getInt("levelsUnlocked"), 4);
-    sl::Preferences::openInMemory();
+    {
+        sl::PrefStore store;
+        store.open(prefs);
+        EXPECT_EQ(store.getInt("Gcoin"), 150);
+        EXPECT_EQ(store.getInt("levelsUnlocked"), 4);
+    }
     std::filesystem::remove(prefs);
 }
 

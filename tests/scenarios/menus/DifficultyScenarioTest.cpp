@@ -2,7 +2,7 @@
 // preference store and felt by the soldiers of the level.
 #include "../ScenarioRun.h"
 
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 using nlohmann::json;
-using Prefs = sl::Preferences;
 
 namespace {
 
@@ -25,15 +24,11 @@ struct Store {
                         ("strikeline-difficulty-" + std::to_string(getpid()) + ".db"))
                            .string();
     Store() { std::filesystem::remove(path); }
-    ~Store() {
-        Prefs::openInMemory();
-        std::filesystem::remove(path);
-    }
+    ~Store() { std::filesystem::remove(path); }
     int difficulty() {
-        Prefs::open(path);
-        const int v = Prefs::hasKey("Difficulty") ? Prefs::getInt("Difficulty") : -1;
-        Prefs::openInMemory();
-        return v;
+        sl::PrefStore store;
+        store.open(path);
+        return store.hasKey("Difficulty") ? store.getInt("Difficulty") : -1;
     }
 };
 

@@ -2,7 +2,7 @@
 // files carried from run to run.
 #include "../ScenarioRun.h"
 
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqliteDatabase.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 using nlohmann::json;
-using Prefs = sl::Preferences;
 
 namespace {
 
@@ -31,21 +30,17 @@ struct PrefsFile {
                    .string();
         std::filesystem::remove(path);
     }
-    ~PrefsFile() {
-        Prefs::openInMemory();
-        std::filesystem::remove(path);
-    }
-    void edit(const std::function<void()>& fn) {
-        Prefs::open(path);
-        fn();
-        Prefs::openInMemory();
+    ~PrefsFile() { std::filesystem::remove(path); }
+    void edit(const std::function<void(sl::PrefStore&)>& fn) {
+        sl::PrefStore store;
+        store.open(path);
+        fn(store);
     }
     template <class F>
     auto read(F fn) {
-        Prefs::open(path);
-        auto v = fn();
-        Prefs::openInMemory();
-        return v;
+        sl::PrefStore store;
+        store.open(path);
+        return fn(store);
     }
 };
 
@@ -77,14 +72,14 @@ TEST(MainMenu, FirstStartWritesTheDefaultsAndTheSecondReadsThemBack) {
     EXPECT_EQ(first.last(kSens + "FpsAds/Slider:Slider.value"), 2);
     EXPECT_EQ(first.last("/Canvas/Coins/Gcoin:Text.text"), "0");
     EXPECT_EQ(first.last("/Canvas/Settings/Window/Pages/Graphics/Quality/List:Dropdown.value"), 2); // Ramsize 4096
-    f.read([] {
-        EXPECT_EQ(Prefs::getInt("Gcoin"), 0);
-        EXPECT_EQ(Prefs::getFloat("volume"), 1.0f);
-        EXPECT_EQ(Prefs::getInt("Graphics"), 2);
+    f.read([](sl::PrefStore& prefs) {
+        EXPECT_EQ(prefs.getInt("Gcoin"), 0);
+        EXPECT_EQ(prefs.getFloat("volume"), 1.0f);
+        EXPECT_EQ(prefs.getInt("Graphics"), 2);
         // the store holds what the sliders show, so the pause menu and play agree with them
-        for (const char* k : {"TpsSense", "TpsAdsSense", "FpsSense", "FpsAdsSense"}) EXPECT_EQ(Prefs::getFloat(k), 2.0f) << k;
-        EXPECT_EQ(Prefs::getFloat("first"), 1.0f);
-        EXPECT_FALSE(Prefs::hasKey("Brakex"));
+        for (const char* k : {"TpsSense", "TpsAdsSense", "FpsSense", "FpsAdsSense"}) EXPECT_EQ(prefs.getFloat(k), 2.0f) << k;
+        EXPECT_EQ(prefs.getFloat("first"), 1.0f);
+        EXPECT_FALSE(prefs.hasKey("Brakex"));
         return 0;
     });
     // a level after that first menu uses and shows the same look speeds
@@ -94,11 +89,11 @@ TEST(MainMenu, FirstStartWritesTheDefaultsAndTheSecondReadsThemBack) {
     EXPECT_EQ(level.last("/Player:Myplayer.FpsAds"), 2);
     EXPECT_EQ(level.last(kPauseSens + "Tps/Slider:Slider.value"), 2);
     // the second start shows what is stored and writes none of the defaults again
-    f.edit([] {
-        Prefs::setFloat("volume", 0.25f);
-        Prefs::setFloat("TpsSense", 1.5f);
-        Prefs::setInt("Graphics", 0);
-        Prefs::setInt("Gcoin", 75);
+    f.edit([](sl::PrefStore& prefs) {
+        prefs.setFloat("volume", 0.25f);
+        prefs.setFloat("TpsSense", 1.5f);
+        prefs.setInt("Graphics", 0);
+        prefs.setInt("Gcoin", 75);
     });
     ScenarioRun second = play("MainMenu", f, 0.2,
                               {kSens + "Tps/Slider:Slider.value", "/Canvas/Settings/Window/Pages/Sound/Volume/Slider:Slider.value",
@@ -108,11 +103,11 @@ TEST(MainMenu, FirstStartWritesTheDefaultsAndTheSecondReadsThemBack) {
     EXPECT_EQ(second.last("/Canvas/Settings/Window/Pages/Sound/Volume/Slider:Slider.value"), 0.25);
     EXPECT_EQ(second.last("/Canvas/Coins/Gcoin:Text.text"), "75");
     EXPECT_EQ(second.last("/Canvas/Settings/Window/Pages/Graphics/Quality/List:Dropdown.value"), 0);
-    f.read([] {
-        EXPECT_EQ(Prefs::getFloat("volume"), 0.25f);
-        EXPECT_EQ(Prefs::getFloat("TpsSense"), 1.5f);
-        EXPECT_EQ(Prefs::getFloat("FpsSense"), 2.0f);
-        EXPECT_EQ(Prefs::getInt("Graphics"), 0);
+    f.read([](sl::PrefStore& prefs) {
+        EXPECT_EQ(prefs.getFloat("volume"), 0.25f);
+        EXPECT_EQ(prefs.getFloat("TpsSense"), 1.5f);
+        EXPECT_EQ(prefs.getFloat("FpsSense"), 2.0f);
+        EXPECT_EQ(prefs.getInt("Graphics"), 0);
         return 0;
     });
 }
@@ -124,7 +119,7 @@ TEST(MainMenu, RamsizeDecidesTheFirstGraphicsQuality) {
         ScenarioRun r = play("MainMenu", f, 0.1, {"#level"},
                              json::array({{{"at", 0}, {"set", "/Canvas:MainMenuManager.Ramsize"}, {"value", ram}}}));
         ASSERT_EQ(r.exitCode(), 0) << r.errors();
-        EXPECT_EQ(f.read([] { return Prefs::getInt("Graphics"); }), quality);
+        EXPECT_EQ(f.read([](sl::PrefStore& prefs) { return prefs.getInt("Graphics"); }), quality);
     }
 }
 
@@ -144,29 +139,29 @@ TEST(MainMenu, BackKeyClosesSettingsThenOpensAndClosesTheQuitPanel) {
 
 TEST(MainMenu, TheBrakeLayoutIsPutBackOnEveryVisit) {
     PrefsFile f;
-    f.edit([] {
-        Prefs::setFloat("Brakex", 300);
-        Prefs::setFloat("Brakey", 40);
-        Prefs::setFloat("Jumpx", 300);
+    f.edit([](sl::PrefStore& prefs) {
+        prefs.setFloat("Brakex", 300);
+        prefs.setFloat("Brakey", 40);
+        prefs.setFloat("Jumpx", 300);
     });
     ScenarioRun r = play("MainMenu", f, 0.1, {"#level"});
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
-    f.read([] {
-        EXPECT_EQ(Prefs::getFloat("Brakex"), 5.0f);
-        EXPECT_EQ(Prefs::getFloat("Brakey"), 104.0f);
-        EXPECT_EQ(Prefs::getFloat("Jumpx"), 300.0f);
+    f.read([](sl::PrefStore& prefs) {
+        EXPECT_EQ(prefs.getFloat("Brakex"), 5.0f);
+        EXPECT_EQ(prefs.getFloat("Brakey"), 104.0f);
+        EXPECT_EQ(prefs.getFloat("Jumpx"), 300.0f);
         return 0;
     });
 }
 
 TEST(MainMenu, DamagedSettingsAreClampedWithOneLineEach) {
     PrefsFile f;
-    f.edit([] {
-        Prefs::setFloat("first", 1);
-        Prefs::setFloat("volume", -2);
-        Prefs::setInt("Graphics", 99);
-        Prefs::setString("TpsSense", "fast");
-        Prefs::setInt("FpsSense", 3);
+    f.edit([](sl::PrefStore& prefs) {
+        prefs.setFloat("first", 1);
+        prefs.setFloat("volume", -2);
+        prefs.setInt("Graphics", 99);
+        prefs.setString("TpsSense", "fast");
+        prefs.setInt("FpsSense", 3);
     });
     {   // a value no API write can make: an infinite sensitivity in the file
         sl::SqliteDatabase db;
@@ -187,10 +182,10 @@ TEST(MainMenu, DamagedSettingsAreClampedWithOneLineEach) {
     int lines = 0;
     for (const std::string& l : r.logs()) lines += l.rfind("stored setting", 0) == 0;
     EXPECT_EQ(lines, 5);
-    f.read([] {
-        EXPECT_EQ(Prefs::getFloat("volume"), 0.0f);
-        EXPECT_EQ(Prefs::getInt("Graphics"), 2);
-        EXPECT_EQ(Prefs::getFloat("TpsSense"), 1.0f);
+    f.read([](sl::PrefStore& prefs) {
+        EXPECT_EQ(prefs.getFloat("volume"), 0.0f);
+        EXPECT_EQ(prefs.getInt("Graphics"), 2);
+        EXPECT_EQ(prefs.getFloat("TpsSense"), 1.0f);
         return 0;
     });
     // mended once: the next start is quiet
@@ -200,7 +195,7 @@ TEST(MainMenu, DamagedSettingsAreClampedWithOneLineEach) {
 
 TEST(LevelSelection, OnlyTheUnlockedLevelsCanBePressed) {
     PrefsFile f;
-    f.edit([] { Prefs::setInt("levelsUnlocked", 3); });
+    f.edit([](sl::PrefStore& prefs) { prefs.setInt("levelsUnlocked", 3); });
     std::vector<std::string> w;
     const char* names[] = {"sandbox", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8", "Level9", "Level10"};
     for (const char* n : names) w.push_back(std::string("/Canvas/Levels/") + n + ":Button.interactable");
@@ -211,7 +206,7 @@ TEST(LevelSelection, OnlyTheUnlockedLevelsCanBePressed) {
 
 TEST(LevelSelection, ClosedCardsShowALockAndSayWhyWhenPressedAndTheChosenCardIsMarked) {
     PrefsFile f;
-    f.edit([] { Prefs::setInt("levelsUnlocked", 2); });
+    f.edit([](sl::PrefStore& prefs) { prefs.setInt("levelsUnlocked", 2); });
     // Screen points (y up) of the cards of level 3 and level 1.
     auto tap = [](double at, float x, float y) {
         return json::array({{{"at", at}, {"pointer", "down"}, {"id", 1}, {"pos", {x, y}}},
@@ -255,7 +250,7 @@ TEST(LevelSelection, AFreshStoreOpensTheFirstLevelAndTheBackKeyWaitsForTheLoad) 
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     EXPECT_EQ(r.at(0.05, "/Canvas/Levels/level1:Button.interactable"), true);
     EXPECT_EQ(r.at(0.15, "/Canvas:LevelManager.Levelname"), "level1");
-    EXPECT_EQ(f.read([] { return Prefs::getInt("levelsUnlocked"); }), 1);
+    EXPECT_EQ(f.read([](sl::PrefStore& prefs) { return prefs.getInt("levelsUnlocked"); }), 1);
     EXPECT_EQ(r.last("#level"), "level1"); // the back key during the load was ignored
 }
 
@@ -280,9 +275,9 @@ TEST(PauseMenu, BackKeyPausesClosesSettingsAndResumes) {
 
 TEST(PauseMenu, StoredSensitivitiesReachThePlayerAndASliderChangesThemAtOnce) {
     PrefsFile f;
-    f.edit([] {
-        Prefs::setFloat("TpsSense", 0.5f);
-        Prefs::setFloat("FpsAdsSense", 2.5f);
+    f.edit([](sl::PrefStore& prefs) {
+        prefs.setFloat("TpsSense", 0.5f);
+        prefs.setFloat("FpsAdsSense", 2.5f);
     });
     json ev = json::array({{{"at", 0.2}, {"call", "/HUD/PauseMenu:PauseMenuScript.PauseGame"}},
                            {{"at", 0.2}, {"call", "/HUD/PauseMenu:PauseMenuScript.Settings"}},
@@ -295,35 +290,35 @@ TEST(PauseMenu, StoredSensitivitiesReachThePlayerAndASliderChangesThemAtOnce) {
     EXPECT_EQ(r.at(0.05, "/Player:Myplayer.Fpsense"), 1); // a missing key keeps the player's own
     EXPECT_EQ(r.last("/Player:Myplayer.Tpsense"), 3);
     EXPECT_EQ(r.last("#timescale"), 0);
-    EXPECT_EQ(f.read([] { return Prefs::getFloat("TpsSense"); }), 3.0f);
+    EXPECT_EQ(f.read([](sl::PrefStore& prefs) { return prefs.getFloat("TpsSense"); }), 3.0f);
 }
 
 TEST(PauseMenu, DeletingEverythingLeavesTheLevelAndTheNextMenuStartsFresh) {
     PrefsFile f;
-    f.edit([] {
-        Prefs::setFloat("first", 1);
-        Prefs::setFloat("TpsSense", 0.5f);
-        Prefs::setInt("Gcoin", 500);
-        Prefs::setInt("levelsUnlocked", 4);
+    f.edit([](sl::PrefStore& prefs) {
+        prefs.setFloat("first", 1);
+        prefs.setFloat("TpsSense", 0.5f);
+        prefs.setInt("Gcoin", 500);
+        prefs.setInt("levelsUnlocked", 4);
     });
     ScenarioRun r = play("sandbox", f, 0.3, {"/Player:Myplayer.Tpsense", "#level"},
                          json::array({{{"at", 0.1}, {"call", "/HUD/PauseMenu:PauseMenuScript.Dele"}}}));
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     EXPECT_EQ(r.last("/Player:Myplayer.Tpsense"), 0.5);
     EXPECT_EQ(r.last("#level"), "sandbox");
-    EXPECT_TRUE(f.read([] { return sl::Preferences::store().keys(); }).empty());
+    EXPECT_TRUE(f.read([](sl::PrefStore& prefs) { return prefs.keys(); }).empty());
     ScenarioRun menu = play("MainMenu", f, 0.1, {"/Canvas/Coins/Gcoin:Text.text"});
     EXPECT_EQ(menu.last("/Canvas/Coins/Gcoin:Text.text"), "0");
-    f.read([] {
-        EXPECT_EQ(Prefs::getFloat("first"), 1.0f);
-        EXPECT_EQ(Prefs::getFloat("TpsSense"), 2.0f);
+    f.read([](sl::PrefStore& prefs) {
+        EXPECT_EQ(prefs.getFloat("first"), 1.0f);
+        EXPECT_EQ(prefs.getFloat("TpsSense"), 2.0f);
         return 0;
     });
 }
 
 TEST(Progress, AWinCarriesOverToTheMenusOfTheNextRun) {
     PrefsFile f;
-    f.edit([] { Prefs::setInt("levelsUnlocked", 3); });
+    f.edit([](sl::PrefStore& prefs) { prefs.setInt("levelsUnlocked", 3); });
     ScenarioRun win = play("flowtest", f, 0.6, {"/HUD/WinPanel.active"},
                            json::array({{{"at", 0.1}, {"set", "/Goal:CheckWin.Deadenemy"}, {"value", 10}},
                                         {{"at", 0.2}, {"set", "/Player.position"}, {"value", {0, 0.05, 12}}}}));

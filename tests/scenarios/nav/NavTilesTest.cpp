@@ -7,6 +7,7 @@
 // SL_NAV_PATH_PAIRS sets the pairs tried per level (default 150; the full check uses 1000).
 #include "app/PlayStart.h"
 #include "engine/assets/EngineComponents.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -94,6 +95,7 @@ struct LevelGeometry {
 
 LevelGeometry geometryOf(const std::string& level) {
     sl::Runtime runtime;
+    sl::EngineServices::provide(runtime);
     sl::SceneManager::reset();
     sl::SceneManager::setRuntime(&runtime);
     app::PlayStart::reset(runtime, 0, ":memory:");

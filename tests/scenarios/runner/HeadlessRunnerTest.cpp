@@ -1,7 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "engine/assets/Application.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefStore.h"
 
 #include "engine/assets/DataPaths.h"
 #include "engine/input/Input.h"
@@ -56,8 +56,8 @@ public:
         d.op("shout", [this] { sl::Log::write("probe: \"shout\"\n"); });
         d.op("quit", [] { sl::Application::quit(); });
         d.op("count", [this] {
-            calls = sl::Preferences::getInt("runs") + 1;
-            sl::Preferences::setInt("runs", calls);
+            calls = scene().prefs().getInt("runs") + 1;
+            scene().prefs().setInt("runs", calls);
         });
     }
     void start() override { roll = sl::Random::value(); }

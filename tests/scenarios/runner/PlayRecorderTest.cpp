@@ -10,6 +10,7 @@
 
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/EngineComponents.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
@@ -77,6 +78,7 @@ std::unique_ptr<app::PlayRecorder> recordPlay(std::string& endPosition, const st
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
     sl::Runtime runtime;
+    sl::EngineServices::provide(runtime);
     sl::SceneManager::reset();
     sl::SceneManager::setRuntime(&runtime);
     app::PlayStart::reset(runtime, 0, ":memory:");

@@ -1,0 +1,16 @@
+#include "engine/assets/EngineServices.h"
+
+#include "engine/assets/DisplaySettings.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/Runtime.h"
+
+#include <memory>
+
+namespace sl {
+
+void EngineServices::provide(Runtime& runtime) {
+    runtime.provide(std::make_unique<PrefStore>());
+    runtime.provide(std::make_unique<DisplaySettings>(runtime));
+}
+
+} // namespace sl
