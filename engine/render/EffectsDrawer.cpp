@@ -113,9 +113,16 @@ void EffectsDrawer::drawEffects(DrawDevice& dev, const RenderingData& d) {
     md.indices.clear();
     const auto* texts = d.scene->findSystem<EnabledSet<TextMesh>>();
     if (!texts) return;
+    // Pixels per metre of line height at a view depth: an orthographic camera's do not change.
+    const bool orthographic = d.projection[3][3] != 0.0f;
+    const float pixelsPerMetre = d.projection[1][1] * 0.5f * float(d.height);
     for (TextMesh* t : texts->items()) {
         if (!t->isActiveAndEnabled() || t->text.empty() || !mask.contains(t->object().layer())) continue;
         const Transform& tr = t->transform();
+        if (t->minPixelHeight > 0) {
+            const float depth = orthographic ? 1.0f : glm::dot(tr.position() - d.cameraPosition, d.cameraForward);
+            if (depth <= 0.0f || t->characterSize * pixelsPerMetre / depth < t->minPixelHeight) continue;
+        }
         const glm::vec3 right = t->faceCamera ? camRight : tr.right();
         const glm::vec3 up = t->faceCamera ? camUp : tr.up();
         const float scale = std::max(0.0f, t->characterSize) / dev.font.pixelHeight();

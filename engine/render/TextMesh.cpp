@@ -12,6 +12,7 @@ void TextMesh::describe(Describer& d) {
     d.field("characterSize", characterSize, {0.001, 100, "m"});
     d.field("alignment", alignment, {0, 2});
     d.field("faceCamera", faceCamera);
+    d.field("minPixelHeight", minPixelHeight, {0, 1000, "px"});
 }
 
 void TextMesh::awake() {

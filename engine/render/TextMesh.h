@@ -16,6 +16,10 @@ public:
     float characterSize = 0.25f;   // metres of line height
     int alignment = 1;             // 0 left, 1 centre, 2 right of the object's position
     bool faceCamera = true;
+    // A camera that would draw the lines smaller than this many pixels high leaves the text out:
+    // far labels are unreadable and crowd one another where several stand on one line of sight
+    // (a magnifying scope brings them back). 0 draws the text at any size.
+    float minPixelHeight = 0.0f;
 
     void describe(Describer& d) override;
 

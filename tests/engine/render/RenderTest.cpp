@@ -213,6 +213,38 @@ TEST_F(RenderTest, CameraRightIsImageRightAndCullingMaskHides) {
     EXPECT_EQ(red, 0);
 }
 
+// A label with a least size on screen is left out while the camera would draw it smaller, and
+// comes back when the view narrows on it (through a scope) or the camera comes closer.
+TEST_F(RenderTest, ALabelTooSmallOnScreenIsLeftOutUntilTheViewNarrowsOnIt) {
+    sltest::TestScene s;
+    SceneObject& cam = addCamera(s);
+    auto& label = s.createObject("Label").addComponent<TextMesh>();
+    label.text = "100";
+    label.color.rgba = {1, 0, 0, 1};
+    label.characterSize = 0.5f;
+    label.minPixelHeight = 6; // 180 px high at 60 degrees: 0.5 m stays above 6 px to about 13 m
+    auto redPixels = [&](const Pixels& p) {
+        int n = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) n += isRed(p.at(x, y));
+        return n;
+    };
+    struct Case {
+        float distance, fieldOfView;
+        bool drawn;
+    };
+    for (const Case c : {Case{8, 60, true}, Case{20, 60, false}, Case{40, 10, true}, Case{-8, 60, false}}) {
+        SCOPED_TRACE(std::to_string(c.distance) + " m at " + std::to_string(c.fieldOfView) + " degrees");
+        cam.transform().setPosition({0, 0, -c.distance});
+        cam.getComponent<Camera>()->fieldOfView = c.fieldOfView;
+        EXPECT_EQ(redPixels(frame(s)) > 0, c.drawn);
+    }
+    label.minPixelHeight = 0; // the default: drawn at any size
+    cam.transform().setPosition({0, 0, -20});
+    cam.getComponent<Camera>()->fieldOfView = 60;
+    EXPECT_GT(redPixels(frame(s)), 0);
+}
+
 TEST_F(RenderTest, DepthOfFieldBlursOnlyWhenActive) {
     sltest::TestScene s;
     addCamera(s);
