@@ -49,13 +49,21 @@ SkinnedMeshDrawer::Upload* SkinnedMeshDrawer::upload(SkinnedMeshRenderer& r) {
 }
 
 void SkinnedMeshDrawer::draw(DrawDevice& dev, const std::vector<SkinnedMeshRenderer*>& list) {
-    glDisable(GL_CULL_FACE);
+    // A body is closed (its open tube ends lie inside the parts they meet): only the faces
+    // turned to the camera are shaded, which halves its fragments on a software renderer.
+    // Outward faces wind clockwise on screen in this engine's left-handed view space.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     for (SkinnedMeshRenderer* r : list) {
         Upload* u = upload(*r);
         if (!u || !r->jointMatrices(mPalette) || mPalette.empty()) continue;
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
         glUniformMatrix4fv(dev.u.joints, GLsizei(mPalette.size()), GL_FALSE, glm::value_ptr(mPalette[0]));
-        dev.draw(u->mesh, r->transform().localToWorldMatrix(), r->color.rgba, DrawDevice::Lit, u->texture, 1.0f);
+        dev.draw(u->mesh, model, r->color.rgba, DrawDevice::Lit, u->texture, 1.0f);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 std::uint64_t SkinnedMeshDrawer::signature(const std::vector<SkinnedMeshRenderer*>& list) {
