@@ -456,7 +456,9 @@ void Animator::poseAndIK() {
     Humanoid* h = humanoid();
     const bool posed = h && h->ensureSkeleton();
     if (posed) {
-        mPose.setIdentity();
+        // The poses live on the stack: each is set whole before it is read, and as members they
+        // were a kilobyte of every animated character.
+        Pose pose, scratchA, scratchB;
         for (int l = 0; l < int(mLayers.size()); ++l) {
             const AnimatorLayer& L = mController->layers[l];
             const LayerState& ls = mLayers[l];
@@ -467,19 +469,19 @@ void Animator::poseAndIK() {
             const float w = prev && ls.blendDuration > 0 ? std::clamp(ls.blendElapsed / ls.blendDuration, 0.0f, 1.0f) : 1.0f;
             const bool curClip = cur.hasPose(), prevClip = prev && prev->hasPose();
             if (curClip && prevClip) {
-                evaluate(*prev, ls.prevTime, mScratchA);
-                evaluate(cur, ls.time, mScratchB);
-                blendPose(mScratchA, mScratchB, w, L.mask);
-                blendPose(mPose, mScratchA, lw, L.mask);
+                evaluate(*prev, ls.prevTime, scratchA);
+                evaluate(cur, ls.time, scratchB);
+                blendPose(scratchA, scratchB, w, L.mask);
+                blendPose(pose, scratchA, lw, L.mask);
             } else if (curClip) {
-                evaluate(cur, ls.time, mScratchB);
-                blendPose(mPose, mScratchB, lw * w, L.mask);
+                evaluate(cur, ls.time, scratchB);
+                blendPose(pose, scratchB, lw * w, L.mask);
             } else if (prevClip) {
-                evaluate(*prev, ls.prevTime, mScratchA);
-                blendPose(mPose, mScratchA, lw * (1.0f - w), L.mask);
+                evaluate(*prev, ls.prevTime, scratchA);
+                blendPose(pose, scratchA, lw * (1.0f - w), L.mask);
             }
         }
-        h->applyPose(mPose);
+        h->applyPose(pose);
         for (int g = 0; g < kAvatarIKGoalCount; ++g) {
             Goal& goal = mGoals[g];
             Transform* tip = h->bone(kChains[g].tip);

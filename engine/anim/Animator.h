@@ -155,7 +155,6 @@ private:
     std::string mFailedPath; // the controller path that failed to load (not retried)
     mutable long mHumanoidSearchFrame = -1;
     bool mRegistered = false;
-    Pose mPose, mScratchA, mScratchB;
 };
 
 } // namespace sl
