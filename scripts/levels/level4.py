@@ -89,10 +89,10 @@ def truck(name, x, z, yaw=0, color=OLIVE):
 
     parts = []
     cx, cz = at(0, 2.6)
-    parts.append(box("Cab", (cx, 1.6, cz), (2.6, 2.0, 2.0), color, solid=False, rot=(0, yaw, 0)))
+    parts.append(box("Cab", (cx, 1.6, cz), (2.6, 2.0, 2.0), color, solid=False, rot=(0, yaw, 0), look=("street", "TruckCab")))
     bx, bz = at(0, -1.0)
-    parts.append(box("Bed", (bx, 1.05, bz), (2.6, 0.9, 5.0), color, solid=False, rot=(0, yaw, 0)))
-    parts.append(box("Canvas", (bx, 2.35, bz), (2.5, 1.7, 4.8), "#6a6b4c", "stripes", solid=False, rot=(0, yaw, 0)))
+    parts.append(box("Bed", (bx, 1.05, bz), (2.6, 0.9, 5.0), color, solid=False, rot=(0, yaw, 0), look=("street", "CartBed")))
+    parts.append(box("Canvas", (bx, 2.35, bz), (2.5, 1.7, 4.8), "#6a6b4c", solid=False, rot=(0, yaw, 0), look=("street", "TruckCover")))
     # one solid block from the ground up stands for the whole truck (it rides on its wheels)
     mx, mz = at(0, 0.1)
     parts.append({"name": "Hull", "tag": "Ground", "layer": "Ground", "position": [mx, 1.6, mz], "rotation": [0, yaw, 0],
@@ -100,7 +100,7 @@ def truck(name, x, z, yaw=0, color=OLIVE):
     for i, (dx, dz) in enumerate(((-1.2, 2.6), (1.2, 2.6), (-1.2, -2.2), (1.2, -2.2))):
         wx, wz = at(dx, dz)
         parts.append({"name": f"Wheel{i}", "position": [wx, 0.5, wz], "rotation": [0, yaw, 90], "scale": [1.0, 0.2, 1.0],
-                      "components": [mesh("cylinder", "#1e1e1e")]})
+                      "components": [model("street", "TruckWheel", "#1e1e1e")]})
     return group(name, parts)
 
 

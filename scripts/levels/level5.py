@@ -138,7 +138,7 @@ def rock(name, x, z, w, h, d, yaw=0, colour="#8b8a84"):
     body = box("Block", (x, h * 0.4, z), (w, h * 0.8, d), colour, "noise", ts=2.0, tag=None, layer="Default", rot=(0, yaw, 0),
                surface="stone")
     cap = {"name": "Cap", "position": [x, h * 0.75, z], "rotation": [0, yaw, 0], "scale": [w * 1.15, h * 0.7, d * 1.15],
-           "components": [mesh("sphere", colour, "noise", 2.0)]}
+           "components": [model("street", "Boulder", colour)]}
     return group(name, [body, cap])
 
 
@@ -182,7 +182,7 @@ def bridge(z, width=12.0, length=22.0):
             for j, (ox, h) in enumerate(((0.0, 1.3), (0.5, 0.9))):
                 rx, rz = x + ox + (k % 3) * 0.7, z + dz + (0.3 if j else -0.2) * (1 if side == "S" else -1)
                 parts.append({"name": f"Reed{k}_{j}", "position": [rx, h / 2, rz], "scale": [0.16, h / 2, 0.16],
-                              "components": [mesh("cylinder", "#6f8a3a" if j else "#5d7a31", castShadows=False)]})
+                              "components": [model("street", "Reeds", "#6f8a3a" if j else "#5d7a31", castShadows=False)]})
             k += 1
     return group("Bridge", parts)
 

@@ -87,5 +87,27 @@ def crowbar():
                             box((0, 0, -0.46), (0.4, 0.7, 0.08), DARK))}
 
 
+def country():
+    # A tuft of reeds (unit cylinder): blades leaning out from the middle; a boulder (unit ball).
+    reed = join(*[cylinder((0.18 * dx, 0, 0.18 * dz), 0.16, 2.0, LIGHT if i % 2 else TRIM, rot=(dz * 8, 0, -dx * 8), top=0.02, sides=4)
+                  for i, (dx, dz) in enumerate(((0, 0), (1, 0), (-1, 0.5), (0.3, -1), (-0.6, -0.6)))])
+    boulder = ball((0, 0, 0), 0.5, LIGHT, rings=4, sides=7, wobble=0.14)
+    return {"Reeds": reed, "Boulder": boulder}
+
+
+def truck():
+    # An army truck's parts, each filling the unit cube: the cab (windscreen and grille at +z), the
+    # canvas cover over the bed (hoops under the cloth) and a wheel (unit cylinder, round its y).
+    cab = join(box((0, -0.15, 0), (1.0, 0.7, 1.0), LIGHT), box((0, 0.33, -0.1), (0.96, 0.34, 0.8), LIGHT, taper=0.92),
+               box((0, 0.33, 0.31), (0.86, 0.26, 0.02), "#22313f"), box((0, -0.2, 0.51), (0.7, 0.3, 0.02), DARK),
+               box((-0.35, 0.0, 0.51), (0.16, 0.1, 0.02), "#fff4c8"), box((0.35, 0.0, 0.51), (0.16, 0.1, 0.02), "#fff4c8"))
+    tarp = join(box((0, -0.1, 0), (1.0, 0.8, 1.0), LIGHT), box((0, 0.35, 0), (0.9, 0.3, 1.0), LIGHT, taper=0.8))
+    for z in (-0.3, 0.0, 0.3):
+        tarp.extend(box((0, 0.05, z), (1.02, 0.9, 0.03), TRIM))
+    wheel = join(cylinder((0, 0, 0), 0.5, 2.0, DARK, sides=12), cylinder((0, 0, 0), 0.28, 2.1, TRIM, sides=8),
+                 cylinder((0, 0, 0), 0.08, 2.3, LIGHT, sides=6))
+    return {"TruckCab": cab, "TruckCover": tarp, "TruckWheel": wheel}
+
+
 def models():
-    return {**fence(), **lamps(), **harbour(), **cart(), **flag(), **signs(), **crowbar()}
+    return {**fence(), **lamps(), **harbour(), **cart(), **flag(), **signs(), **crowbar(), **country(), **truck()}
