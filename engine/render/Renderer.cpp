@@ -348,7 +348,7 @@ struct Renderer::Impl : RenderBackend {
 
 bool Renderer::Impl::init() {
     if (!dev.init()) return false;
-    skyProg = GlProgram::build("fullscreen.vert", "sky.frag");
+    skyProg = GlProgram::build("sky.vert", "sky.frag");
     postProg = GlProgram::build("fullscreen.vert", "post.frag");
     depthProg = GlProgram::build("depth.vert", "depth.frag");
     if (!skyProg || !postProg || !depthProg) return false;
@@ -357,6 +357,7 @@ bool Renderer::Impl::init() {
     auto post = [&](const char* n) { return glGetUniformLocation(postProg, n); };
     postU = {post("uScene"), post("uDepth"), post("uDof"),   post("uSaturation"), post("uNear"),
              post("uFar"),   post("uFocus"), post("uRange"), post("uRadius")};
+    if (!ui.init()) return false;
     if (!water.init()) Log::write("render: water surfaces fall back to the plain material");
     glGenVertexArrays(1, &emptyVao);
     ready = true;
@@ -381,6 +382,7 @@ void Renderer::Impl::shutdown() {
         if (p) glDeleteProgram(p);
     skyProg = postProg = depthProg = 0;
     water.shutdown();
+    ui.shutdown();
     dev.shutdown();
     ready = false;
 }

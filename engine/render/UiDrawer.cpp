@@ -1,6 +1,7 @@
 #include "engine/render/UiDrawer.h"
 
 #include "engine/render/DrawDevice.h"
+#include "engine/render/GlProgram.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UISystem.h"
 
@@ -15,8 +16,23 @@
 
 namespace sl {
 
+bool UiDrawer::init() {
+    mProgram = GlProgram::build("ui.vert", "ui.frag");
+    if (!mProgram) return false;
+    mViewProj = glGetUniformLocation(mProgram, "uViewProj");
+    mTex = glGetUniformLocation(mProgram, "uTex");
+    mText = glGetUniformLocation(mProgram, "uText");
+    return true;
+}
+
+void UiDrawer::shutdown() {
+    mStream.release();
+    if (mProgram) glDeleteProgram(mProgram);
+    mProgram = 0;
+}
+
 void UiDrawer::draw(DrawDevice& dev, Scene* scene, int w, int h) {
-    if (!scene) return;
+    if (!scene || !mProgram) return;
     UISystem* ui = scene->findSystem<UISystem>();
     if (!ui) return;
     const std::vector<UiDrawItem>& items = ui->buildDrawList();
@@ -26,19 +42,24 @@ void UiDrawer::draw(DrawDevice& dev, Scene* scene, int w, int h) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    dev.useProgram(DrawDevice::Blended);
+    glUseProgram(mProgram);
     const glm::mat4 ortho = glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f);
-    glUniformMatrix4fv(dev.u.viewProj, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform1i(dev.u.fog, 0);
-    glUniform1i(dev.u.shadows, 0);
-    glUniform1i(dev.u.tex, 0);
+    glUniformMatrix4fv(mViewProj, 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform1i(mTex, 0);
+    glActiveTexture(GL_TEXTURE0);
     // Consecutive items of one texture and mode go in one draw.
     MeshData batch;
     GLuint batchTex = 0;
     int batchMode = DrawDevice::Unlit;
     auto flush = [&] {
         if (batch.indices.empty()) return;
-        dev.drawStream(batch, glm::vec4(1.0f), batchMode, batchTex);
+        mStream.upload(batch, true);
+        glUniform1i(mText, batchMode == DrawDevice::Text ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, batchTex ? batchTex : dev.whiteTex);
+        glBindVertexArray(mStream.vao);
+        glDrawElements(GL_TRIANGLES, mStream.count, GL_UNSIGNED_INT, nullptr);
+        ++dev.stats.drawCalls;
+        dev.stats.triangles += mStream.count / 3;
         batch.vertices.clear();
         batch.indices.clear();
     };
