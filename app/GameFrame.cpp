@@ -8,9 +8,8 @@
 namespace app {
 
 void GameFrame::step(sl::Runtime& runtime, float dt) {
-    (void)runtime;
     sl::Input::beginFrame(dt);
-    sl::Advertisement::tick(dt);
+    runtime.ads().tick(dt);
     sl::SceneManager::tick(dt);
 }
 

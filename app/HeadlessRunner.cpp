@@ -473,7 +473,7 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
     out << end << "}}\n";
     out.flush();
     sl::SceneManager::reset();
-    sl::Advertisement::setClient(nullptr);
+    runtime.ads().setClient(nullptr);
     sl::Input::reset();
     sl::InputActions::setMouseCaptured(false);
     sl::Application::clearQuit();

@@ -140,7 +140,6 @@ int WindowSession::open() {
     }
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
-    sl::Advertisement::setClient(std::make_unique<game::HouseAdClient>(game::AdSettings::build()));
 
     // A level that does not exist is a mistake on the command line, found before any window.
     std::string levelFileName;
@@ -209,6 +208,7 @@ int WindowSession::start() {
     mPlay = std::make_unique<Playing>();
     Playing& p = *mPlay;
     sl::EngineServices::provide(p.runtime);
+    p.runtime.ads().setClient(std::make_unique<game::HouseAdClient>(game::AdSettings::build()));
     sl::SceneManager::setRuntime(&p.runtime);
     if (!p.renderer.init()) {
         std::fprintf(stderr, "strikeline: the renderer could not start (see the log above)\n");

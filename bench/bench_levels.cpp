@@ -150,7 +150,7 @@ int main() {
             sandbox[t] = std::min(sandbox[t], ms);
         }
     sl::SceneManager::reset();
-    sl::Advertisement::setClient(nullptr);
+    runtime.ads().setClient(nullptr);
     std::error_code ec;
     fs::remove_all(work, ec);
     if (levels == 0 || failed > 0) return 1;

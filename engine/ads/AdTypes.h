@@ -18,7 +18,7 @@ const char* toString(AdLoadError e);
 const char* toString(AdShowError e);
 const char* toString(AdShowCompletionState s);
 
-// Callbacks of an ad client. They always arrive on the main thread, from Advertisement::tick,
+// Callbacks of an ad client. They always arrive on the main thread, from Advertisement::tick (the runtime's ad service),
 // never from inside the call that asked for them. A listener that is also a scene component is
 // held weakly: once it is destroyed its callbacks are dropped.
 class AdInitListener {

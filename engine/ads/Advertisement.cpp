@@ -4,7 +4,6 @@
 
 #include <deque>
 #include <functional>
-#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,7 +94,9 @@ private:
 // Forwards a client's callbacks to a game listener while that listener lives. A listener that
 // is a scene component is held by a weak handle, so a level load between a request and its
 // answer drops the answer instead of calling into freed memory.
-struct Relay : AdInitListener, AdLoadListener, AdShowListener {
+} // namespace
+
+struct Advertisement::Relay : AdInitListener, AdLoadListener, AdShowListener {
     HandleBase weak;
     bool checked = false;
     AdInitListener* init = nullptr;
@@ -146,50 +147,30 @@ struct Relay : AdInitListener, AdLoadListener, AdShowListener {
     }
 };
 
-struct State {
-    std::unique_ptr<AdClient> client = std::make_unique<NoAdClient>();
-    std::list<std::unique_ptr<Relay>> relays;
-    // Loads asked for before the client was initialised, in the order asked; they go to the
-    // client once an initialisation completes (or fails, when they then fail for real).
-    struct Waiting {
-        std::string placement;
-        Relay* relay;
-    };
-    std::vector<Waiting> waiting;
-};
+Advertisement::Advertisement() : mClient(std::make_unique<NoAdClient>()) {}
 
-State& st() {
-    // The handle table must outlive the client (whose destructor removes its UI objects).
-    static HandleTable& handles = HandleTable::instance();
-    (void)handles;
-    static State s;
-    return s;
+// The client goes first: its destructor removes its UI objects while the relays still exist.
+Advertisement::~Advertisement() { mClient.reset(); }
+
+Advertisement::Relay* Advertisement::relay() {
+    mRelays.push_back(std::make_unique<Relay>());
+    return mRelays.back().get();
 }
-
-Relay* relay() {
-    st().relays.push_back(std::make_unique<Relay>());
-    return st().relays.back().get();
-}
-
-} // namespace
 
 void Advertisement::setClient(std::unique_ptr<AdClient> client) {
-    State& s = st();
-    s.client = client ? std::move(client) : std::make_unique<NoAdClient>();
-    s.waiting.clear();
-    s.relays.clear();
+    mClient = client ? std::move(client) : std::make_unique<NoAdClient>();
+    mWaiting.clear();
+    mRelays.clear();
 }
-
-AdClient* Advertisement::client() { return st().client.get(); }
 
 void Advertisement::initialize(const std::string& gameId, bool testMode, AdInitListener* listener) {
     Relay* r = relay();
     r->init = listener;
     r->bind(listener);
-    st().client->initialize(gameId, testMode, r);
+    mClient->initialize(gameId, testMode, r);
 }
 
-bool Advertisement::isInitialized() { return st().client->isInitialized(); }
+bool Advertisement::isInitialized() const { return mClient->isInitialized(); }
 
 void Advertisement::load(const std::string& placement, AdLoadListener* listener) {
     Relay* r = relay();
@@ -197,44 +178,43 @@ void Advertisement::load(const std::string& placement, AdLoadListener* listener)
     r->bind(listener);
     // A client asked before it is up answers NOT_INITIALIZED, which is no real failure when
     // the initialisation is merely slower than the level start: the load waits for it.
-    if (!st().client->isInitialized()) {
-        st().waiting.push_back({placement, r});
+    if (!mClient->isInitialized()) {
+        mWaiting.push_back({placement, r});
         return;
     }
-    st().client->load(placement, r);
+    mClient->load(placement, r);
 }
 
 void Advertisement::show(const std::string& placement, AdShowListener* listener) {
     Relay* r = relay();
     r->showL = listener;
     r->bind(listener);
-    st().client->show(placement, r);
+    mClient->show(placement, r);
 }
 
-void Advertisement::setBannerPosition(BannerPosition position) { st().client->setBannerPosition(position); }
+void Advertisement::setBannerPosition(BannerPosition position) { mClient->setBannerPosition(position); }
 void Advertisement::loadBanner(const std::string& placement, const BannerLoadOptions& options) {
-    st().client->loadBanner(placement, options);
+    mClient->loadBanner(placement, options);
 }
-void Advertisement::showBanner(const std::string& placement) { st().client->showBanner(placement); }
-void Advertisement::hideBanner(bool destroy) { st().client->hideBanner(destroy); }
-bool Advertisement::bannerShowing() { return st().client->bannerShowing(); }
-bool Advertisement::showingFullScreen() { return st().client->showingFullScreen(); }
+void Advertisement::showBanner(const std::string& placement) { mClient->showBanner(placement); }
+void Advertisement::hideBanner(bool destroy) { mClient->hideBanner(destroy); }
+bool Advertisement::bannerShowing() const { return mClient->bannerShowing(); }
+bool Advertisement::showingFullScreen() const { return mClient->showingFullScreen(); }
 
 void Advertisement::tick(float realDeltaSeconds) {
-    State& s = st();
-    s.client->tick(realDeltaSeconds);
-    bool initEnded = s.client->isInitialized();
-    for (const std::unique_ptr<Relay>& r : s.relays) initEnded = initEnded || r->initFailed;
+    mClient->tick(realDeltaSeconds);
+    bool initEnded = mClient->isInitialized();
+    for (const std::unique_ptr<Relay>& r : mRelays) initEnded = initEnded || r->initFailed;
     // A waiting load whose listener went with its level is dropped unasked.
-    std::vector<State::Waiting> due;
-    for (State::Waiting& w : s.waiting) {
+    std::vector<Waiting> due;
+    for (Waiting& w : mWaiting) {
         if (!w.relay->alive()) w.relay->finished = true;
         else if (initEnded) due.push_back(w);
         else continue;
     }
-    std::erase_if(s.waiting, [&](const State::Waiting& w) { return w.relay->finished || initEnded; });
-    for (const State::Waiting& w : due) s.client->load(w.placement, w.relay);
-    s.relays.remove_if([](const std::unique_ptr<Relay>& r) { return r->finished; });
+    std::erase_if(mWaiting, [&](const Waiting& w) { return w.relay->finished || initEnded; });
+    for (const Waiting& w : due) mClient->load(w.placement, w.relay);
+    std::erase_if(mRelays, [](const std::unique_ptr<Relay>& r) { return r->finished; });
 }
 
 } // namespace sl

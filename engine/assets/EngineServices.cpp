@@ -1,5 +1,6 @@
 #include "engine/assets/EngineServices.h"
 
+#include "engine/ads/Advertisement.h"
 #include "engine/assets/DisplaySettings.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Runtime.h"
@@ -11,6 +12,7 @@ namespace sl {
 void EngineServices::provide(Runtime& runtime) {
     runtime.provide(std::make_unique<PrefStore>());
     runtime.provide(std::make_unique<DisplaySettings>(runtime));
+    runtime.provide(std::make_unique<Advertisement>());
 }
 
 } // namespace sl

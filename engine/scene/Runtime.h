@@ -7,6 +7,7 @@
 
 namespace sl {
 
+class Advertisement;
 class DisplaySettings;
 class PrefStore;
 
@@ -36,6 +37,8 @@ public:
     PrefStore& prefs() const { return mPrefs.get(); }
     // The desktop picture and feel settings kept in that store (engine/assets).
     DisplaySettings& display() const { return mDisplay.get(); }
+    // The ad service with the ad client the app or the game installed (engine/ads).
+    Advertisement& ads() const { return mAds.get(); }
 
     // Installs a service of a module above engine/scene, replacing the one it had.
     template <class T>
@@ -54,6 +57,7 @@ private:
     Clock mClock;
     ServiceSlot<PrefStore> mPrefs;
     ServiceSlot<DisplaySettings> mDisplay;
+    ServiceSlot<Advertisement> mAds;
 };
 
 template <>
@@ -63,6 +67,10 @@ inline ServiceSlot<PrefStore>& Runtime::slot<PrefStore>() {
 template <>
 inline ServiceSlot<DisplaySettings>& Runtime::slot<DisplaySettings>() {
     return mDisplay;
+}
+template <>
+inline ServiceSlot<Advertisement>& Runtime::slot<Advertisement>() {
+    return mAds;
 }
 
 } // namespace sl

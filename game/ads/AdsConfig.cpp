@@ -16,11 +16,11 @@ void AdsConfig::describe(sl::Describer& d) {
     d.op("HideBanner", [this] { HideBanner(); });
 }
 
-void AdsConfig::LoadInterstitialAd() { sl::Advertisement::load("Interstitial_Android", this); }
+void AdsConfig::LoadInterstitialAd() { scene().runtime().ads().load("Interstitial_Android", this); }
 
 void AdsConfig::OnAdLoaded(const std::string& placement) {
     sl::Log::write("adshowloaded");
-    if (sl::SceneManager::currentIndex() == 1) sl::Advertisement::show(placement, this);
+    if (sl::SceneManager::currentIndex() == 1) scene().runtime().ads().show(placement, this);
 }
 
 void AdsConfig::OnAdFailedToLoad(const std::string& placement, sl::AdLoadError error, const std::string& message) {
@@ -32,7 +32,7 @@ void AdsConfig::OnShowFailure(const std::string&, sl::AdShowError, const std::st
 void AdsConfig::OnShowStart(const std::string&) {
     sl::Log::write("adshowstarted");
     scene().time().setTimeScale(0);
-    sl::Advertisement::hideBanner(false);
+    scene().runtime().ads().hideBanner(false);
 }
 
 void AdsConfig::OnShowClick(const std::string&) { sl::Log::write("adclicked"); }
@@ -40,11 +40,11 @@ void AdsConfig::OnShowClick(const std::string&) { sl::Log::write("adclicked"); }
 void AdsConfig::OnShowComplete(const std::string&, sl::AdShowCompletionState) {
     sl::Log::write("adshowcompleted");
     scene().time().setTimeScale(1);
-    sl::Advertisement::showBanner("Banner_Android");
+    scene().runtime().ads().showBanner("Banner_Android");
 }
 
 void AdsConfig::LoadBannerAd() {
-    sl::Advertisement::setBannerPosition(sl::BannerPosition::TopCenter);
+    scene().runtime().ads().setBannerPosition(sl::BannerPosition::TopCenter);
     sl::Handle<AdsConfig> self(this);
     sl::BannerLoadOptions o;
     o.loadCallback = [self] {
@@ -53,19 +53,19 @@ void AdsConfig::LoadBannerAd() {
     o.errorCallback = [self](const std::string& message) {
         if (AdsConfig* c = self.get()) c->OnBannerError(message);
     };
-    sl::Advertisement::loadBanner("Banner_Android", o);
+    scene().runtime().ads().loadBanner("Banner_Android", o);
 }
 
 void AdsConfig::OnBannerLoaded() {
     if (sl::SceneManager::currentIndex() != 1) return;
-    sl::Advertisement::setBannerPosition(sl::BannerPosition::TopCenter);
-    sl::Advertisement::showBanner("Banner_Android");
+    scene().runtime().ads().setBannerPosition(sl::BannerPosition::TopCenter);
+    scene().runtime().ads().showBanner("Banner_Android");
 }
 
 void AdsConfig::OnBannerError(const std::string&) {}
 
 void AdsConfig::HideBanner() {
-    sl::Advertisement::hideBanner(true);
+    scene().runtime().ads().hideBanner(true);
     scene().time().setTimeScale(1);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/scene/Log.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 
@@ -27,13 +28,13 @@ void AdsManager::describe(sl::Describer& d) {
 }
 
 void AdsManager::start() {
-    if (!sl::Advertisement::isInitialized()) {
-        sl::Advertisement::initialize(gameId, testMode, this);
+    if (!scene().runtime().ads().isInitialized()) {
+        scene().runtime().ads().initialize(gameId, testMode, this);
         return;
     }
     if (inMenus()) {
-        sl::Advertisement::setBannerPosition(sl::BannerPosition::TopCenter);
-        sl::Advertisement::showBanner("Banner_Android");
+        scene().runtime().ads().setBannerPosition(sl::BannerPosition::TopCenter);
+        scene().runtime().ads().showBanner("Banner_Android");
     }
 }
 
@@ -45,7 +46,7 @@ void AdsManager::OnInitializationComplete() {
 void AdsManager::OnInitializationFailed(sl::AdInitError, const std::string&) { sl::Log::write("failed"); }
 
 void AdsManager::LoadBannerAd() {
-    sl::Advertisement::setBannerPosition(sl::BannerPosition::TopCenter);
+    scene().runtime().ads().setBannerPosition(sl::BannerPosition::TopCenter);
     sl::Handle<AdsManager> self(this);
     sl::BannerLoadOptions o;
     o.loadCallback = [self] {
@@ -54,18 +55,18 @@ void AdsManager::LoadBannerAd() {
     o.errorCallback = [self](const std::string& message) {
         if (AdsManager* m = self.get()) m->OnBannerError(message);
     };
-    sl::Advertisement::loadBanner("Banner_Android", o);
+    scene().runtime().ads().loadBanner("Banner_Android", o);
 }
 
 void AdsManager::OnBannerLoaded() {
     if (!inMenus()) return;
-    sl::Advertisement::setBannerPosition(sl::BannerPosition::TopCenter);
-    sl::Advertisement::showBanner("Banner_Android");
+    scene().runtime().ads().setBannerPosition(sl::BannerPosition::TopCenter);
+    scene().runtime().ads().showBanner("Banner_Android");
 }
 
 void AdsManager::OnBannerError(const std::string&) {}
 
-void AdsManager::HideBanner() { sl::Advertisement::hideBanner(true); }
+void AdsManager::HideBanner() { scene().runtime().ads().hideBanner(true); }
 
 void AdsManager::OnAdFailedToLoad(const std::string& placement, sl::AdLoadError error, const std::string& message) {
     sl::Log::write(loadFailedText(error, placement, message));

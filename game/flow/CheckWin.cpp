@@ -82,7 +82,7 @@ void CheckWin::Enter(sl::SceneObject& other) {
         if (unlockedlevelsNumber <= levelno) scene().prefs().setInt(StoredSettings::kLevelsUnlocked, Saturating::add(levelno, 1));
     });
     scene().time().setTimeScale(0);
-    if (sl::Advertisement::isInitialized()) sl::Advertisement::showBanner("Banner_Android");
+    if (scene().runtime().ads().isInitialized()) scene().runtime().ads().showBanner("Banner_Android");
     if (sl::SceneObject* panel = WinPanel.get()) panel->setActive(true);
 }
 

@@ -104,14 +104,14 @@ void MainMenuManager::update() {
 // loaded) while they are open and comes back when they close.
 void MainMenuManager::closeSetting() {
     MenuControls::setShown(settingsPanel, false);
-    if (sl::Advertisement::isInitialized()) {
-        sl::Advertisement::setBannerPosition(sl::BannerPosition::TopCenter);
-        sl::Advertisement::showBanner("Banner_Android");
+    if (scene().runtime().ads().isInitialized()) {
+        scene().runtime().ads().setBannerPosition(sl::BannerPosition::TopCenter);
+        scene().runtime().ads().showBanner("Banner_Android");
     }
 }
 void MainMenuManager::Settings() {
     MenuControls::setShown(settingsPanel, true);
-    sl::Advertisement::hideBanner(false);
+    scene().runtime().ads().hideBanner(false);
 }
 void MainMenuManager::closeQuit() { MenuControls::setShown(quitpanel, false); }
 void MainMenuManager::openQuit() { MenuControls::setShown(quitpanel, true); }

@@ -60,21 +60,21 @@ void PauseMenuScript::PauseGame() {
 // settings window, which it would cover, is open.
 void PauseMenuScript::showBanner() {
     if (MenuControls::shown(setting)) return;
-    if (sl::Advertisement::isInitialized()) {
-        sl::Advertisement::setBannerPosition(sl::BannerPosition::BottomCenter);
-        sl::Advertisement::showBanner("Banner_Android");
+    if (scene().runtime().ads().isInitialized()) {
+        scene().runtime().ads().setBannerPosition(sl::BannerPosition::BottomCenter);
+        scene().runtime().ads().showBanner("Banner_Android");
     }
 }
 
 void PauseMenuScript::ResumeGame() {
-    sl::Advertisement::hideBanner(true);
+    scene().runtime().ads().hideBanner(true);
     MenuControls::setShown(Menu, false);
     scene().time().setTimeScale(1);
 }
 
 void PauseMenuScript::Settings() {
     MenuControls::setShown(setting, true);
-    sl::Advertisement::hideBanner(false);
+    scene().runtime().ads().hideBanner(false);
 }
 void PauseMenuScript::ExitSettings() {
     MenuControls::setShown(setting, false);
@@ -88,7 +88,7 @@ void PauseMenuScript::SetQuality(int level) {
 
 void PauseMenuScript::ControlSettings() {
     mSettingsUnderControls = MenuControls::shown(setting);
-    sl::Advertisement::hideBanner(false);
+    scene().runtime().ads().hideBanner(false);
     MenuControls::setShown(Menu, false);
     MenuControls::setShown(setting, false);
     MenuControls::setShown(ControlOption, true);
@@ -107,13 +107,13 @@ void PauseMenuScript::Quitgame() { sl::Application::quit(); }
 void PauseMenuScript::Dele() { scene().prefs().deleteAll(); }
 
 void PauseMenuScript::Restart() {
-    sl::Advertisement::hideBanner(true);
+    scene().runtime().ads().hideBanner(true);
     scene().time().setTimeScale(1);
     sl::SceneManager::loadScene(sl::SceneManager::currentName());
 }
 
 void PauseMenuScript::Mainmenu() {
-    sl::Advertisement::hideBanner(true);
+    scene().runtime().ads().hideBanner(true);
     scene().time().setTimeScale(1);
     sl::SceneManager::loadScene(0);
 }

@@ -7,7 +7,6 @@
 #include "game/flow/MinMapFollow.h"
 #include "game/player/HealthBar.h"
 
-#include "engine/ads/Advertisement.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Log.h"
@@ -37,7 +36,6 @@ struct GoalFixture : ::testing::Test {
     sl::SceneObject* player = nullptr;
 
     void SetUp() override {
-        sl::Advertisement::setClient(nullptr);
         GameLayers::install();
         player = &scene.createObject("Player");
         player->tag = "Player";

@@ -4,7 +4,6 @@
 #include "game/core/GameLayers.h"
 #include "game/flow/CheckWin.h"
 
-#include "engine/ads/Advertisement.h"
 #include "engine/assets/EngineServices.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Runtime.h"
@@ -31,7 +30,6 @@ namespace {
     sl::Runtime runtime;
     sl::EngineServices::provide(runtime);
     if (!runtime.prefs().open(file)) ::_exit(3);
-    sl::Advertisement::setClient(nullptr);
     game::GameLayers::install();
     for (;;) {
         sl::Scene scene{runtime};
