@@ -51,7 +51,7 @@ def watchtower(name, x, z):
     sx = -1 if x > 0 else 1
     sz = -1 if z > 0 else 1
     parts.append(box("Lamp", (x + sx * 1.2, legs + 2.6, z + sz * 1.2), (0.7, 0.5, 0.7), LAMP, solid=False, tag=None, layer=None,
-                     unlit=True, castShadows=False))
+                     unlit=True, castShadows=False, look=("street", "Floodlight")))
     return group(name, parts)
 
 
@@ -67,9 +67,10 @@ def sandbags(name, x, z, facing):
     """A U of sandbags 1.2 m high, open towards `facing` ("north" or "south")."""
     s = 1 if facing == "north" else -1
     return group(name, [
-        on_ground("Front", x, z - s * 1.6, 4.0, 1.2, 0.8, SAND, "noise"),
-        on_ground("Left", x - 1.6, z - s * 0.4, 0.8, 1.2, 1.6, SAND, "noise"),
-        on_ground("Right", x + 1.6, z - s * 0.4, 0.8, 1.2, 1.6, SAND, "noise"),
+        on_ground("Front", x, z - s * 1.6, 4.0, 1.2, 0.8, SAND, look=("street", "Sandbags")),
+        # the sides turned a quarter round, so that their bags lie along them (same footprint)
+        on_ground("Left", x - 1.6, z - s * 0.4, 1.6, 1.2, 0.8, SAND, rot=(0, 90, 0), look=("street", "Sandbags")),
+        on_ground("Right", x + 1.6, z - s * 0.4, 1.6, 1.2, 0.8, SAND, rot=(0, 90, 0), look=("street", "Sandbags")),
     ])
 
 
@@ -225,7 +226,7 @@ def build():
                      {"type": "RaycastWeapon", "fields": {"Aiweap": True, "fireRate": 4, "damage": 2, "ammoCount": 12, "clipSize": 12,
                                                           "raycastorigin": "./Muzzle", "layerMask": ["Default", "Ground"],
                                                           "WeaponName": "EnemyRifle"}}],
-                  "children": [{"name": "Body", "scale": [0.12, 0.18, 0.9], "components": [mesh("box", "#222222")]},
+                  "children": [{"name": "Body", "components": [model("guns", "Carbine")]},
                                {"name": "Muzzle", "position": [0, 0.03, 0.47], "components": []}]}]
     return common("level4",
                   {"top": "#060a18", "horizon": "#27324a", "ground": "#15171b", "fog": True, "fogColor": "#1c2336",

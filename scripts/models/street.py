@@ -109,5 +109,20 @@ def truck():
     return {"TruckCab": cab, "TruckCover": tarp, "TruckWheel": wheel}
 
 
+def sandbags():
+    # A wall of sandbags filling the unit cube: three courses of squashed bags, each course offset.
+    bags = join()
+    for row in range(3):
+        y = -0.34 + row * 0.33
+        n = 4
+        for i in range(n + (row % 2)):
+            x = -0.5 + (i + (0.5 if row % 2 == 0 else 0.0)) / n
+            if abs(x) > 0.5:
+                continue
+            w = min(1.0 / n + 0.02, 2 * (0.5 - abs(x)) + 0.5 / n)
+            bags.extend(box((x, y, 0), (w * 0.96, 0.32, 0.98), LIGHT if (row + i) % 2 else TRIM, taper=0.86))
+    return {"Sandbags": bags}
+
+
 def models():
-    return {**fence(), **lamps(), **harbour(), **cart(), **flag(), **signs(), **crowbar(), **country(), **truck()}
+    return {**fence(), **lamps(), **harbour(), **cart(), **flag(), **signs(), **crowbar(), **country(), **truck(), **sandbags()}
