@@ -15,7 +15,8 @@ TEST(FirstPersonView, ArmsReachIntoTheViewAndTheHeadIsHidden) {
                  "/Player:Myplayer.Fps", "/HUD/Crosshair.active", "/Player/FpsCam/RightHandView.position",
                  "/Player/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand.position",
                  "/Player/RightSlot/Rifle:RaycastWeapon.Active", "/Player/RightSlot/Rifle/Grip.position",
-                 "/Player/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/RightPalm.position"};
+                 "/Player/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/RightPalm.position",
+                 "/Player:SkinnedMeshRenderer.hiddenBones"};
     o.events = {json{{"at", 0.5}, {"call", "/Player:Myplayer.ChangeTpsFps"}, {"args", json::array()}},
                 json{{"at", 1.5}, {"call", "/Player:Myplayer.ChangeTpsFps"}, {"args", json::array()}}};
     ScenarioRun r(o);
@@ -27,6 +28,10 @@ TEST(FirstPersonView, ArmsReachIntoTheViewAndTheHeadIsHidden) {
     EXPECT_EQ(r.at(1.0, "/Player:Myplayer.Fps"), true);
     EXPECT_EQ(r.at(1.0, "/Player/FirstPersonArms:Rig.weight"), 1.0);
     EXPECT_EQ(r.at(1.0, "/Player/Hips/Spine/Chest/Neck/Head:BoneShape.enabled"), false);
+    // The skinned body folds its head and neck away (the view is not blocked from inside).
+    EXPECT_EQ(r.at(0.4, "/Player:SkinnedMeshRenderer.hiddenBones"), json::array());
+    EXPECT_EQ(r.at(1.0, "/Player:SkinnedMeshRenderer.hiddenBones"), json({"Head", "Neck"}));
+    EXPECT_EQ(r.at(1.8, "/Player:SkinnedMeshRenderer.hiddenBones"), json::array());
     // The right hand is on its target in front of the camera.
     const json hand = r.at(1.2, "/Player/Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand.position");
     const json target = r.at(1.2, "/Player/FpsCam/RightHandView.position");

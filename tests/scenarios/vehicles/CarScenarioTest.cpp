@@ -43,6 +43,7 @@ TEST(CarScenario, EnteringAndLeavingSwitchExactlyTheOnFootPartsOffAndBackOn) {
     // The body (a bone's shape) and the gun carried on the back.
     for (const std::string& p : {std::string("/Player"), kSeated}) {
         o.watches.push_back(p + "/Hips/Spine/Chest:BoneShape.enabled");
+        o.watches.push_back(p + ":SkinnedMeshRenderer.enabled");
         o.watches.push_back(p + "/RightSlot/Rifle/Body:MeshRenderer.enabled");
     }
     o.events = {set(0.2, "/Player.position", kAtSedanLeftDoor), click(0.7, "/CarHUD/EnterButton"), click(1.6, "/CarHUD/ExitButton"),
@@ -72,6 +73,8 @@ TEST(CarScenario, EnteringAndLeavingSwitchExactlyTheOnFootPartsOffAndBackOn) {
     // The seated body is hidden (it is taller than the cabin), and drawn again outside.
     EXPECT_EQ(r.at(0.6, "/Player/Hips/Spine/Chest:BoneShape.enabled"), true);
     EXPECT_EQ(r.at(in, kSeated + "/Hips/Spine/Chest:BoneShape.enabled"), false);
+    EXPECT_EQ(r.at(0.6, "/Player:SkinnedMeshRenderer.enabled"), true);
+    EXPECT_EQ(r.at(in, kSeated + ":SkinnedMeshRenderer.enabled"), false);
     EXPECT_EQ(r.at(in, kSeated + "/RightSlot/Rifle/Body:MeshRenderer.enabled"), false);
     // Out again at the left exit point: everything that was switched off is back.
     const double out = 2.2;
@@ -82,6 +85,7 @@ TEST(CarScenario, EnteringAndLeavingSwitchExactlyTheOnFootPartsOffAndBackOn) {
         EXPECT_EQ(r.at(out, std::string("/Player:") + b + ".enabled"), true) << b;
     EXPECT_EQ(r.at(out, "/HUD/PlayerUI.active"), true);
     EXPECT_EQ(r.at(out, "/Player/Hips/Spine/Chest:BoneShape.enabled"), true);
+    EXPECT_EQ(r.at(out, "/Player:SkinnedMeshRenderer.enabled"), true);
     EXPECT_EQ(r.at(out, "/Player/RightSlot/Rifle/Body:MeshRenderer.enabled"), true);
     EXPECT_EQ(r.at(out, "/CarHUD/CarUI.active"), false);
     EXPECT_EQ(r.at(out, "/CarHUD/ExitButton.active"), false);
