@@ -32,8 +32,15 @@ def prefab_root(o):
     root = dict(root)
     root.pop("children", None)
     root["components"] = [dict(c, fields=dict(c.get("fields", {}))) for c in root.get("components", [])]
+    for gone in o.get("removeComponents", []):
+        where, _, kind = gone.partition(":")
+        if where == ".":
+            for i, c in enumerate(root["components"]):
+                if c["type"] == kind:
+                    del root["components"][i]
+                    break
     for k, v in o.items():
-        if k not in ("prefab", "overrides", "components", "children"):
+        if k not in ("prefab", "overrides", "removeComponents", "components", "children"):
             root[k] = v
     root["components"] += o.get("components", [])
     for key, fields in o.get("overrides", {}).items():

@@ -78,7 +78,8 @@ std::string dataLabel(const fs::path& full) {
 // ---- expansion: prefab instances become plain objects, overrides merged ----
 
 // Besides the object properties' file keys (ObjectProperties).
-const std::set<std::string> kStructureKeys = {"components", "children", "prefab", "overrides", kFileKey};
+const std::set<std::string> kStructureKeys = {"components", "children", "prefab", "overrides", "removeComponents",
+                                              kFileKey};
 
 bool objectKey(const std::string& k) { return kStructureKeys.count(k) || ObjectProperties::findFileKey(k); }
 const std::set<std::string> kComponentKeys = {"type", "enabled", "fields", kFileKey};
@@ -96,6 +97,8 @@ struct Expander {
         if (!obj.contains("prefab")) {
             if (!obj.contains("name")) fail(file, path, "name", "missing object name");
             if (obj.contains("overrides")) fail(file, path, "overrides", "only a prefab instance has overrides");
+            if (obj.contains("removeComponents"))
+                fail(file, path, "removeComponents", "only a prefab instance can leave out its prefab's components");
         }
         if (obj.contains("name") && !obj["name"].is_string()) fail(file, path, "name", "expected a string");
         if (obj.contains("name") && obj["name"].get<std::string>().empty()) fail(file, path, "name", "empty object name");
@@ -215,6 +218,31 @@ struct Expander {
         }
     }
 
+    // Takes out of the expanded prefab the components an instance leaves out ("./Path:Type", the
+    // first component of that type on that object). Runs before the instance's own components and
+    // overrides, so that it reaches only what the prefab holds.
+    void removeComponents(json& root, const json& list, const std::string& file, const std::string& path) {
+        if (!list.is_array()) fail(file, path, "removeComponents", "expected an array of \"path:Type\"");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string where = "removeComponents[" + std::to_string(i) + "]";
+            std::string objPath, type;
+            if (!list[i].is_string() || !ScenePath::split(list[i].get<std::string>(), objPath, type) || type.empty())
+                fail(file, path, where, "expected \"path:Type\", such as \".:Button\"");
+            json* target = findRelative(root, objPath);
+            if (!target) fail(file, path, where, "the prefab has no object at '" + objPath + "'");
+            bool found = false;
+            if (target->contains("components")) {
+                json& comps = (*target)["components"];
+                for (std::size_t c = 0; c < comps.size() && !found; ++c)
+                    if (comps[c]["type"] == type) {
+                        comps.erase(c);
+                        found = true;
+                    }
+            }
+            if (!found) fail(file, path, where, "the prefab's '" + objPath + "' has no component " + type);
+        }
+    }
+
     // Expands `obj` in place. `file` is the file it was written in, `path` its object path.
     void expand(json& obj, const std::string& file, const std::string& path, int depth) {
         if (depth > kMaxObjectDepth) fail(file, path, "children", "objects nested too deep");
@@ -232,6 +260,7 @@ struct Expander {
             stack.push_back(label);
             expand(root, label, path, depth);
             stack.pop_back();
+            if (obj.contains("removeComponents")) removeComponents(root, obj["removeComponents"], file, path);
             for (const ObjectProperties::Property& p : ObjectProperties::all())
                 if (p.fileKey && obj.contains(p.fileKey)) root[p.fileKey] = obj[p.fileKey];
             for (const char* k : {"components", "children"})

@@ -23,7 +23,11 @@ class Transform;
 // or a prefab instance, whose own keys override the prefab root's:
 //   {"prefab":"prefabs/Enemy.json", "name":"Enemy2", "position":[...],
 //    "overrides":{".:AiAgent":{"speed":3}, "./Gun:RaycastWeapon":{"damage":5}, "./Gun":{"active":false}},
+//    "removeComponents":["./Gun:AudioSource"],
 //    "components":[...extra...], "children":[...extra...]}
+// "removeComponents" leaves out components of the prefab (the first of that type on that object)
+// before the extra components are added and the overrides applied; naming an object or component
+// the prefab does not have is an error.
 // A prefab file: {"format":1, "root":OBJECT}.
 // Fields are set by name through each component's describe declaration (see FieldJson for the
 // value forms); references and event bindings are resolved after every object exists, relative

@@ -79,6 +79,20 @@ TEST_F(LevelLoaderTest, EachBrokenFileStopsWithOneMessageNamingFileObjectAndFiel
          R"({"format":1,"objects":[{"prefab":"prefabs/ok.json","overrides":{".:Probe":{"sped":2}}}]})",
          {"Probe.sped", "unknown field"}},
         {"unknown layer", R"({"format":1,"objects":[{"name":"A","layer":"Nowhere"}]})", {"/A", "layer", "Nowhere"}},
+        {"leaving out a component the prefab does not have",
+         R"({"format":1,"objects":[{"prefab":"prefabs/ok.json","removeComponents":[".:Marker"]}]})",
+         {"levels/bad.json", "/ok", "removeComponents[0]", "has no component Marker"}},
+        {"leaving out a component of a missing child",
+         R"({"format":1,"objects":[{"prefab":"prefabs/ok.json","removeComponents":[".:Probe","./Gun:Probe"]}]})",
+         {"removeComponents[1]", "has no object at './Gun'"}},
+        {"leaving out a component without naming its type",
+         R"({"format":1,"objects":[{"prefab":"prefabs/ok.json","removeComponents":["."]}]})",
+         {"removeComponents[0]", "expected \"path:Type\""}},
+        {"overriding a component the instance left out",
+         R"({"format":1,"objects":[{"prefab":"prefabs/ok.json","removeComponents":[".:Probe"],"overrides":{".:Probe":{"speed":2}}}]})",
+         {"overrides[.:Probe]", "has no component Probe"}},
+        {"leaving out components of a plain object",
+         R"({"format":1,"objects":[{"name":"A","removeComponents":[".:Probe"]}]})", {"/A", "removeComponents", "only a prefab instance"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,6 +301,34 @@ TEST_F(LevelLoaderTest, PrefabInstancesTakeOverridesAndLeaveThePrefabAlone) {
     boss->getComponents(markers);
     ASSERT_EQ(markers.size(), 1u);
     EXPECT_EQ(markers[0]->id, 2);
+}
+
+TEST_F(LevelLoaderTest, AnInstanceLeavesOutComponentsOfItsPrefabAndKeepsTheRestInOrder) {
+    write("prefabs/button.json", R"({"format":1,"root":{
+        "name":"Button",
+        "components":[{"type":"Marker","fields":{"id":1}},{"type":"Probe","fields":{"speed":3}},{"type":"Marker","fields":{"id":4}}],
+        "children":[{"name":"Label","components":[{"type":"Marker","fields":{"id":5}}]}]}})");
+    write("levels/a.json", R"({"format":1,"objects":[
+        {"prefab":"prefabs/button.json","name":"Full"},
+        {"prefab":"prefabs/button.json","name":"Bare","removeComponents":[".:Marker","./Label:Marker"],
+         "components":[{"type":"Marker","fields":{"id":2}}]}]})");
+    sltest::TestScene scene;
+    LoadError err;
+    ASSERT_TRUE(LevelLoader::loadLevel(scene, "levels/a.json", err)) << err.text();
+    const auto ids = [&](const char* path) {
+        std::vector<Marker*> markers;
+        scene.find(path)->getComponents(markers);
+        std::vector<int> out;
+        for (Marker* m : markers) out.push_back(m->id);
+        return out;
+    };
+    EXPECT_EQ(ids("/Full"), (std::vector<int>{1, 4}));
+    EXPECT_EQ(ids("/Full/Label"), (std::vector<int>{5}));
+    // The first Marker goes; the second and the instance's own one stay, in that order.
+    EXPECT_EQ(ids("/Bare"), (std::vector<int>{4, 2}));
+    EXPECT_TRUE(ids("/Bare/Label").empty());
+    ASSERT_NE(scene.find("/Bare")->getComponent<Probe>(), nullptr);
+    EXPECT_FLOAT_EQ(scene.find("/Bare")->getComponent<Probe>()->speed, 3.0f);
 }
 
 TEST_F(LevelLoaderTest, TemplateCopiedTwiceGetsItsOwnInnerReferences) {
