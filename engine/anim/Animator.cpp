@@ -174,6 +174,11 @@ void Animator::setFloat(AnimatorParameterId& id, float v) {
 void Animator::setInteger(AnimatorParameterId& id, int v) {
     if (int i = param(id, AnimatorParameterType::Int); i >= 0) mParams[i] = float(v);
 }
+bool Animator::getBool(AnimatorParameterId& id) const {
+    if (!mController) return false; // a getter writes no line for a missing controller
+    const int i = param(id, AnimatorParameterType::Bool);
+    return i >= 0 && mParams[i] != 0.0f;
+}
 
 // ---- states ----
 
@@ -216,6 +221,19 @@ AnimatorStateInfo Animator::getCurrentStateInfo(int layer) const {
     info.length = stateLength(s);
     info.loop = s.loop;
     return info;
+}
+
+bool Animator::isInState(int layer, AnimatorStateId& id) const {
+    if (!mController || layer < 0 || layer >= int(mLayers.size()) || id.mName.empty()) return false;
+    // Owner order compares control blocks: the id's weak pointer keeps its block alive, so the
+    // same block means the same controller.
+    const bool same = !id.mController.owner_before(mController) && !mController.owner_before(id.mController);
+    if (!same || id.mLayer != layer) {
+        id.mController = mController;
+        id.mLayer = layer;
+        id.mIndex = mController->findState(layer, id.mName);
+    }
+    return id.mIndex >= 0 && mLayers[layer].state == id.mIndex;
 }
 
 bool Animator::isInTransition(int layer) const {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorParameterId.h"
+#include "engine/anim/AnimatorStateId.h"
 #include "engine/anim/HumanBone.h"
 #include "engine/anim/Pose.h"
 #include "engine/scene/Component.h"
@@ -69,6 +70,7 @@ public:
     void setBool(AnimatorParameterId& id, bool v);
     void setFloat(AnimatorParameterId& id, float v);
     void setInteger(AnimatorParameterId& id, int v);
+    bool getBool(AnimatorParameterId& id) const;
 
     // Jumps to a state now, without a blend; normalizedTime is where it starts (0..; a value past
     // 1 on a looping state wraps). layer -1 (the default): the first layer that has the state, so
@@ -78,6 +80,10 @@ public:
     bool hasState(int layer, const std::string& state) const;
 
     AnimatorStateInfo getCurrentStateInfo(int layer) const;
+    // Whether the layer plays the state now (during a transition: its destination), as
+    // getCurrentStateInfo(layer).isName(name) says, for a name resolved once (see AnimatorStateId).
+    // False without a controller, for a layer it does not have, or a state that layer lacks.
+    bool isInState(int layer, AnimatorStateId& id) const;
     bool isInTransition(int layer) const;
     int layerCount() const;
     float getLayerWeight(int layer) const;

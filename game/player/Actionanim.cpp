@@ -61,8 +61,7 @@ void Actionanim::update() {
     if (sl::InputActions::down("Climb")) Climb();
     if (a) {
         // 2. the climb animation has started: the rise ends
-        const auto state = a->getCurrentStateInfo(0);
-        if (state.isName("stepup") || state.isName("ReachHigh") || state.isName("FClimb")) {
+        if (a->isInState(0, mStepUp) || a->isInState(0, mReachHigh) || a->isInState(0, mFClimb)) {
             a->setBool(mClimb, false);
             climb = false;
         }
@@ -88,7 +87,7 @@ void Actionanim::update() {
         // 4. height above the ground
         if (distancecalculator::instance) a->setFloat(mHieght, distancecalculator::instance->distan);
         // 5.
-        if (a->getCurrentStateInfo(0).isName("JumpStart")) a->setBool(mJumb, false);
+        if (a->isInState(0, mJumpStart)) a->setBool(mJumb, false);
         endAttackMotion(*a);
     }
     // 6. rising: one climb routine per climbing frame
@@ -202,12 +201,11 @@ void Actionanim::stopMeleAttack() {
 // before that event (swimming, a car seat) would leave it on, and the player would slide with
 // every later clip: once no attack state plays and none is about to start, it ends here.
 void Actionanim::endAttackMotion(sl::Animator& a) {
-    const auto state = a.getCurrentStateInfo(0);
-    const bool takedown = state.isName("Takedown");
+    const bool takedown = a.isInState(0, mTakedownState);
     if (takedown) mTakedownWaiting = false;
     if (!a.applyRootMotion) return;
-    if (takedown || state.isName("Attack0") || state.isName("Attack1") || state.isName("Attack2")) return;
-    if (a.getBool("Attack") || a.getBool("Stealth")) return;
+    if (takedown || a.isInState(0, mAttack0) || a.isInState(0, mAttack1) || a.isInState(0, mAttack2)) return;
+    if (a.getBool(mAttack) || a.getBool(mStealth)) return;
     mTakedownWaiting = false;
     RootmotionOFF();
 }

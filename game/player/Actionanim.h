@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/AnimatorParameterId.h"
+#include "engine/anim/AnimatorStateId.h"
 #include "engine/scene/Behaviour.h"
 
 #include <glm/vec3.hpp>
@@ -72,7 +73,10 @@ private:
     bool mTakedownWaiting = false;
     // The parameters set every frame, resolved once per controller.
     sl::AnimatorParameterId mClimb{"climb"}, mSwim{"Swim"}, mDive{"Dive"}, mUpswim{"Upswim"}, mHieght{"hieght"},
-        mJumb{"jumb"}, mRuuni{"RUUNi"}, mSpeed{"speed"};
+        mJumb{"jumb"}, mRuuni{"RUUNi"}, mSpeed{"speed"}, mAttack{"Attack"}, mStealth{"Stealth"};
+    // The states tested every frame.
+    sl::AnimatorStateId mStepUp{"stepup"}, mReachHigh{"ReachHigh"}, mFClimb{"FClimb"}, mJumpStart{"JumpStart"},
+        mTakedownState{"Takedown"}, mAttack0{"Attack0"}, mAttack1{"Attack1"}, mAttack2{"Attack2"};
 };
 
 } // namespace game

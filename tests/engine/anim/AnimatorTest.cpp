@@ -249,6 +249,36 @@ TEST_F(AnimFixture, BlendStateMixesItsMotionsByAParameter) {
     }
 }
 
+TEST_F(AnimFixture, AStateResolvedOnceFollowsItsAnimatorsControllerAndLayer) {
+    Animator& a = make(R"({"layers": [{"states": [{"name": "Idle"}, {"name": "Run"}]},
+                                      {"name": "Upper", "states": [{"name": "Aim"}, {"name": "Run"}]}]})");
+    AnimatorStateId idle("Idle"), run("Run"), aim("Aim"), missing("Nosuch"), empty("");
+    EXPECT_TRUE(a.isInState(0, idle));
+    EXPECT_FALSE(a.isInState(0, run));
+    a.play("Run", 0);
+    EXPECT_TRUE(a.isInState(0, run));
+    EXPECT_FALSE(a.isInState(0, idle));
+    // The same id on another layer finds that layer's state, at another index there.
+    EXPECT_FALSE(a.isInState(1, run));
+    a.play("Run", 1);
+    EXPECT_TRUE(a.isInState(1, run));
+    EXPECT_FALSE(a.isInState(1, aim));
+    // What the name test says for states and layers that are not there.
+    EXPECT_FALSE(a.isInState(0, aim));
+    EXPECT_FALSE(a.isInState(0, missing));
+    EXPECT_FALSE(a.isInState(0, empty));
+    EXPECT_FALSE(a.isInState(2, run));
+    EXPECT_FALSE(a.isInState(-1, run));
+    // Another controller puts the names at other indices: the ids look again.
+    a.setController(parseOrFail(R"({"layers": [{"states": [{"name": "Run"}, {"name": "Idle"}]}]})"));
+    EXPECT_TRUE(a.isInState(0, run));
+    EXPECT_FALSE(a.isInState(0, idle));
+    EXPECT_FALSE(a.isInState(1, run));
+    a.play("Idle", 0);
+    EXPECT_TRUE(a.isInState(0, idle) && a.getCurrentStateInfo(0).isName("Idle"));
+    EXPECT_FALSE(a.isInState(0, run));
+}
+
 TEST_F(AnimFixture, AParameterResolvedOnceFollowsItsAnimatorsController) {
     Animator& a = make(R"({"parameters": [{"name": "s", "type": "float"}, {"name": "b", "type": "bool"}],
                            "layers": [{"states": [{"name": "A"}]}]})");
