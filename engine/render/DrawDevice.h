@@ -78,6 +78,8 @@ public:
     // Named render textures (cameras' targetTexture) and the pass facility's temporary targets.
     std::map<std::string, GlTarget> renderTextures;
     std::map<int, GlTarget> temporaries;
+    // The largest size (pixels) the UI drew each render texture at in the last frame.
+    std::map<std::string, glm::vec2> renderTexturesShown;
     Renderer::Stats stats;
 
 private:

@@ -831,7 +831,15 @@ void Renderer::renderScene(Scene* scene, int width, int height) {
         if (c->targetTexture.empty()) continue;
         int tw = 512, th = 512;
         if (!RenderTexture::size(c->targetTexture, tw, th)) RenderTexture::declare(c->targetTexture, tw, th);
+        // A picture the HUD shows smaller than its declared size (the minimap) is drawn at the
+        // size it is shown at, keeping its shape: more pixels would only be filtered away.
+        if (auto shown = im.dev.renderTexturesShown.find(c->targetTexture); shown != im.dev.renderTexturesShown.end()) {
+            const float k = std::min(1.0f, std::max(shown->second.x / float(tw), shown->second.y / float(th)));
+            tw = std::max(16, int(std::ceil(float(tw) * k)));
+            th = std::max(16, int(std::ceil(float(th) * k)));
+        }
         GlTarget& t = im.dev.renderTextures[c->targetTexture];
+        if (t.width != tw || t.height != th) im.keptPictures.erase(c->targetTexture);
         if (!t.make(tw, th, true, true)) continue;
         im.renderCameraTo(*scene, *c, &t, 0, 0, tw, th, false);
     }
@@ -861,6 +869,14 @@ void Renderer::renderScene(Scene* scene, int width, int height) {
     im.effects.clearLines();
     im.ui.draw(im.dev, scene, width, height);
     glBindVertexArray(0);
+}
+
+bool Renderer::renderTextureSize(const std::string& name, int& width, int& height) const {
+    auto it = mImpl->dev.renderTextures.find(name);
+    if (it == mImpl->dev.renderTextures.end() || !it->second.fbo) return false;
+    width = it->second.width;
+    height = it->second.height;
+    return true;
 }
 
 bool Renderer::readPixels(int width, int height, std::vector<std::uint8_t>& rgba) {

@@ -46,6 +46,10 @@ public:
     // Draws one frame into the default framebuffer of width x height pixels. scene may be null.
     // A size of 0 (minimised window) draws nothing.
     void renderScene(Scene* scene, int width, int height);
+    // The size in pixels a render texture was last drawn at (its declared size, or less when the
+    // UI shows it smaller: then the size it is shown at, in the declared shape). False when none
+    // was drawn.
+    bool renderTextureSize(const std::string& name, int& width, int& height) const;
     // The default framebuffer as RGBA8, top row first.
     bool readPixels(int width, int height, std::vector<std::uint8_t>& rgba);
     // The target a render pass published under a global texture name ("_WaterFXTexture") as it

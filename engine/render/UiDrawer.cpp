@@ -32,6 +32,7 @@ void UiDrawer::shutdown() {
 }
 
 void UiDrawer::draw(DrawDevice& dev, Scene* scene, int w, int h) {
+    dev.renderTexturesShown.clear();
     if (!scene || !mProgram) return;
     UISystem* ui = scene->findSystem<UISystem>();
     if (!ui) return;
@@ -91,6 +92,10 @@ void UiDrawer::draw(DrawDevice& dev, Scene* scene, int w, int h) {
         if (!(r.z > 0 && r.w > 0) || !std::isfinite(r.x + r.y + r.z + r.w) || it.color.w <= 0.0f) continue;
         if (it.kind == UiDrawItem::Kind::Image) {
             const GLuint tex = dev.textureFor(it.sprite);
+            if (tex && dev.renderTextures.count(it.sprite)) {
+                glm::vec2& shown = dev.renderTexturesShown[it.sprite];
+                shown = glm::max(shown, glm::vec2(r.z, r.w));
+            }
             use(tex, DrawDevice::Unlit);
             const float fill = std::clamp(std::isfinite(it.fillAmount) ? it.fillAmount : 1.0f, 0.0f, 1.0f);
             if (fill <= 0) continue;

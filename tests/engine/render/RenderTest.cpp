@@ -296,6 +296,67 @@ TEST_F(RenderTest, MinimapCameraFillsItsRenderTexture) {
     EXPECT_TRUE(isRed(p.at(W / 2, H / 2))) << "the minimap's box shows on the main view";
 }
 
+TEST_F(RenderTest, ARenderTextureTheHudShowsSmallerIsDrawnAtTheSizeItIsShownAt) {
+    sltest::TestScene s;
+    addCamera(s);
+    SceneObject& mapCam = s.createObject("MapCamera");
+    mapCam.transform().setPosition({0, 20, 30});
+    mapCam.transform().setEulerAngles({90, 0, 0});
+    mapCam.addComponent<Camera>().targetTexture = "SmallMap";
+    MeshRenderer& box = addMesh(s, "box", {0, 0, 30}, {1, 0, 0, 1});
+    box.unlit = true;
+    box.transform().setLocalScale(glm::vec3(10.0f));
+    frame(s);
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer.renderTextureSize("SmallMap", w, h));
+    EXPECT_EQ(w, 512) << "not shown by the HUD: its declared size";
+    // The HUD shows it 200 x 100 reference pixels, 50 x 25 on this 320 x 180 screen.
+    SceneObject& canvas = s.createObject("HUD");
+    canvas.addComponent<Canvas>();
+    SceneObject& map = s.createObject("Map", &canvas.transform());
+    auto& rt = map.addComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 1};
+    rt.sizeDelta = {200, 100};
+    map.addComponent<Image>().sprite = "SmallMap";
+    Pixels p = frame(s, 2);
+    ASSERT_TRUE(renderer.renderTextureSize("SmallMap", w, h));
+    EXPECT_EQ(w, 50) << "the larger side as shown, in the declared (square) shape";
+    EXPECT_EQ(h, 50);
+    EXPECT_TRUE(isRed(p.at(25, 12))) << "the map's box still shows in the smaller picture";
+    map.setActive(false);
+    frame(s, 2);
+    ASSERT_TRUE(renderer.renderTextureSize("SmallMap", w, h));
+    EXPECT_EQ(w, 512) << "no longer shown: back to its declared size";
+}
+
+TEST_F(RenderTest, RepeatedMeshesAreDrawnTogetherEachInItsOwnColour) {
+    sltest::TestScene s;
+    addCamera(s);
+    // Twelve boxes in a row, of alternating colours, and two spheres: one instanced draw per mesh.
+    for (int i = 0; i < 12; ++i) {
+        MeshRenderer& r = addMesh(s, "box", {-5.5f + float(i), 0, 10}, i % 2 ? glm::vec4(0, 0, 1, 1) : glm::vec4(1, 0, 0, 1));
+        r.unlit = true;
+        r.castShadows = false;
+        r.transform().setLocalScale(glm::vec3(0.8f));
+    }
+    for (float x : {-2.0f, 2.0f}) {
+        MeshRenderer& r = addMesh(s, "sphere", {x, 2, 10}, {0, 1, 0, 1});
+        r.unlit = true;
+        r.castShadows = false;
+    }
+    const Pixels p = frame(s, 2);
+    EXPECT_LE(renderer.stats().drawCalls, 4) << "the boxes and the spheres in one draw each (and the sky)";
+    // Every box shows its own colour at its centre.
+    const glm::mat4 vp = glm::perspectiveLH_NO(glm::radians(60.0f), float(W) / float(H), 0.3f, 1000.0f);
+    for (int i = 0; i < 12; ++i) {
+        const glm::vec4 c = vp * glm::vec4(-5.5f + float(i), 0, 10, 1);
+        const int x = int((c.x / c.w * 0.5f + 0.5f) * float(W)), y = int((0.5f - c.y / c.w * 0.5f) * float(H));
+        const auto px = p.at(x, y);
+        if (i % 2) EXPECT_TRUE(px[2] > 200 && px[0] < 60) << "box " << i << " is blue";
+        else EXPECT_TRUE(isRed(px)) << "box " << i << " is red";
+    }
+}
+
 TEST_F(RenderTest, MinimisedAndResizedWindowsAreSafeAndQualityScalesTheScene) {
     sltest::TestScene s;
     addCamera(s);
