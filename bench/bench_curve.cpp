@@ -416,6 +416,9 @@ int main(int argc, char** argv) {
     std::vector<int> difficulties = {game::Difficulty::Easy, game::Difficulty::Normal, game::Difficulty::Hard};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        // scripts/bench hands every program the timing flags of the others; these plays
+        // run whole levels for a set number of seeds, so the flags mean nothing here.
+        if (a.rfind("--benchmark_", 0) == 0) continue;
         if (a == "--seeds" && i + 1 < argc)
             seeds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--reaction" && i + 1 < argc)
