@@ -10,7 +10,7 @@ namespace app {
 void GameFrame::step(sl::Runtime& runtime, float dt) {
     sl::Input::beginFrame(dt);
     runtime.ads().tick(dt);
-    sl::SceneManager::tick(dt);
+    runtime.scenes().tick(dt);
 }
 
 } // namespace app

@@ -72,8 +72,7 @@ bool checkType(const std::string& type, const std::string& path, std::string& er
 }
 
 // The centre of a UI element in screen pixels.
-bool elementCentre(const std::string& path, glm::vec2& out, std::string& error) {
-    sl::Scene* scene = sl::SceneManager::currentScene();
+bool elementCentre(sl::Scene* scene, const std::string& path, glm::vec2& out, std::string& error) {
     sl::SceneObject* o = scene ? sl::ScenePath::findObject(*scene, path) : nullptr;
     if (!o) return error = "no object at '" + path + "'", false;
 #ifdef SL_RUNNER_HAS_UI
@@ -107,6 +106,7 @@ bool sameValue(const json& a, const json& b) {
 struct Run {
     const RunOptions& opt;
     std::ostream& out;
+    sl::SceneManager& scenes;
     long frame = 0;
     std::vector<WatchPath> watches;
     std::vector<int> pendingUps; // click releases due next frame (mouse)
@@ -128,7 +128,7 @@ struct Run {
             WatchPath p;
             std::string error;
             WatchPath::parse(e.until, p, error);
-            const std::string text = p.read(sl::SceneManager::currentScene(), sl::SceneManager::currentName());
+            const std::string text = p.read(scenes.currentScene(), scenes.currentName());
             const json value = json::parse(text, nullptr, false);
             if (sameValue(value, e.equals)) {
                 waiting.erase(waiting.begin() + long(i));
@@ -149,7 +149,7 @@ struct Run {
     // Whether the tracked value is within the track's tolerance of where the recording had it;
     // when not, the run fails with the frame where play went another way.
     bool onTrack(const ScriptTrack& t, const WatchPath& path, const json& want) {
-        const std::string text = path.read(sl::SceneManager::currentScene(), sl::SceneManager::currentName());
+        const std::string text = path.read(scenes.currentScene(), scenes.currentName());
         const json v = json::parse(text, nullptr, false);
         bool near = v.is_array() && v.size() == 3;
         if (near) {
@@ -182,7 +182,7 @@ struct Run {
             if (i) s += ',';
             FieldJson::appendString(s, watches[i].text);
             WatchPath::ReadStatus status;
-            s += ':' + watches[i].read(sl::SceneManager::currentScene(), sl::SceneManager::currentName(), status);
+            s += ':' + watches[i].read(scenes.currentScene(), scenes.currentName(), status);
             if (status.found) watchFound[i] = true;
             if (!status.problem.empty() && watchProblem[i].empty()) watchProblem[i] = status.problem;
         }
@@ -200,7 +200,7 @@ struct Run {
             return;
         case ScriptEvent::Kind::Pointer: {
             glm::vec2 pos = e.pos;
-            if (!e.hasPos && !elementCentre(e.name, pos, error)) return eventFailed("script: pointer: " + error);
+            if (!e.hasPos && !elementCentre(scenes.currentScene(), e.name, pos, error)) return eventFailed("script: pointer: " + error);
             if (e.phase == ScriptEvent::Phase::Down) sl::Input::pointerDown(e.pointerId, pos);
             else if (e.phase == ScriptEvent::Phase::Move) sl::Input::pointerMove(e.pointerId, pos);
             else sl::Input::pointerUp(e.pointerId, pos);
@@ -208,7 +208,7 @@ struct Run {
         }
         case ScriptEvent::Kind::Click: {
             glm::vec2 pos;
-            if (!elementCentre(e.name, pos, error)) return eventFailed("script: click: " + error);
+            if (!elementCentre(scenes.currentScene(), e.name, pos, error)) return eventFailed("script: click: " + error);
             sl::Input::pointerMove(-1, pos);
             sl::Input::pointerDown(-1, pos);
             pendingUps.push_back(-1);
@@ -217,21 +217,21 @@ struct Run {
         }
         case ScriptEvent::Kind::Call: {
             WatchPath p;
-            sl::Scene* scene = sl::SceneManager::currentScene();
+            sl::Scene* scene = scenes.currentScene();
             if (!WatchPath::parseCall(e.name, p, error) || !scene || !p.call(*scene, e.args, error))
                 eventFailed("script: call " + e.name + ": " + error);
             return;
         }
         case ScriptEvent::Kind::Set: {
             WatchPath p;
-            sl::Scene* scene = sl::SceneManager::currentScene();
+            sl::Scene* scene = scenes.currentScene();
             if (!WatchPath::parse(e.name, p, error) || !scene || !p.write(*scene, e.args, error))
                 eventFailed("script: set " + e.name + ": " + error);
             return;
         }
         case ScriptEvent::Kind::Load:
-            if (!sl::SceneManager::loadScene(e.name))
-                eventFailed("script: load " + e.name + ": " + sl::SceneManager::lastError().text());
+            if (!scenes.loadScene(e.name))
+                eventFailed("script: load " + e.name + ": " + scenes.lastError().text());
             return;
         case ScriptEvent::Kind::Button:
             sl::Input::setMouseButton(e.key, e.down);
@@ -349,6 +349,10 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
     };
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
+    // The run's own runtime: its levels are built in it, and it goes with the run.
+    sl::Runtime runtime;
+    sl::EngineServices::provide(runtime);
+    sl::SceneManager& scenes = runtime.scenes();
 
     // Everything that can be wrong with the input is checked before anything is printed.
     std::vector<WatchPath> watches;
@@ -373,7 +377,7 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
                 if (!checkType(p.typeName, e.name, error)) return bad("--script " + opt.scriptPath + ": " + error);
             }
             std::string file;
-            if (e.kind == ScriptEvent::Kind::Load && !sl::SceneManager::buildList().fileFor(e.name, file))
+            if (e.kind == ScriptEvent::Kind::Load && !scenes.buildList().fileFor(e.name, file))
                 return bad("--script " + opt.scriptPath + ": unknown level '" + e.name + "'");
         }
         if (opt.frames < 0 && opt.seconds < 0) opt.frames = script.frames;
@@ -385,22 +389,8 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
     for (const std::string& t : opt.traces)
         if (!sl::ComponentRegistry::find(t) && !game::AiStateMachine::isStateTypeName(t))
             return bad("--trace: unknown behaviour type '" + t + "' (name a behaviour or an enemy state class)");
-    // The run's own runtime: its levels are built in it, and it goes with the run.
-    sl::Runtime runtime;
-    sl::EngineServices::provide(runtime);
-    struct RuntimeInUse {
-        sl::Runtime* previous;
-        explicit RuntimeInUse(sl::Runtime& r) : previous(sl::SceneManager::runtime()) {
-            sl::SceneManager::reset();
-            sl::SceneManager::setRuntime(&r);
-        }
-        ~RuntimeInUse() {
-            sl::SceneManager::reset();
-            sl::SceneManager::setRuntime(previous);
-        }
-    } runtimeInUse(runtime);
     std::string levelFile;
-    if (!opt.level.empty() && !sl::SceneManager::buildList().fileFor(opt.level, levelFile))
+    if (!opt.level.empty() && !scenes.buildList().fileFor(opt.level, levelFile))
         return bad("unknown level '" + opt.level + "'");
 
     std::vector<std::string> loadLog;
@@ -419,15 +409,15 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
     // The run's fixed starting state (a play recorded in the window starts from the same).
     PlayStart::reset(runtime, opt.seed, opt.prefs);
     sl::Input::setScreenSize(opt.width, opt.height);
-    const bool loaded = opt.level.empty() ? sl::SceneManager::loadSceneFile(opt.levelFile) : sl::SceneManager::loadScene(opt.level);
+    const bool loaded = opt.level.empty() ? scenes.loadSceneFile(opt.levelFile) : scenes.loadScene(opt.level);
     sl::Log::removeSink(sink);
     if (!loaded) {
-        const std::string why = sl::SceneManager::lastError().text();
-        sl::SceneManager::reset();
+        const std::string why = scenes.lastError().text();
+        scenes.reset();
         return bad("cannot load level: " + why);
     }
 
-    Run r{opt, out, 0, std::move(watches), {}, {}, {}, {}, 0, {}};
+    Run r{opt, out, runtime.scenes(), 0, std::move(watches), {}, {}, {}, {}, 0, {}};
     r.watchFound.assign(r.watches.size(), false);
     r.watchProblem.assign(r.watches.size(), std::string());
     for (const std::string& line : loadLog) r.logLine(line);
@@ -467,12 +457,12 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
     r.checkWaits(1e300);
     sl::Log::removeSink(sink);
     std::string end = "{\"end\":{\"frames\":" + std::to_string(last) + ",\"time\":" + timeText(last, opt.dt) + ",\"level\":";
-    FieldJson::appendString(end, sl::SceneManager::currentName());
+    FieldJson::appendString(end, scenes.currentName());
     // Only runs where a behaviour failed say so, so that healthy runs print what they always did.
     if (sl::HookGuard::faults() > 0) end += ",\"disabled\":" + std::to_string(sl::HookGuard::faults());
     out << end << "}}\n";
     out.flush();
-    sl::SceneManager::reset();
+    scenes.reset();
     runtime.ads().setClient(nullptr);
     sl::Input::reset();
     sl::InputActions::setMouseCaptured(false);

@@ -79,7 +79,7 @@ void PlayRecorder::mouseCaptured(bool captured) {
     mEvents.push_back(e);
 }
 
-void PlayRecorder::endFrame() {
+void PlayRecorder::endFrame(const sl::SceneManager& scenes) {
     if (!mListening) return;
     if (mTracking && mFrame % mSettings.trackEvery == 0) {
         WatchPath p;
@@ -87,7 +87,7 @@ void PlayRecorder::endFrame() {
         bool ok = WatchPath::parse(mSettings.trackPath, p, error);
         std::string text;
         if (ok) {
-            text = p.read(sl::SceneManager::currentScene(), sl::SceneManager::currentName());
+            text = p.read(scenes.currentScene(), scenes.currentName());
             const nlohmann::json v = nlohmann::json::parse(text, nullptr, false);
             ok = v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
         }

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace sl {
+class SceneManager;
+}
+
 namespace app {
 
 // Records the input a level is played with, as it is fed to sl::Input, into a headless runner
@@ -44,10 +48,10 @@ public:
     // through the actions bound to them (sl::InputActions::setMouseCaptured). Call it between
     // frames, where the window changes it.
     void mouseCaptured(bool captured);
-    // After frame F's SceneManager::tick: takes the track position when F is a multiple of
-    // trackEvery (the track ends at the first frame where the path reads no [x,y,z]) and moves
-    // on to frame F + 1.
-    void endFrame();
+    // After frame F's tick of `scenes`: takes the track position in its level when F is a
+    // multiple of trackEvery (the track ends at the first frame where the path reads no [x,y,z])
+    // and moves on to frame F + 1.
+    void endFrame(const sl::SceneManager& scenes);
 
     long frames() const { return mFrame - 1; }
     std::size_t eventCount() const { return mEvents.size(); }

@@ -25,7 +25,7 @@ void PlayStart::reset(sl::Runtime& runtime, std::uint64_t seed, const std::strin
     sl::HookGuard::resetFaults();
     game::AdSettings ads = game::AdSettings::build();
     ads.seed += std::uint32_t(seed);
-    runtime.ads().setClient(std::make_unique<game::HouseAdClient>(std::move(ads)));
+    runtime.ads().setClient(std::make_unique<game::HouseAdClient>(runtime, std::move(ads)));
     if (prefs == ":memory:") runtime.prefs().openInMemory();
     else runtime.prefs().open(prefs);
     // Played input must mean the same keys on every machine: the default bindings, never the

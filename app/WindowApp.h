@@ -17,7 +17,7 @@ struct WindowOptions {
 // Runs until the window closes, Application::quit(), or `frames` frames. Returns the process
 // exit code (0 on success, 1 when the window or renderer cannot start or a screenshot fails).
 //
-// Each frame: SDL events -> sl::Input feeding, then the level's frame (SceneManager::tick, whose
+// Each frame: SDL events -> sl::Input feeding, then the level's frame (the runtime's SceneManager tick, whose
 // render step draws), the inspector, F12 screenshots, swap. Desktop controls: the mouse is the
 // touch pointer -1; WASD and the arrows feed the axes; holding the right mouse button drags a
 // touch over the look area; F1 shows the inspector; F12 saves a PNG named with the time into

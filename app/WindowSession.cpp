@@ -43,6 +43,14 @@
 #include <filesystem>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+namespace app {
+// The page's calls into the game read the levels of this session (web/WebBridge.cpp).
+void attachWebBridge(sl::SceneManager* scenes);
+} // namespace app
+using app::attachWebBridge;
+#endif
+
 namespace {
 
 // The touch the desktop drags over the look area (held right button, captured mouse, right
@@ -72,17 +80,16 @@ std::string screenshotDirectory() {
     return dir;
 }
 
-bool loadFirstLevel(const WindowOptions& o) {
-    if (!o.levelFile.empty()) return sl::SceneManager::loadSceneFile(o.levelFile);
-    if (!o.level.empty()) return sl::SceneManager::loadScene(o.level);
+bool loadFirstLevel(sl::SceneManager& scenes, const WindowOptions& o) {
+    if (!o.levelFile.empty()) return scenes.loadSceneFile(o.levelFile);
+    if (!o.level.empty()) return scenes.loadScene(o.level);
     // A plain start opens the main menu (build index 0).
-    return sl::SceneManager::loadScene(0);
+    return scenes.loadScene(0);
 }
 
 // F2: a free camera for looking round the level, drawn over the game's own view from where the
 // main camera is; F2 again takes it away.
-void toggleFlyingCamera() {
-    sl::Scene* scene = sl::SceneManager::currentScene();
+void toggleFlyingCamera(sl::Scene* scene) {
     if (!scene) return;
     if (sl::SceneObject* fly = scene->find("/FlyingCameraView")) {
         scene->destroy(*fly);
@@ -142,8 +149,10 @@ int WindowSession::open() {
     game::GameComponents::registerAll();
 
     // A level that does not exist is a mistake on the command line, found before any window.
-    std::string levelFileName;
-    if (!o.level.empty() && !sl::SceneManager::buildList().fileFor(o.level, levelFileName)) {
+    std::string levelFileName, buildError;
+    sl::BuildList builds;
+    if (!builds.load(buildError)) sl::Log::write("scene: " + buildError);
+    if (!o.level.empty() && !builds.fileFor(o.level, levelFileName)) {
         std::fprintf(stderr, "strikeline: unknown level '%s'\n", o.level.c_str());
         return 2;
     }
@@ -208,8 +217,10 @@ int WindowSession::start() {
     mPlay = std::make_unique<Playing>();
     Playing& p = *mPlay;
     sl::EngineServices::provide(p.runtime);
-    p.runtime.ads().setClient(std::make_unique<game::HouseAdClient>(game::AdSettings::build()));
-    sl::SceneManager::setRuntime(&p.runtime);
+#ifdef __EMSCRIPTEN__
+    attachWebBridge(&p.runtime.scenes());
+#endif
+    p.runtime.ads().setClient(std::make_unique<game::HouseAdClient>(p.runtime, game::AdSettings::build()));
     if (!p.renderer.init()) {
         std::fprintf(stderr, "strikeline: the renderer could not start (see the log above)\n");
         mExitCode = 1;
@@ -226,8 +237,8 @@ int WindowSession::start() {
     p.input.setWindowSize(mWidth, mHeight);
     p.runtime.time().reset();
     sl::Application::clearQuit();
-    if (mExitCode == 0 && !loadFirstLevel(o)) {
-        std::fprintf(stderr, "strikeline: cannot load level: %s\n", sl::SceneManager::lastError().text().c_str());
+    if (mExitCode == 0 && !loadFirstLevel(p.runtime.scenes(), o)) {
+        std::fprintf(stderr, "strikeline: cannot load level: %s\n", mPlay->runtime.scenes().lastError().text().c_str());
         mExitCode = 2;
     }
     startRecording();
@@ -271,7 +282,7 @@ void WindowSession::openStores() {
 }
 
 void WindowSession::startRecording() {
-    mRecordedLevel = sl::SceneManager::currentName();
+    mRecordedLevel = mPlay->runtime.scenes().currentName();
     mRecordW = mWidth;
     mRecordH = mHeight;
     if (!mRecording || mExitCode != 0) return;
@@ -315,7 +326,7 @@ void WindowSession::frame() {
     dt = std::clamp(dt, 0.0f, 0.25f);
 
     applyDisplaySettings();
-    sl::Scene* current = sl::SceneManager::currentScene();
+    sl::Scene* current = mPlay->runtime.scenes().currentScene();
     captureMouseForPlay(current);
     lookWithPad(current, dt);
 
@@ -329,7 +340,7 @@ void WindowSession::frame() {
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     sl::Canvas::setUserScale(mPlay->runtime.display().values().hudScale * HudPhysicalScale::forCssSize(cssW, cssH));
 #endif
-    sl::Scene* scene = sl::SceneManager::currentScene();
+    sl::Scene* scene = mPlay->runtime.scenes().currentScene();
     sl::RenderSystem* rs = scene ? &scene->system<sl::RenderSystem>() : nullptr;
     if (rs) rs->clearRendered();
     sl::RenderSystem::setActiveRenderer(mMinimised ? nullptr : &p.renderer, mWidth, mHeight);
@@ -340,12 +351,12 @@ void WindowSession::frame() {
     // A level loaded inside this frame has had no frame of its own yet: nothing has started, so
     // its cameras are not chosen and its HUD holds no text. The screen keeps the last picture
     // until the level's first frame (a frame without any level still draws).
-    const bool freshLevel = scene && sl::SceneManager::currentScene() && sl::SceneManager::currentScene() != scene;
+    const bool freshLevel = scene && mPlay->runtime.scenes().currentScene() && mPlay->runtime.scenes().currentScene() != scene;
     const bool present = !mMinimised && !freshLevel;
-    if (present && !(rs && sl::SceneManager::currentScene() == scene && rs->renderedThisFrame()))
-        p.renderer.renderScene(sl::SceneManager::currentScene(), mWidth, mHeight);
+    if (present && !(rs && mPlay->runtime.scenes().currentScene() == scene && rs->renderedThisFrame()))
+        p.renderer.renderScene(mPlay->runtime.scenes().currentScene(), mWidth, mHeight);
     sl::RenderSystem::setActiveRenderer(nullptr, 0, 0);
-    if (!mMinimised) p.inspector.draw(sl::SceneManager::currentScene(), mFrameMs);
+    if (!mMinimised) p.inspector.draw(mPlay->runtime.scenes().currentScene(), mFrameMs);
     p.input.update();
     countWork(double(SDL_GetPerformanceCounter() - workStart) / mFreq * 1000.0);
 
@@ -376,7 +387,7 @@ void WindowSession::pollEvents() {
             // recording would not have: it stays off while recording.
             if (e.key.keysym.sym == SDLK_F2 && recorder && recorder->recording())
                 sl::Log::write("record: the free camera (F2) is off while recording");
-            else if (e.key.keysym.sym == SDLK_F2) toggleFlyingCamera();
+            else if (e.key.keysym.sym == SDLK_F2) toggleFlyingCamera(mPlay->runtime.scenes().currentScene());
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mCaptured) {
             // Leaving the window in the middle of play pauses, as the back key does.
@@ -452,7 +463,7 @@ void WindowSession::applyDisplaySettings() {
 void WindowSession::captureMouseForPlay(sl::Scene* current) {
     Playing& p = *mPlay;
     if (current != mLastScene) sl::Application::setCursorWanted(false), mLastScene = current;
-    const bool play = mMouseLook && !mCapture && current && sl::SceneManager::currentIndex() >= 2 &&
+    const bool play = mMouseLook && !mCapture && current && mPlay->runtime.scenes().currentIndex() >= 2 &&
                       p.runtime.time().timeScale() > 0 && !sl::Application::cursorWanted() && !p.inspector.visible() &&
                       (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_INPUT_FOCUS);
     if (play == mCaptured) return;
@@ -471,7 +482,7 @@ void WindowSession::captureMouseForPlay(sl::Scene* current) {
 
 void WindowSession::lookWithPad(sl::Scene* current, float dt) {
     if (const glm::vec2 look(sl::Input::getPadAxis(sl::PadAxis::RightX), sl::Input::getPadAxis(sl::PadAxis::RightY));
-        look != glm::vec2(0.0f) && current && sl::SceneManager::currentIndex() >= 2) {
+        look != glm::vec2(0.0f) && current && mPlay->runtime.scenes().currentIndex() >= 2) {
         if (!mLookHeld) {
             mLookHeld = true;
             mLookPos = lookPressPoint(mWidth, mHeight);
@@ -495,7 +506,7 @@ void WindowSession::lookWithPad(sl::Scene* current, float dt) {
 void WindowSession::recordFrame() {
     app::PlayRecorder* recorder = mPlay->recorder.get();
     if (!recorder || !recorder->recording()) return;
-    recorder->endFrame();
+    recorder->endFrame(mPlay->runtime.scenes());
     // The play so far goes to disk once a second, so that a crash keeps it.
     if (recorder->frames() % 60 == 0) {
         std::string error;
@@ -504,7 +515,7 @@ void WindowSession::recordFrame() {
             sl::Log::write("record: the play so far could not be kept: " + error);
         }
     }
-    if (sl::SceneManager::currentName() != mRecordedLevel) finishRecording();
+    if (mPlay->runtime.scenes().currentName() != mRecordedLevel) finishRecording();
     else if ((mWidth != mRecordW || mHeight != mRecordH) && !mSizeWarned) {
         mSizeWarned = true;
         sl::Log::write("record: the window changed size to " + std::to_string(mWidth) + "x" + std::to_string(mHeight) +
@@ -548,8 +559,10 @@ int WindowSession::finish() {
             std::fprintf(stderr, "strikeline: %ld frames, %.2f ms of work per frame on average%s (%s, %dx%d)\n", mFrames,
                          mWorkSum / double(mMeasured), mFrames > kWarmup ? " after the first 10" : "",
                          mPlay->renderer.deviceName().c_str(), mWidth, mHeight);
-        sl::SceneManager::reset();
-        sl::SceneManager::setRuntime(nullptr);
+#ifdef __EMSCRIPTEN__
+        attachWebBridge(nullptr);
+#endif
+        mPlay->runtime.scenes().reset();
         sl::AudioDevice::close();
         mPlay->inspector.shutdown();
         mPlay->renderer.shutdown();

@@ -37,6 +37,9 @@
 
 namespace {
 
+// The runtime main() plays the levels in, for the measuring functions below.
+sl::Runtime* gRuntime = nullptr;
+
 namespace fs = std::filesystem;
 
 constexpr float kDt = 1.0f / 60.0f;
@@ -51,12 +54,12 @@ double cpuMs() {
 }
 
 void frame() {
-    app::GameFrame::step(*sl::SceneManager::runtime(), kDt);
+    app::GameFrame::step(*gRuntime, kDt);
 }
 
 // How the first frame got its navigation mesh: "baked (T ms)", "cached (T ms)" or "none".
 std::string navigation() {
-    sl::Scene* scene = sl::SceneManager::currentScene();
+    sl::Scene* scene = gRuntime->scenes().currentScene();
     if (!scene) return "none";
     const sl::NavigationSystem& nav = scene->system<sl::NavigationSystem>();
     if (!nav.baked()) return "none";
@@ -70,12 +73,12 @@ std::string navigation() {
 // `bakeThreads` 0 bakes on the default workers (one per core, at most eight).
 double loadMs(const std::string& level, const fs::path& cacheDir, std::string& nav, int bakeThreads = 0) {
     setenv("STRIKELINE_CACHE", cacheDir.c_str(), 1);
-    sl::SceneManager::reset();
-    app::PlayStart::reset(*sl::SceneManager::runtime(), 0, ":memory:");
+    gRuntime->scenes().reset();
+    app::PlayStart::reset(*gRuntime, 0, ":memory:");
     const auto t0 = std::chrono::steady_clock::now();
-    if (!sl::SceneManager::loadScene(level)) return -1;
+    if (!gRuntime->scenes().loadScene(level)) return -1;
     if (bakeThreads > 0)
-        if (sl::Scene* scene = sl::SceneManager::currentScene()) scene->system<sl::NavigationSystem>().setBakeThreads(bakeThreads);
+        if (sl::Scene* scene = gRuntime->scenes().currentScene()) scene->system<sl::NavigationSystem>().setBakeThreads(bakeThreads);
     frame();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     nav = navigation();
@@ -87,7 +90,7 @@ double loadMs(const std::string& level, const fs::path& cacheDir, std::string& n
 int main() {
     sl::Runtime runtime; // the levels are built in it
     sl::EngineServices::provide(runtime);
-    sl::SceneManager::setRuntime(&runtime);
+    gRuntime = &runtime;
     sl::Log::addSink([](const std::string&) {});
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
@@ -96,7 +99,7 @@ int main() {
     int levels = 0, failed = 0;
     // The names are copied: a level load may read the build list again.
     std::vector<std::string> names;
-    for (const auto& e : sl::SceneManager::buildList().entries()) names.push_back(e.name);
+    for (const auto& e : gRuntime->scenes().buildList().entries()) names.push_back(e.name);
     for (std::size_t i = 2; i < names.size(); ++i) {
         const std::string name = names[i];
         double cold = 1e30, warm = 1e30;
@@ -114,7 +117,7 @@ int main() {
             if (w < warm) warm = w, warmNav = wn;
         }
         if (!ok) {
-            std::printf("level %s: does not load: %s\n", name.c_str(), sl::SceneManager::lastError().text().c_str());
+            std::printf("level %s: does not load: %s\n", name.c_str(), gRuntime->scenes().lastError().text().c_str());
             ++failed;
             continue;
         }
@@ -149,7 +152,7 @@ int main() {
             if (ms < 0) ++failed;
             sandbox[t] = std::min(sandbox[t], ms);
         }
-    sl::SceneManager::reset();
+    gRuntime->scenes().reset();
     runtime.ads().setClient(nullptr);
     std::error_code ec;
     fs::remove_all(work, ec);

@@ -35,6 +35,9 @@
 
 namespace {
 
+// The runtime main() plays the levels in, for the measuring functions below.
+sl::Runtime* gRuntime = nullptr;
+
 constexpr int W = 1280, H = 720;
 
 // Keeps the best real time of each run name ("BM_Window720p/1/...": the argument is in it).
@@ -72,7 +75,7 @@ struct Window {
         SDL_GL_SetSwapInterval(0);
         sl::EngineComponents::registerAll();
         game::GameComponents::registerAll();
-        ok = renderer.init() && sl::SceneManager::loadScene("sandbox");
+        ok = renderer.init() && gRuntime->scenes().loadScene("sandbox");
     }
 };
 
@@ -82,7 +85,7 @@ Window& window() {
 }
 
 void setShadows(bool on) {
-    if (sl::Scene* s = sl::SceneManager::currentScene())
+    if (sl::Scene* s = gRuntime->scenes().currentScene())
         for (sl::SceneObject* root : s->roots())
             if (sl::Light* sun = root->getComponentInChildren<sl::Light>()) sun->shadows = on;
 }
@@ -90,7 +93,7 @@ void setShadows(bool on) {
 void frame(Window& w) {
     sl::Input::beginFrame(1.0f / 60.0f);
     sl::RenderSystem::setActiveRenderer(&w.renderer, W, H);
-    sl::SceneManager::tick(1.0f / 60.0f);
+    gRuntime->scenes().tick(1.0f / 60.0f);
     sl::RenderSystem::setActiveRenderer(nullptr, 0, 0);
     SDL_GL_SwapWindow(w.window);
 }
@@ -141,13 +144,13 @@ double levelFrames() {
     Window& w = window();
     if (!w.ok) return -1;
     std::vector<std::string> names;
-    for (const auto& e : sl::SceneManager::buildList().entries()) names.push_back(e.name);
+    for (const auto& e : gRuntime->scenes().buildList().entries()) names.push_back(e.name);
     names.push_back("stress");
     double worst = -1;
     std::string worstName;
     std::vector<std::uint8_t> px;
     for (const std::string& name : names) {
-        if (!sl::SceneManager::loadScene(name)) {
+        if (!gRuntime->scenes().loadScene(name)) {
             std::printf("render_window_level %s: does not load\n", name.c_str());
             continue;
         }
@@ -167,7 +170,7 @@ double levelFrames() {
         if (best > worst) worst = best, worstName = name;
     }
     if (worst >= 0) std::printf("render_window_levels_worst: %s\n", worstName.c_str());
-    sl::SceneManager::loadScene("sandbox");
+    gRuntime->scenes().loadScene("sandbox");
     return worst;
 }
 
@@ -175,7 +178,7 @@ double levelFrames() {
 // instructions over `frames` frames only, so that the figure is the frame's and not the load's.
 int instructionsOf(const std::string& level, int frames) {
     Window& w = window();
-    if (!w.ok || !sl::SceneManager::loadScene(level)) {
+    if (!w.ok || !gRuntime->scenes().loadScene(level)) {
         std::fprintf(stderr, "bench_window: cannot load %s\n", level.c_str());
         return 1;
     }
@@ -219,7 +222,7 @@ bool fourThreadFigures(double& shadows, double& noShadows) {
 int main(int argc, char** argv) {
     sl::Runtime runtime; // the levels are built in it
     sl::EngineServices::provide(runtime);
-    sl::SceneManager::setRuntime(&runtime);
+    gRuntime = &runtime;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (argc >= 3 && std::strcmp(argv[1], "--instructions") == 0)

@@ -13,6 +13,15 @@
 #include <cstring>
 #include <string>
 
+namespace app {
+
+// The page calls in through plain C functions that carry no context, so the window session
+// says here which levels they read (null while no session plays).
+sl::SceneManager* gWebScenes = nullptr;
+void attachWebBridge(sl::SceneManager* scenes) { gWebScenes = scenes; }
+
+} // namespace app
+
 namespace {
 // A copy the page frees with free() once it has read it.
 char* copyOut(const std::string& out) {
@@ -30,14 +39,15 @@ EMSCRIPTEN_KEEPALIVE char* strikeline_watch(const char* path) {
     app::WatchPath p;
     std::string error;
     if (!path || !app::WatchPath::parse(path, p, error)) return copyOut(nlohmann::json({{"error", error}}).dump());
-    return copyOut(p.read(sl::SceneManager::currentScene(), sl::SceneManager::currentName()));
+    if (!app::gWebScenes) return copyOut("null");
+    return copyOut(p.read(app::gWebScenes->currentScene(), app::gWebScenes->currentName()));
 }
 
 // {"rect":[x,y,w,h],"screen":[w,h]} in the canvas's pixels (origin bottom left) for the UI
 // element at the object path `path` ("/Canvas/Play"), or null when the level has no such element.
 // The caller frees the result with free().
 EMSCRIPTEN_KEEPALIVE char* strikeline_screen_rect(const char* path) {
-    sl::Scene* scene = sl::SceneManager::currentScene();
+    sl::Scene* scene = app::gWebScenes ? app::gWebScenes->currentScene() : nullptr;
     sl::SceneObject* o = scene && path ? scene->find(path) : nullptr;
     sl::RectTransform* rt = o ? o->getComponent<sl::RectTransform>() : nullptr;
     if (!rt) return copyOut("null");

@@ -2,6 +2,7 @@
 
 #include "engine/ads/Advertisement.h"
 #include "engine/assets/DisplaySettings.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Runtime.h"
 
@@ -13,6 +14,7 @@ void EngineServices::provide(Runtime& runtime) {
     runtime.provide(std::make_unique<PrefStore>());
     runtime.provide(std::make_unique<DisplaySettings>(runtime));
     runtime.provide(std::make_unique<Advertisement>());
+    runtime.provide(std::make_unique<SceneManager>(runtime));
 }
 
 } // namespace sl

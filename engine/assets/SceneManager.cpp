@@ -7,17 +7,16 @@
 
 namespace sl {
 
-namespace {
+struct SceneManager::State {
+    struct Request {
+        std::string name;
+        std::string file;          // data-relative, or
+        std::filesystem::path abs; // a file given outside the build list
+        int index = -1;
+    };
 
-struct Request {
-    std::string name;
-    std::string file;          // data-relative, or
-    std::filesystem::path abs; // a file given outside the build list
-    int index = -1;
-};
-
-struct State {
-    Runtime* runtime = nullptr; // the runtime new levels are built in
+    explicit State(Runtime& r) : runtime(r) {}
+    Runtime& runtime; // the runtime new levels are built in
     std::unique_ptr<Scene> scene;
     std::string name;
     int index = -1;
@@ -35,15 +34,11 @@ struct State {
     LevelLoader::Document opDoc;
 };
 
-// Never destroyed: a level still loaded at exit must not be freed after the handle table and
-// the log it uses are gone. Call SceneManager::reset() to free it in order.
-State& st() {
-    static State* s = new State;
-    return *s;
-}
+namespace {
 
-BuildList& builds() {
-    State& s = st();
+using Request = SceneManager::State::Request;
+
+BuildList& builds(SceneManager::State& s) {
     if (!s.buildLoaded) {
         s.buildLoaded = true;
         std::string error;
@@ -52,23 +47,23 @@ BuildList& builds() {
     return s.build;
 }
 
-bool requestFor(const std::string& name, Request& r) {
+bool requestFor(SceneManager::State& s, const std::string& name, Request& r) {
     r = Request{};
     r.name = name;
-    r.index = builds().indexOf(name);
-    if (!builds().fileFor(name, r.file)) {
-        st().lastError = LoadError{"", "", "", "unknown level '" + name + "'"};
+    r.index = builds(s).indexOf(name);
+    if (!builds(s).fileFor(name, r.file)) {
+        s.lastError = LoadError{"", "", "", "unknown level '" + name + "'"};
         Log::write("scene: unknown level '" + name + "'");
         return false;
     }
     return true;
 }
 
-bool requestFor(int index, Request& r) {
+bool requestFor(SceneManager::State& s, int index, Request& r) {
     r = Request{};
-    const BuildList::Entry* e = builds().at(index);
+    const BuildList::Entry* e = builds(s).at(index);
     if (!e) {
-        st().lastError = LoadError{"", "", "", "no level with build index " + std::to_string(index)};
+        s.lastError = LoadError{"", "", "", "no level with build index " + std::to_string(index)};
         Log::write("scene: no level with build index " + std::to_string(index));
         return false;
     }
@@ -78,8 +73,7 @@ bool requestFor(int index, Request& r) {
     return true;
 }
 
-void cancelAsync(const std::string& why) {
-    State& s = st();
+void cancelAsync(SceneManager::State& s, const std::string& why) {
     if (!s.op) return;
     s.op->fail(why);
     s.op.reset();
@@ -87,14 +81,8 @@ void cancelAsync(const std::string& why) {
 
 // Builds the prepared level in a new scene and swaps it in. The new level's created hooks run
 // after the old level is gone, so the old level's destroyed hooks cannot undo what they set up.
-bool activate(const Request& r, const LevelLoader::Document& doc) {
-    State& s = st();
-    if (!s.runtime) {
-        s.lastError = LoadError{"", "", "", "no runtime to build '" + r.name + "' in"};
-        Log::write("scene: cannot load '" + r.name + "': no runtime to build it in");
-        return false;
-    }
-    auto next = std::make_unique<Scene>(*s.runtime);
+bool activate(SceneManager::State& s, const Request& r, const LevelLoader::Document& doc) {
+    auto next = std::make_unique<Scene>(s.runtime);
     next->name = r.name;
     next->beginBatch();
     LoadError err;
@@ -108,49 +96,47 @@ bool activate(const Request& r, const LevelLoader::Document& doc) {
     s.name = r.name;
     s.index = r.index;
     s.lastError = LoadError{};
-    s.runtime->time().setTimeScale(1);
-    s.runtime->time().reset();
+    s.runtime.time().setTimeScale(1);
+    s.runtime.time().reset();
     s.scene = std::move(next);
     s.scene->endBatch();
     return true;
 }
 
-bool prepareRequest(const Request& r, LevelLoader::Document& doc) {
+bool prepareRequest(SceneManager::State& s, const Request& r, LevelLoader::Document& doc) {
     LoadError err;
     const bool ok = r.file.empty() ? LevelLoader::prepareFile(r.abs, doc, err) : LevelLoader::prepare(r.file, doc, err);
     if (!ok) {
-        st().lastError = err;
+        s.lastError = err;
         Log::write("scene: cannot load '" + r.name + "': " + err.text());
     }
     return ok;
 }
 
-bool loadNow(const Request& r) {
+bool loadNow(SceneManager::State& s, const Request& r) {
     LevelLoader::Document doc;
-    return prepareRequest(r, doc) && activate(r, doc);
+    return prepareRequest(s, r, doc) && activate(s, r, doc);
 }
 
-bool submit(const Request& r) {
-    State& s = st();
-    cancelAsync("superseded by a later load");
+bool submit(SceneManager::State& s, const Request& r) {
+    cancelAsync(s, "superseded by a later load");
     if (s.inFrame) {
         s.pending = r;
         s.hasPending = true;
         return true;
     }
     s.hasPending = false;
-    return loadNow(r);
+    return loadNow(s, r);
 }
 
-std::shared_ptr<AsyncOperation> submitAsync(bool known, const Request& r) {
-    State& s = st();
+std::shared_ptr<AsyncOperation> submitAsync(SceneManager::State& s, bool known, const Request& r) {
     auto op = std::make_shared<AsyncOperation>();
     op->setSceneName(r.name);
     if (!known) {
         op->fail(s.lastError.message);
         return op;
     }
-    cancelAsync("superseded by a later load");
+    cancelAsync(s, "superseded by a later load");
     s.hasPending = false;
     s.op = op;
     s.opRequest = r;
@@ -160,17 +146,15 @@ std::shared_ptr<AsyncOperation> submitAsync(bool known, const Request& r) {
     return op;
 }
 
-void failAsync(const LoadError& err) {
-    State& s = st();
+void failAsync(SceneManager::State& s, const LoadError& err) {
     s.lastError = err;
     Log::write("scene: cannot load '" + s.opRequest.name + "': " + err.text());
-    cancelAsync(err.text());
+    cancelAsync(s, err.text());
 }
 
 // One step of the asynchronous load, after a frame: read the file, parse and expand it, then
 // wait at 0.9 for activation.
-void stepAsync() {
-    State& s = st();
+void stepAsync(SceneManager::State& s) {
     if (!s.op) return;
     AsyncOperation& op = *s.op;
     const Request& r = s.opRequest;
@@ -178,8 +162,8 @@ void stepAsync() {
     case 0: {
         std::filesystem::path full = r.abs;
         std::string error;
-        if (!r.file.empty() && !DataPaths::resolve(r.file, full, error)) return failAsync(LoadError{r.file, "", "", error});
-        if (!DataPaths::readFile(full, s.opText, error)) return failAsync(LoadError{r.file, "", "", error});
+        if (!r.file.empty() && !DataPaths::resolve(r.file, full, error)) return failAsync(s, LoadError{r.file, "", "", error});
+        if (!DataPaths::readFile(full, s.opText, error)) return failAsync(s, LoadError{r.file, "", "", error});
         op.setProgress(0.3f);
         s.opStage = 1;
         return;
@@ -187,7 +171,7 @@ void stepAsync() {
     case 1: {
         LoadError err;
         const std::string label = r.file.empty() ? r.abs.generic_string() : r.file;
-        if (!LevelLoader::prepareText(s.opText, label, s.opDoc, err)) return failAsync(err);
+        if (!LevelLoader::prepareText(s.opText, label, s.opDoc, err)) return failAsync(s, err);
         s.opText.clear();
         op.setProgress(0.6f);
         s.opStage = 2;
@@ -204,8 +188,8 @@ void stepAsync() {
             const Request req = r;
             const LevelLoader::Document doc = std::move(s.opDoc);
             s.op.reset();
-            if (!activate(req, doc)) {
-                keep->fail(st().lastError.text());
+            if (!activate(s, req, doc)) {
+                keep->fail(s.lastError.text());
                 return;
             }
             keep->complete();
@@ -215,70 +199,69 @@ void stepAsync() {
 
 } // namespace
 
+SceneManager::SceneManager(Runtime& runtime) : mState(std::make_unique<State>(runtime)) {}
+
+SceneManager::~SceneManager() { reset(); }
+
 bool SceneManager::loadScene(const std::string& name) {
     Request r;
-    return requestFor(name, r) && submit(r);
+    return requestFor(*mState, name, r) && submit(*mState, r);
 }
 
 bool SceneManager::loadScene(int index) {
     Request r;
-    return requestFor(index, r) && submit(r);
+    return requestFor(*mState, index, r) && submit(*mState, r);
 }
 
 bool SceneManager::loadSceneFile(const std::filesystem::path& file) {
     Request r;
     r.abs = file;
     r.name = file.stem().string();
-    return submit(r);
+    return submit(*mState, r);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& name) {
     Request r;
-    const bool known = requestFor(name, r);
-    return submitAsync(known, r);
+    const bool known = requestFor(*mState, name, r);
+    return submitAsync(*mState, known, r);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int index) {
     Request r;
-    const bool known = requestFor(index, r);
-    return submitAsync(known, r);
+    const bool known = requestFor(*mState, index, r);
+    return submitAsync(*mState, known, r);
 }
 
 void SceneManager::tick(float dt) {
-    State& s = st();
-    if (s.scene) {
-        s.inFrame = true;
-        s.scene->tick(dt);
-        s.inFrame = false;
+    if (mState->scene) {
+        mState->inFrame = true;
+        mState->scene->tick(dt);
+        mState->inFrame = false;
     }
-    if (s.hasPending) {
-        s.hasPending = false;
-        const Request r = s.pending;
-        loadNow(r);
+    if (mState->hasPending) {
+        mState->hasPending = false;
+        const Request r = mState->pending;
+        loadNow(*mState, r);
         return;
     }
-    stepAsync();
+    stepAsync(*mState);
 }
 
-void SceneManager::setRuntime(Runtime* runtime) { st().runtime = runtime; }
-Runtime* SceneManager::runtime() { return st().runtime; }
-
-Scene* SceneManager::currentScene() { return st().scene.get(); }
-const std::string& SceneManager::currentName() { return st().name; }
-int SceneManager::currentIndex() { return st().index; }
-const LoadError& SceneManager::lastError() { return st().lastError; }
-bool SceneManager::loadPending() { return st().hasPending || st().op != nullptr; }
-BuildList& SceneManager::buildList() { return builds(); }
+Scene* SceneManager::currentScene() const { return mState->scene.get(); }
+const std::string& SceneManager::currentName() const { return mState->name; }
+int SceneManager::currentIndex() const { return mState->index; }
+const LoadError& SceneManager::lastError() const { return mState->lastError; }
+bool SceneManager::loadPending() const { return mState->hasPending || mState->op != nullptr; }
+BuildList& SceneManager::buildList() { return builds(*mState); }
 
 void SceneManager::reset() {
-    State& s = st();
-    cancelAsync("the scene manager was reset");
-    s.hasPending = false;
-    s.scene.reset();
-    s.name.clear();
-    s.index = -1;
-    s.lastError = LoadError{};
-    s.buildLoaded = false;
+    cancelAsync(*mState, "the scene manager was reset");
+    mState->hasPending = false;
+    mState->scene.reset();
+    mState->name.clear();
+    mState->index = -1;
+    mState->lastError = LoadError{};
+    mState->buildLoaded = false;
 }
 
 } // namespace sl

@@ -10,6 +10,7 @@ namespace sl {
 class Advertisement;
 class DisplaySettings;
 class PrefStore;
+class SceneManager;
 
 // The services a running game shares between its scenes: one runtime per process (or per test
 // fixture, or per headless run). A scene holds a reference to its runtime; systems and behaviours
@@ -39,6 +40,8 @@ public:
     DisplaySettings& display() const { return mDisplay.get(); }
     // The ad service with the ad client the app or the game installed (engine/ads).
     Advertisement& ads() const { return mAds.get(); }
+    // The level being played and the loading of levels (engine/assets).
+    SceneManager& scenes() const { return mScenes.get(); }
 
     // Installs a service of a module above engine/scene, replacing the one it had.
     template <class T>
@@ -58,6 +61,8 @@ private:
     ServiceSlot<PrefStore> mPrefs;
     ServiceSlot<DisplaySettings> mDisplay;
     ServiceSlot<Advertisement> mAds;
+    // Last, so that it goes first: the level it holds may use every service above as it goes.
+    ServiceSlot<SceneManager> mScenes;
 };
 
 template <>
@@ -71,6 +76,10 @@ inline ServiceSlot<DisplaySettings>& Runtime::slot<DisplaySettings>() {
 template <>
 inline ServiceSlot<Advertisement>& Runtime::slot<Advertisement>() {
     return mAds;
+}
+template <>
+inline ServiceSlot<SceneManager>& Runtime::slot<SceneManager>() {
+    return mScenes;
 }
 
 } // namespace sl

@@ -20,7 +20,7 @@ void AdsConfig::LoadInterstitialAd() { scene().runtime().ads().load("Interstitia
 
 void AdsConfig::OnAdLoaded(const std::string& placement) {
     sl::Log::write("adshowloaded");
-    if (sl::SceneManager::currentIndex() == 1) scene().runtime().ads().show(placement, this);
+    if (scene().runtime().scenes().currentIndex() == 1) scene().runtime().ads().show(placement, this);
 }
 
 void AdsConfig::OnAdFailedToLoad(const std::string& placement, sl::AdLoadError error, const std::string& message) {
@@ -57,7 +57,7 @@ void AdsConfig::LoadBannerAd() {
 }
 
 void AdsConfig::OnBannerLoaded() {
-    if (sl::SceneManager::currentIndex() != 1) return;
+    if (scene().runtime().scenes().currentIndex() != 1) return;
     scene().runtime().ads().setBannerPosition(sl::BannerPosition::TopCenter);
     scene().runtime().ads().showBanner("Banner_Android");
 }

@@ -11,8 +11,8 @@
 namespace game {
 
 namespace {
-bool inMenus() {
-    const int i = sl::SceneManager::currentIndex();
+bool inMenus(const sl::SceneManager& scenes) {
+    const int i = scenes.currentIndex();
     return i == 0 || i == 1;
 }
 } // namespace
@@ -32,7 +32,7 @@ void AdsManager::start() {
         scene().runtime().ads().initialize(gameId, testMode, this);
         return;
     }
-    if (inMenus()) {
+    if (inMenus(scene().runtime().scenes())) {
         scene().runtime().ads().setBannerPosition(sl::BannerPosition::TopCenter);
         scene().runtime().ads().showBanner("Banner_Android");
     }
@@ -59,7 +59,7 @@ void AdsManager::LoadBannerAd() {
 }
 
 void AdsManager::OnBannerLoaded() {
-    if (!inMenus()) return;
+    if (!inMenus(scene().runtime().scenes())) return;
     scene().runtime().ads().setBannerPosition(sl::BannerPosition::TopCenter);
     scene().runtime().ads().showBanner("Banner_Android");
 }

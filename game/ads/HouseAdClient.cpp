@@ -5,6 +5,7 @@
 #include "engine/render/SpriteImages.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Log.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -62,7 +63,8 @@ sl::Image& addImage(sl::SceneObject& o, glm::vec4 color, const std::string& spri
 
 } // namespace
 
-HouseAdClient::HouseAdClient(AdSettings settings) : mSettings(std::move(settings)), mRng(mSettings.seed) {}
+HouseAdClient::HouseAdClient(sl::Runtime& runtime, AdSettings settings)
+    : mRuntime(runtime), mSettings(std::move(settings)), mRng(mSettings.seed) {}
 
 HouseAdClient::~HouseAdClient() {
     *mAlive = false;
@@ -172,7 +174,7 @@ void HouseAdClient::loadBanner(const std::string& placement, const sl::BannerLoa
 void HouseAdClient::showBanner(const std::string& placement) {
     if (!mInitialized) return;
     mBannerShown = true;
-    mBannerScene = sl::SceneManager::currentScene();
+    mBannerScene = mRuntime.scenes().currentScene();
     // A discarded banner is loaded again first; it appears once loaded.
     if (!mBannerLoaded && !mBannerLoading) loadBanner(placement, {});
     keepBanner();
@@ -266,7 +268,7 @@ void HouseAdClient::dropObject(sl::Handle<sl::SceneObject>& h) {
 }
 
 void HouseAdClient::keepBanner() {
-    const bool levelGone = (mBannerBuilt && !mBanner) || mBannerScene != static_cast<const void*>(sl::SceneManager::currentScene());
+    const bool levelGone = (mBannerBuilt && !mBanner) || mBannerScene != static_cast<const void*>(mRuntime.scenes().currentScene());
     if (mBannerShown && levelGone) {
         mBannerShown = false; // it went with its level
         mBannerBuilt = false;
@@ -280,7 +282,7 @@ void HouseAdClient::keepBanner() {
 }
 
 void HouseAdClient::buildBanner() {
-    sl::Scene* s = sl::SceneManager::currentScene();
+    sl::Scene* s = mRuntime.scenes().currentScene();
     if (!s || !mBannerAd) return;
     sl::SceneObject& root = s->createObject("AdBanner");
     root.setLayer(sl::Layers::nameToLayer("UI") >= 0 ? sl::Layers::nameToLayer("UI") : 5);
@@ -313,7 +315,7 @@ void HouseAdClient::placeBanner() {
 }
 
 void HouseAdClient::buildInterstitial() {
-    sl::Scene* s = sl::SceneManager::currentScene();
+    sl::Scene* s = mRuntime.scenes().currentScene();
     if (!s) return;
     sl::SceneObject& root = s->createObject("AdInterstitial");
     root.setLayer(sl::Layers::nameToLayer("UI") >= 0 ? sl::Layers::nameToLayer("UI") : 5);

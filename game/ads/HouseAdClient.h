@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace sl {
+class Runtime;
 class SceneObject;
 } // namespace sl
 
@@ -30,7 +31,8 @@ namespace game {
 // or showing fail, to exercise the game's failure paths.
 class HouseAdClient final : public sl::AdClient {
 public:
-    explicit HouseAdClient(AdSettings settings);
+    // Shows its advertisements in the level that `runtime` plays, which outlives the client.
+    HouseAdClient(sl::Runtime& runtime, AdSettings settings);
     ~HouseAdClient() override;
 
     void initialize(const std::string& gameId, bool testMode, sl::AdInitListener* listener) override;
@@ -64,6 +66,7 @@ private:
     void endInterstitial();
     void dropObject(sl::Handle<sl::SceneObject>& h);
 
+    sl::Runtime& mRuntime;
     AdSettings mSettings;
     std::mt19937 mRng;
     float mClock = 0;

@@ -60,7 +60,7 @@ void CheckWin::start() {
     // A count the level can never meet is a level-data mistake: say so once, and keep the rule.
     const int held = enemiesIn(scene());
     if (TotalEnemy < 0 || TotalEnemy > held) {
-        const std::string level = sl::SceneManager::currentName().empty() ? object().path() : sl::SceneManager::currentName();
+        const std::string level = scene().runtime().scenes().currentName().empty() ? object().path() : scene().runtime().scenes().currentName();
         sl::Log::write("level " + level + ": the goal " + object().path() + " waits for " + std::to_string(TotalEnemy) +
                        " enemies but the level holds " + std::to_string(held) + "; it cannot be won");
     }
@@ -88,7 +88,7 @@ void CheckWin::Enter(sl::SceneObject& other) {
 
 void CheckWin::GotoMain() {
     scene().time().setTimeScale(1);
-    sl::SceneManager::loadScene(1);
+    scene().runtime().scenes().loadScene(1);
 }
 
 } // namespace game

@@ -27,7 +27,7 @@ void Checkpoint::describe(sl::Describer& d) {
     d.op("Take", [this] { Take(); });
 }
 
-std::string Checkpoint::levelName() const { return sl::SceneManager::currentName(); }
+std::string Checkpoint::levelName() const { return scene().runtime().scenes().currentName(); }
 
 void Checkpoint::start() {
     const json note = json::parse(scene().prefs().getString(noteKey), nullptr, false);

@@ -19,7 +19,7 @@ void GameComplete::Enter(sl::SceneObject& other) {
 
 void GameComplete::GotoMain() {
     scene().time().setTimeScale(1);
-    sl::SceneManager::loadScene(0);
+    scene().runtime().scenes().loadScene(0);
 }
 
 } // namespace game

@@ -22,21 +22,21 @@ void GameOver::describe(sl::Describer& d) {
 void GameOver::Retry() {
     scene().time().setTimeScale(1);
     // The HUD prefab is shared by every level, so an empty name stands for "this level".
-    const std::string level = LevelName.empty() ? sl::SceneManager::currentName() : LevelName;
+    const std::string level = LevelName.empty() ? scene().runtime().scenes().currentName() : LevelName;
     // A checkpoint this level's play passed is where the retry starts.
     const nlohmann::json note = nlohmann::json::parse(scene().prefs().getString(Checkpoint::noteKey), nullptr, false);
     if (note.is_object() && note.value("level", "") == level) scene().prefs().setInt(Checkpoint::retryKey, 1);
-    sl::SceneManager::loadScene(level);
+    scene().runtime().scenes().loadScene(level);
 }
 
 void GameOver::Mainmenu() {
     scene().time().setTimeScale(1);
-    sl::SceneManager::loadScene(0);
+    scene().runtime().scenes().loadScene(0);
 }
 
 void GameOver::Levlmenu() {
     scene().time().setTimeScale(1);
-    sl::SceneManager::loadScene(1);
+    scene().runtime().scenes().loadScene(1);
 }
 
 void GameOver::Quit() { sl::Application::quit(); }

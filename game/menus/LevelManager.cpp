@@ -55,10 +55,10 @@ void LevelManager::StartGame() {
     startRoutine(LoadSceneAsync(Levelname));
 }
 
-void LevelManager::Backbut() { sl::SceneManager::loadScene(0); }
+void LevelManager::Backbut() { scene().runtime().scenes().loadScene(0); }
 
 sl::Routine LevelManager::LoadSceneAsync(std::string name) {
-    std::shared_ptr<sl::AsyncOperation> op = sl::SceneManager::loadSceneAsync(name);
+    std::shared_ptr<sl::AsyncOperation> op = scene().runtime().scenes().loadSceneAsync(name);
     mLoading = op;
     while (!op->isDone()) {
         if (loadingbar) loadingbar->fillAmount = MenuControls::loadingFill(op->progress());

@@ -122,7 +122,7 @@ void MainMenuManager::closeCredits() { MenuControls::setShown(creditsPanel, fals
 void MainMenuManager::StarGame() { startRoutine(LoadSceneAsync(1)); }
 
 sl::Routine MainMenuManager::LoadSceneAsync(int index) {
-    std::shared_ptr<sl::AsyncOperation> op = sl::SceneManager::loadSceneAsync(index);
+    std::shared_ptr<sl::AsyncOperation> op = scene().runtime().scenes().loadSceneAsync(index);
     mLoading = op;
     MenuControls::setShown(LoadingPanel, true);
     while (!op->isDone()) {

@@ -109,13 +109,13 @@ void PauseMenuScript::Dele() { scene().prefs().deleteAll(); }
 void PauseMenuScript::Restart() {
     scene().runtime().ads().hideBanner(true);
     scene().time().setTimeScale(1);
-    sl::SceneManager::loadScene(sl::SceneManager::currentName());
+    scene().runtime().scenes().loadScene(scene().runtime().scenes().currentName());
 }
 
 void PauseMenuScript::Mainmenu() {
     scene().runtime().ads().hideBanner(true);
     scene().time().setTimeScale(1);
-    sl::SceneManager::loadScene(0);
+    scene().runtime().scenes().loadScene(0);
 }
 
 } // namespace game

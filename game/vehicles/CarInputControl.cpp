@@ -132,7 +132,7 @@ void CarInputControl::AskRestart() {
 void CarInputControl::ConfirmRestart() {
     if (sl::SceneObject* panel = RestartPanel.get()) panel->setActive(false);
     scene().time().setTimeScale(1);
-    sl::SceneManager::loadScene(sl::SceneManager::currentIndex());
+    scene().runtime().scenes().loadScene(scene().runtime().scenes().currentIndex());
 }
 
 void CarInputControl::CancelRestart() {

@@ -7,8 +7,8 @@
 namespace sltest {
 
 struct OwnServicedRuntime {
-    sl::Runtime runtime;
-    OwnServicedRuntime() { sl::EngineServices::provide(runtime); }
+    sl::Runtime ownRuntime;
+    OwnServicedRuntime() { sl::EngineServices::provide(ownRuntime); }
 };
 
 // A scene with a runtime of its own that holds every engine service (a preference store in
@@ -17,7 +17,7 @@ struct OwnServicedRuntime {
 // goes last.
 class ServicedScene : public OwnServicedRuntime, public sl::Scene {
 public:
-    ServicedScene() : sl::Scene(OwnServicedRuntime::runtime) {}
+    ServicedScene() : sl::Scene(ownRuntime) {}
 };
 
 } // namespace sltest

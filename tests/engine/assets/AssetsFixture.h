@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/DataPaths.h"
+#include "engine/assets/EngineServices.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -96,12 +97,10 @@ struct AssetsFixture : ::testing::Test {
         std::filesystem::create_directories(root / "levels");
         std::filesystem::create_directories(root / "prefabs");
         sl::DataPaths::setRoot(root);
-        sl::SceneManager::reset();
-        sl::SceneManager::setRuntime(&runtime);
+        sl::EngineServices::provide(runtime);
     }
     void TearDown() override {
-        sl::SceneManager::reset();
-        sl::SceneManager::setRuntime(nullptr);
+        runtime.scenes().reset();
         sl::DataPaths::setRoot({});
         std::filesystem::remove_all(root);
     }

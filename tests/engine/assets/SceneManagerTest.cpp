@@ -1,6 +1,7 @@
 #include "AssetsFixture.h"
 
 #include "engine/assets/SceneManager.h"
+#include "engine/scene/Scene.h"
 
 using namespace sl;
 
@@ -22,11 +23,11 @@ public:
     void update() override {
         if (level.empty()) return;
         if (!async) {
-            SceneManager::loadScene(level);
+            scene().runtime().scenes().loadScene(level);
             // Still the old level for the rest of this frame.
-            trace.push_back(SceneManager::currentName());
+            trace.push_back(scene().runtime().scenes().currentName());
         } else if (!op) {
-            op = SceneManager::loadSceneAsync(level);
+            op = scene().runtime().scenes().loadSceneAsync(level);
             op->allowSceneActivation = !holdActivation;
         }
         if (op) progress.push_back(op->progress());
@@ -53,50 +54,50 @@ struct SceneManagerTest : AssetsFixture {
 };
 
 TEST_F(SceneManagerTest, LoadsByIndexAndNameAndKeepsTheOldLevelOnFailure) {
-    ASSERT_TRUE(SceneManager::loadScene(0));
-    EXPECT_EQ(SceneManager::currentName(), "MainMenu");
-    EXPECT_EQ(SceneManager::currentIndex(), 0);
-    ASSERT_NE(SceneManager::currentScene()->find("/Menu"), nullptr);
+    ASSERT_TRUE(runtime.scenes().loadScene(0));
+    EXPECT_EQ(runtime.scenes().currentName(), "MainMenu");
+    EXPECT_EQ(runtime.scenes().currentIndex(), 0);
+    ASSERT_NE(runtime.scenes().currentScene()->find("/Menu"), nullptr);
 
     runtime.time().setTimeScale(0); // a frozen level (win, pause) must not freeze the next one
-    ASSERT_TRUE(SceneManager::loadScene("One"));
-    EXPECT_EQ(SceneManager::currentIndex(), 2);
+    ASSERT_TRUE(runtime.scenes().loadScene("One"));
+    EXPECT_EQ(runtime.scenes().currentIndex(), 2);
     EXPECT_EQ(runtime.time().timeScale(), 1.0f);
-    EXPECT_EQ(SceneManager::currentScene()->find("/Menu"), nullptr);
+    EXPECT_EQ(runtime.scenes().currentScene()->find("/Menu"), nullptr);
     // The old level's objects were destroyed before the new level's created hooks ran.
     EXPECT_EQ(Probe::trace, (std::vector<std::string>{"menu:awake", "menu:destroyed", "player:awake"}));
 
     // A level outside the build list is found in levels/ by name.
-    EXPECT_TRUE(SceneManager::loadScene("select"));
-    EXPECT_EQ(SceneManager::currentIndex(), -1);
+    EXPECT_TRUE(runtime.scenes().loadScene("select"));
+    EXPECT_EQ(runtime.scenes().currentIndex(), -1);
 
     for (auto bad : {std::string("Nowhere"), std::string("broken")}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(SceneManager::loadScene(bad));
-        EXPECT_EQ(SceneManager::currentName(), "select");
-        ASSERT_NE(SceneManager::currentScene()->find("/Select"), nullptr);
+        EXPECT_FALSE(runtime.scenes().loadScene(bad));
+        EXPECT_EQ(runtime.scenes().currentName(), "select");
+        ASSERT_NE(runtime.scenes().currentScene()->find("/Select"), nullptr);
         }
-    EXPECT_NE(SceneManager::lastError().text().find("Nope"), std::string::npos);
-    EXPECT_FALSE(SceneManager::loadScene(7));
+    EXPECT_NE(runtime.scenes().lastError().text().find("Nope"), std::string::npos);
+    EXPECT_FALSE(runtime.scenes().loadScene(7));
 }
 
 TEST_F(SceneManagerTest, LoadAskedForDuringAFrameTakesEffectAfterIt) {
     write("levels/go.json", R"({"format":1,"objects":[{"name":"L","components":[{"type":"Loader","fields":{"level":"One"}}]}]})");
-    ASSERT_TRUE(SceneManager::loadScene("go"));
-    SceneManager::tick(1.0f / 60);
+    ASSERT_TRUE(runtime.scenes().loadScene("go"));
+    runtime.scenes().tick(1.0f / 60);
     EXPECT_EQ(Loader::trace, (std::vector<std::string>{"go"}));
-    EXPECT_EQ(SceneManager::currentName(), "One");
-    EXPECT_NE(SceneManager::currentScene()->find("/Player"), nullptr);
+    EXPECT_EQ(runtime.scenes().currentName(), "One");
+    EXPECT_NE(runtime.scenes().currentScene()->find("/Player"), nullptr);
 }
 
 TEST_F(SceneManagerTest, AsyncLoadReportsProgressOverFramesAndStopsAtNineTenthsUntilActivated) {
     write("levels/go.json", R"({"format":1,"objects":[{"name":"L","components":[{"type":"Loader","fields":{"level":"One","async":true}}]}]})");
     Loader::holdActivation = true;
-    ASSERT_TRUE(SceneManager::loadScene("go"));
+    ASSERT_TRUE(runtime.scenes().loadScene("go"));
     std::shared_ptr<AsyncOperation> op;
     for (int f = 0; f < 6; ++f) {
-        SceneManager::tick(1.0f / 60);
-        op = SceneManager::currentScene()->find("/L")->getComponent<Loader>()->op;
+        runtime.scenes().tick(1.0f / 60);
+        op = runtime.scenes().currentScene()->find("/L")->getComponent<Loader>()->op;
     }
     // Rising, then held at 0.9 while activation is not allowed.
     ASSERT_EQ(Loader::progress.size(), 6u);
@@ -104,34 +105,34 @@ TEST_F(SceneManagerTest, AsyncLoadReportsProgressOverFramesAndStopsAtNineTenthsU
     for (std::size_t i = 1; i < Loader::progress.size(); ++i) EXPECT_GE(Loader::progress[i], Loader::progress[i - 1]);
     EXPECT_FLOAT_EQ(Loader::progress.back(), 0.9f);
     EXPECT_FALSE(op->isDone());
-    EXPECT_EQ(SceneManager::currentName(), "go");
+    EXPECT_EQ(runtime.scenes().currentName(), "go");
 
     op->allowSceneActivation = true;
-    SceneManager::tick(1.0f / 60);
+    runtime.scenes().tick(1.0f / 60);
     EXPECT_TRUE(op->isDone());
     EXPECT_FALSE(op->failed());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
-    EXPECT_EQ(SceneManager::currentName(), "One");
-    EXPECT_EQ(SceneManager::currentScene()->find("/L"), nullptr);
+    EXPECT_EQ(runtime.scenes().currentName(), "One");
+    EXPECT_EQ(runtime.scenes().currentScene()->find("/L"), nullptr);
 }
 
 TEST_F(SceneManagerTest, AsyncLoadOfABrokenOrUnknownLevelEndsFailedAndKeepsPlaying) {
-    ASSERT_TRUE(SceneManager::loadScene("One"));
-    auto unknown = SceneManager::loadSceneAsync("Nowhere");
+    ASSERT_TRUE(runtime.scenes().loadScene("One"));
+    auto unknown = runtime.scenes().loadSceneAsync("Nowhere");
     EXPECT_TRUE(unknown->isDone());
     EXPECT_TRUE(unknown->failed());
-    auto broken = SceneManager::loadSceneAsync("broken");
-    for (int f = 0; f < 8 && !broken->isDone(); ++f) SceneManager::tick(1.0f / 60);
+    auto broken = runtime.scenes().loadSceneAsync("broken");
+    for (int f = 0; f < 8 && !broken->isDone(); ++f) runtime.scenes().tick(1.0f / 60);
     EXPECT_TRUE(broken->isDone());
     EXPECT_TRUE(broken->failed());
     EXPECT_NE(broken->error().find("Nope"), std::string::npos);
-    EXPECT_EQ(SceneManager::currentName(), "One");
-    EXPECT_NE(SceneManager::currentScene()->find("/Player"), nullptr);
+    EXPECT_EQ(runtime.scenes().currentName(), "One");
+    EXPECT_NE(runtime.scenes().currentScene()->find("/Player"), nullptr);
     // A later load supersedes one in progress.
-    auto first = SceneManager::loadSceneAsync(0);
-    EXPECT_TRUE(SceneManager::loadScene(1));
+    auto first = runtime.scenes().loadSceneAsync(0);
+    EXPECT_TRUE(runtime.scenes().loadScene(1));
     EXPECT_TRUE(first->isDone() && first->failed());
-    EXPECT_EQ(SceneManager::currentName(), "LevelSelection");
+    EXPECT_EQ(runtime.scenes().currentName(), "LevelSelection");
 }
 
 } // namespace

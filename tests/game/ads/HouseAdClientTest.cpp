@@ -1,6 +1,7 @@
 // The house ad client's own switches: off, and the least time between two interstitials.
 #include "game/ads/AdSettings.h"
 #include "game/ads/HouseAdClient.h"
+#include "tests/support/ServicedScene.h"
 
 #include "engine/scene/Log.h"
 
@@ -72,10 +73,11 @@ TEST(HouseAdSettings, AnUnknownFailureNameInTheEnvironmentIsRefusedNamingTheKnow
 }
 
 TEST(HouseAdClient, SwitchedOffItNeverInitialisesSoNothingIsAnsweredOrShown) {
+    sltest::ServicedScene scene;
     game::AdSettings s;
     s.enabled = false;
     s.ads.push_back({"ads/sandbox.png", "x"});
-    game::HouseAdClient c(s);
+    game::HouseAdClient c(scene.runtime(), s);
     InitProbe init;
     c.initialize("game", false, &init);
     for (int i = 0; i < 120; ++i) c.tick(1.0f / 60.0f);
@@ -83,7 +85,7 @@ TEST(HouseAdClient, SwitchedOffItNeverInitialisesSoNothingIsAnsweredOrShown) {
     EXPECT_EQ(init.complete + init.failed, 0);
     // switched on, the same client answers within its delays
     s.enabled = true;
-    game::HouseAdClient on(s);
+    game::HouseAdClient on(scene.runtime(), s);
     on.initialize("game", false, &init);
     for (int i = 0; i < 120; ++i) on.tick(1.0f / 60.0f);
     EXPECT_EQ(init.complete, 1);

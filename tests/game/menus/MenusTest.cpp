@@ -22,7 +22,6 @@ struct MenuFixture : ::testing::Test {
     void SetUp() override {
         sl::Input::reset();
     }
-    void TearDown() override { sl::SceneManager::reset(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             sl::Input::beginFrame(1.0f / 60);

@@ -6,6 +6,7 @@
 //
 // SL_NAV_PATH_PAIRS sets the pairs tried per level (default 150; the full check uses 1000).
 #include "app/PlayStart.h"
+#include "engine/assets/BuildList.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/EngineServices.h"
 #include "engine/assets/SceneManager.h"
@@ -96,18 +97,15 @@ struct LevelGeometry {
 LevelGeometry geometryOf(const std::string& level) {
     sl::Runtime runtime;
     sl::EngineServices::provide(runtime);
-    sl::SceneManager::reset();
-    sl::SceneManager::setRuntime(&runtime);
     app::PlayStart::reset(runtime, 0, ":memory:");
     LevelGeometry g;
-    EXPECT_TRUE(sl::SceneManager::loadScene(level)) << level;
-    if (sl::Scene* scene = sl::SceneManager::currentScene()) {
+    EXPECT_TRUE(runtime.scenes().loadScene(level)) << level;
+    if (sl::Scene* scene = runtime.scenes().currentScene()) {
         const auto& nav = scene->system<sl::NavigationSystem>();
         g.input = nav.gatherSceneGeometry();
         g.settings = nav.settings();
     }
-    sl::SceneManager::reset();
-    sl::SceneManager::setRuntime(nullptr);
+    runtime.scenes().reset();
     return g;
 }
 
@@ -115,7 +113,10 @@ std::vector<std::string> playableLevels() {
     sl::EngineComponents::registerAll();
     game::GameComponents::registerAll();
     std::vector<std::string> names;
-    const auto& entries = sl::SceneManager::buildList().entries();
+    sl::BuildList builds;
+    std::string error;
+    EXPECT_TRUE(builds.load(error)) << error;
+    const auto& entries = builds.entries();
     for (std::size_t i = 2; i < entries.size(); ++i) names.push_back(entries[i].name);
     return names;
 }

@@ -55,18 +55,18 @@ SDL_Event buttonEvent(Uint8 button, bool down) {
     return e;
 }
 
-glm::vec2 centreOf(const std::string& path) {
-    sl::SceneObject* o = sl::SceneManager::currentScene()->find(path);
+glm::vec2 centreOf(const sl::SceneManager& scenes, const std::string& path) {
+    sl::SceneObject* o = scenes.currentScene()->find(path);
     EXPECT_NE(o, nullptr) << path;
     const glm::vec4 r = o ? o->getComponent<sl::RectTransform>()->screenRect() : glm::vec4(0);
     return {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
 }
 
-std::string readNow(const std::string& path) {
+std::string readNow(const sl::SceneManager& scenes, const std::string& path) {
     app::WatchPath p;
     std::string error;
     EXPECT_TRUE(app::WatchPath::parse(path, p, error)) << error;
-    return p.read(sl::SceneManager::currentScene(), sl::SceneManager::currentName());
+    return p.read(scenes.currentScene(), scenes.currentName());
 }
 
 // Plays level1 on a 1024x576 screen as the window does while recording: keys and mouse buttons
@@ -79,12 +79,10 @@ std::unique_ptr<app::PlayRecorder> recordPlay(std::string& endPosition, const st
     game::GameComponents::registerAll();
     sl::Runtime runtime;
     sl::EngineServices::provide(runtime);
-    sl::SceneManager::reset();
-    sl::SceneManager::setRuntime(&runtime);
     app::PlayStart::reset(runtime, 0, ":memory:");
     sl::SdlInputSource input;
     input.setWindowSize(1024, 576);
-    EXPECT_TRUE(sl::SceneManager::loadScene("level1"));
+    EXPECT_TRUE(runtime.scenes().loadScene("level1"));
     app::PlayRecorder::Settings settings;
     settings.width = 1024;
     settings.height = 576;
@@ -120,22 +118,21 @@ std::unique_ptr<app::PlayRecorder> recordPlay(std::string& endPosition, const st
         }
         // A finger on the on-screen stick, where the HUD lays it out on this screen.
         if (f == 130) {
-            stick = centreOf("/HUD/PlayerUI/Joystick");
+            stick = centreOf(runtime.scenes(), "/HUD/PlayerUI/Joystick");
             sl::Input::pointerDown(1, stick);
         }
         if (f > 130 && f < 200) sl::Input::pointerMove(1, stick + glm::vec2(-30.0f, 60.0f * float(f - 130) / 70.0f));
         if (f == 200) sl::Input::pointerUp(1, stick);
         app::GameFrame::step(runtime, kDt);
-        rec->endFrame();
+        rec->endFrame(runtime.scenes());
         if (f == 120 && !progressTo.empty()) {
             std::string error;
             EXPECT_TRUE(rec->writeProgress(progressTo, error)) << error;
         }
     }
     rec->stop();
-    endPosition = readNow("/Player.position");
-    sl::SceneManager::reset();
-    sl::SceneManager::setRuntime(nullptr);
+    endPosition = readNow(runtime.scenes(), "/Player.position");
+    runtime.scenes().reset();
     sl::Input::reset();
     sl::InputActions::setMouseCaptured(false);
     return rec;
