@@ -7,7 +7,7 @@
 #include "game/ai/AiStateMachine.h"
 
 #include "engine/ads/Advertisement.h"
-#include "engine/assets/Application.h"
+#include "engine/scene/Application.h"
 #include "engine/assets/DataPaths.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/EngineServices.h"
@@ -449,7 +449,7 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
             const std::size_t i = std::size_t(f / script.track->every) - 1;
             if (i < script.track->positions.size()) diverged = !r.onTrack(*script.track, trackPath, script.track->positions[i]);
         }
-        const bool quitting = sl::Application::quitRequested();
+        const bool quitting = runtime.application().quitRequested();
         if (!r.watches.empty() && (f % opt.every == 0 || f == opt.frames || quitting)) r.printWatches();
         if (quitting) break;
     }
@@ -466,7 +466,7 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
     runtime.ads().setClient(nullptr);
     sl::Input::reset();
     sl::InputActions::setMouseCaptured(false);
-    sl::Application::clearQuit();
+    runtime.application().clearQuit();
     int status = 0;
     for (std::size_t i = 0; i < r.watches.size(); ++i) {
         if (!r.watchProblem[i].empty()) err << "strikeline: --watch " << r.watches[i].text << ": " << r.watchProblem[i] << "\n";

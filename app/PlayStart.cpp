@@ -1,7 +1,7 @@
 #include "app/PlayStart.h"
 
 #include "engine/ads/Advertisement.h"
-#include "engine/assets/Application.h"
+#include "engine/scene/Application.h"
 #include "engine/assets/DisplaySettings.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActions.h"
@@ -21,7 +21,7 @@ void PlayStart::reset(sl::Runtime& runtime, std::uint64_t seed, const std::strin
     sl::InputActions::setMouseCaptured(false);
     runtime.time().reset();
     runtime.time().setTimeScale(1);
-    sl::Application::clearQuit();
+    runtime.application().clearQuit();
     sl::HookGuard::resetFaults();
     game::AdSettings ads = game::AdSettings::build();
     ads.seed += std::uint32_t(seed);

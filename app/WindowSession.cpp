@@ -5,7 +5,7 @@
 #include "app/HudPhysicalScale.h"
 #include "app/PlayStart.h"
 #include "engine/ads/Advertisement.h"
-#include "engine/assets/Application.h"
+#include "engine/scene/Application.h"
 #include "engine/assets/DisplaySettings.h"
 #include "engine/assets/EngineServices.h"
 #include "engine/assets/EngineComponents.h"
@@ -236,7 +236,7 @@ int WindowSession::start() {
     SDL_GL_GetDrawableSize(mWindow, &mWidth, &mHeight);
     p.input.setWindowSize(mWidth, mHeight);
     p.runtime.time().reset();
-    sl::Application::clearQuit();
+    mPlay->runtime.application().clearQuit();
     if (mExitCode == 0 && !loadFirstLevel(p.runtime.scenes(), o)) {
         std::fprintf(stderr, "strikeline: cannot load level: %s\n", mPlay->runtime.scenes().lastError().text().c_str());
         mExitCode = 2;
@@ -369,7 +369,7 @@ void WindowSession::frame() {
     }
     if (present) SDL_GL_SwapWindow(mWindow);
     else if (mMinimised) SDL_Delay(16);
-    if (sl::Application::quitRequested()) mRunning = false;
+    if (mPlay->runtime.application().quitRequested()) mRunning = false;
     pace(now);
 }
 
@@ -462,9 +462,9 @@ void WindowSession::applyDisplaySettings() {
 
 void WindowSession::captureMouseForPlay(sl::Scene* current) {
     Playing& p = *mPlay;
-    if (current != mLastScene) sl::Application::setCursorWanted(false), mLastScene = current;
+    if (current != mLastScene) mPlay->runtime.application().setCursorWanted(false), mLastScene = current;
     const bool play = mMouseLook && !mCapture && current && mPlay->runtime.scenes().currentIndex() >= 2 &&
-                      p.runtime.time().timeScale() > 0 && !sl::Application::cursorWanted() && !p.inspector.visible() &&
+                      p.runtime.time().timeScale() > 0 && !mPlay->runtime.application().cursorWanted() && !p.inspector.visible() &&
                       (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_INPUT_FOCUS);
     if (play == mCaptured) return;
     mCaptured = play;
@@ -536,7 +536,7 @@ void WindowSession::countWork(double workMs) {
 
 void WindowSession::pace(Uint64 frameStart) {
     const int cap = mPlay->runtime.display().values().frameCap;
-    const int game = sl::Application::targetFrameRate();
+    const int game = mPlay->runtime.application().targetFrameRate();
     // A recording steps 1/60 s a frame, so it plays at 60 frames a second to keep real time.
     const int fps = mRecording ? 60 : cap > 0 && (game <= 0 || cap < game) ? cap : game;
 #ifndef __EMSCRIPTEN__

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Application.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/ServiceSlot.h"
 
@@ -34,6 +35,10 @@ public:
     Clock& time() { return mClock; }
     const Clock& time() const { return mClock; }
 
+    // The running program: quitting, the window's frame rate, whether the pointer is wanted.
+    Application& application() { return mApplication; }
+    const Application& application() const { return mApplication; }
+
     // The preference store: settings and progress (engine/prefs).
     PrefStore& prefs() const { return mPrefs.get(); }
     // The desktop picture and feel settings kept in that store (engine/assets).
@@ -58,6 +63,7 @@ private:
     ServiceSlot<T>& slot();
 
     Clock mClock;
+    Application mApplication;
     ServiceSlot<PrefStore> mPrefs;
     ServiceSlot<DisplaySettings> mDisplay;
     ServiceSlot<Advertisement> mAds;

@@ -2,7 +2,7 @@
 
 #include "game/flow/Checkpoint.h"
 
-#include "engine/assets/Application.h"
+#include "engine/scene/Application.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Scene.h"
@@ -39,6 +39,6 @@ void GameOver::Levlmenu() {
     scene().runtime().scenes().loadScene(1);
 }
 
-void GameOver::Quit() { sl::Application::quit(); }
+void GameOver::Quit() { scene().runtime().application().quit(); }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/inventory/OpenCloseInventory.h"
 
-#include "engine/assets/Application.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 
@@ -16,12 +17,12 @@ void OpenCloseInventory::describe(sl::Describer& d) {
 
 void OpenCloseInventory::Openinventory() {
     if (sl::SceneObject* c = Inventorycanvas.get()) c->setActive(true);
-    sl::Application::setCursorWanted(true);
+    scene().runtime().application().setCursorWanted(true);
 }
 
 void OpenCloseInventory::Closeinventory() {
     if (sl::SceneObject* c = Inventorycanvas.get()) c->setActive(false);
-    sl::Application::setCursorWanted(false);
+    scene().runtime().application().setCursorWanted(false);
 }
 
 void OpenCloseInventory::ToggleInventory() {
@@ -40,7 +41,7 @@ void OpenCloseInventory::ClosePickup() {
 
 void OpenCloseInventory::onDestroy() {
     const sl::SceneObject* c = Inventorycanvas.get();
-    if (c && c->activeSelf()) sl::Application::setCursorWanted(false);
+    if (c && c->activeSelf()) scene().runtime().application().setCursorWanted(false);
 }
 
 } // namespace game

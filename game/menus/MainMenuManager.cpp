@@ -4,7 +4,7 @@
 #include "game/core/StoredSettings.h"
 
 #include "engine/ads/Advertisement.h"
-#include "engine/assets/Application.h"
+#include "engine/scene/Application.h"
 #include "engine/assets/AsyncOperation.h"
 #include "engine/assets/QualitySettings.h"
 #include "engine/assets/SceneManager.h"
@@ -49,7 +49,7 @@ void MainMenuManager::describe(sl::Describer& d) {
 }
 
 void MainMenuManager::start() {
-    sl::Application::setTargetFrameRate(60);
+    scene().runtime().application().setTargetFrameRate(60);
     if (!scene().prefs().hasKey(Keys::kCoins)) {
         scene().prefs().setInt(Keys::kCoins, 0);
         if (Gcoin) Gcoin->text = "0";
@@ -115,7 +115,7 @@ void MainMenuManager::Settings() {
 }
 void MainMenuManager::closeQuit() { MenuControls::setShown(quitpanel, false); }
 void MainMenuManager::openQuit() { MenuControls::setShown(quitpanel, true); }
-void MainMenuManager::QuitGame() { sl::Application::quit(); }
+void MainMenuManager::QuitGame() { scene().runtime().application().quit(); }
 void MainMenuManager::Credits() { MenuControls::setShown(creditsPanel, true); }
 void MainMenuManager::closeCredits() { MenuControls::setShown(creditsPanel, false); }
 

@@ -4,7 +4,7 @@
 #include "game/player/Myplayer.h"
 
 #include "engine/ads/Advertisement.h"
-#include "engine/assets/Application.h"
+#include "engine/scene/Application.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
@@ -102,7 +102,7 @@ void PauseMenuScript::CloseControlSettings() {
     showBanner();
 }
 
-void PauseMenuScript::Quitgame() { sl::Application::quit(); }
+void PauseMenuScript::Quitgame() { scene().runtime().application().quit(); }
 
 void PauseMenuScript::Dele() { scene().prefs().deleteAll(); }
 

@@ -14,7 +14,7 @@
 
 #include "engine/anim/MultiAimConstraint.h"
 #include "engine/anim/Rig.h"
-#include "engine/assets/Application.h"
+#include "engine/scene/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/FirstPersonCamera.h"
 #include "engine/camera/OrbitCamera.h"
@@ -125,7 +125,7 @@ void Myplayer::onDestroy() {
 
 void Myplayer::start() {
     if (vcamFps) pov = vcamFps->object().getComponent<sl::PanTilt>();
-    sl::Application::setTargetFrameRate(-1);
+    scene().runtime().application().setTargetFrameRate(-1);
     if (sl::Camera* main = sl::Camera::main(scene())) cameratransform = &main->object();
     rb = object().getComponent<sl::RigidBody>();
     mCapsule = object().getComponent<sl::CapsuleCollider>();

@@ -1,6 +1,7 @@
 #include "game/player/PlayerHealth.h"
 
-#include "engine/assets/Application.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Scene.h"
 #include "engine/input/Input.h"
 #include "game/player/DamageIndicator.h"
 #include "game/player/HealthBar.h"
@@ -38,7 +39,7 @@ void PlayerHealth::OnDeath(glm::vec3) {
     // Runs again on every hit at or below zero; each step tolerates that.
     if (Myplayer::Instance) Myplayer::Instance->Death();
     // The game-over panel's buttons need the mouse pointer back on a desktop.
-    sl::Application::setCursorWanted(true);
+    scene().runtime().application().setCursorWanted(true);
     if (Radgoll* r = radgol.get()) r->ActivateRadgoll();
     if (ActiveWeapon* w = weapon.get()) w->DropWeapon();
 }

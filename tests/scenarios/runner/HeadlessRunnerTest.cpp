@@ -1,6 +1,6 @@
 #include "app/HeadlessRunner.h"
 
-#include "engine/assets/Application.h"
+#include "engine/scene/Application.h"
 #include "engine/prefs/PrefStore.h"
 
 #include "engine/assets/DataPaths.h"
@@ -54,7 +54,7 @@ public:
         d.op("clicked", [this] { ++clicks; });
         d.op("add", [this](int n) { calls += n; });
         d.op("shout", [this] { sl::Log::write("probe: \"shout\"\n"); });
-        d.op("quit", [] { sl::Application::quit(); });
+        d.op("quit", [this] { scene().runtime().application().quit(); });
         d.op("count", [this] {
             calls = scene().prefs().getInt("runs") + 1;
             scene().prefs().setInt("runs", calls);
