@@ -106,6 +106,7 @@ bool sameValue(const json& a, const json& b) {
 struct Run {
     const RunOptions& opt;
     std::ostream& out;
+    sl::Runtime& runtime;
     sl::SceneManager& scenes;
     long frame = 0;
     std::vector<WatchPath> watches;
@@ -237,7 +238,7 @@ struct Run {
             sl::Input::setMouseButton(e.key, e.down);
             return;
         case ScriptEvent::Kind::Capture:
-            sl::InputActions::setMouseCaptured(e.down);
+            runtime.actions().setMouseCaptured(e.down);
             return;
         case ScriptEvent::Kind::Pad:
             sl::Input::setPadButton(sl::PadButton(e.key), e.down);
@@ -417,7 +418,7 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
         return bad("cannot load level: " + why);
     }
 
-    Run r{opt, out, runtime.scenes(), 0, std::move(watches), {}, {}, {}, {}, 0, {}};
+    Run r{opt, out, runtime, runtime.scenes(), 0, std::move(watches), {}, {}, {}, {}, 0, {}};
     r.watchFound.assign(r.watches.size(), false);
     r.watchProblem.assign(r.watches.size(), std::string());
     for (const std::string& line : loadLog) r.logLine(line);
@@ -465,7 +466,7 @@ int HeadlessRunner::run(const RunOptions& asked, std::ostream& out, std::ostream
     scenes.reset();
     runtime.ads().setClient(nullptr);
     sl::Input::reset();
-    sl::InputActions::setMouseCaptured(false);
+    runtime.actions().setMouseCaptured(false);
     runtime.application().clearQuit();
     int status = 0;
     for (std::size_t i = 0; i < r.watches.size(); ++i) {

@@ -45,7 +45,7 @@ public:
     bool recording() const { return mListening; }
 
     // The window took (true) or gave back (false) the mouse for looking: mouse buttons act
-    // through the actions bound to them (sl::InputActions::setMouseCaptured). Call it between
+    // through the actions bound to them (the runtime's actions().setMouseCaptured). Call it between
     // frames, where the window changes it.
     void mouseCaptured(bool captured);
     // After frame F's tick of `scenes`: takes the track position in its level when F is a

@@ -18,7 +18,7 @@ namespace app {
 void PlayStart::reset(sl::Runtime& runtime, std::uint64_t seed, const std::string& prefs) {
     sl::Random::seed(seed);
     sl::Input::reset();
-    sl::InputActions::setMouseCaptured(false);
+    runtime.actions().setMouseCaptured(false);
     runtime.time().reset();
     runtime.time().setTimeScale(1);
     runtime.application().clearQuit();
@@ -30,7 +30,7 @@ void PlayStart::reset(sl::Runtime& runtime, std::uint64_t seed, const std::strin
     else runtime.prefs().open(prefs);
     // Played input must mean the same keys on every machine: the default bindings, never the
     // player's file.
-    sl::InputActions::openInMemory();
+    runtime.actions().openInMemory();
     runtime.display().load();
 }
 

@@ -247,8 +247,8 @@ int WindowSession::start() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         sl::Log::write(std::string("input: no gamepad support: ") + SDL_GetError());
     // A store that is not kept (--prefs :memory:, a recording) keeps the bindings in memory too.
-    if (mRecording || o.prefsPath == ":memory:") sl::InputActions::openInMemory();
-    else sl::InputActions::open(sl::InputActions::defaultPath(), p.runtime.prefs());
+    if (mRecording || o.prefsPath == ":memory:") p.runtime.actions().openInMemory();
+    else p.runtime.actions().open(sl::InputActions::defaultPath(), p.runtime.prefs());
     p.runtime.display().load();
     mAppliedRevision = -1;
 
@@ -470,7 +470,7 @@ void WindowSession::captureMouseForPlay(sl::Scene* current) {
     mCaptured = play;
     SDL_SetRelativeMouseMode(mCaptured ? SDL_TRUE : SDL_FALSE);
     p.input.setMouseCaptured(mCaptured);
-    sl::InputActions::setMouseCaptured(mCaptured);
+    p.runtime.actions().setMouseCaptured(mCaptured);
     if (p.recorder) p.recorder->mouseCaptured(mCaptured);
     if (mLookHeld) sl::Input::pointerUp(kLookPointer, mLookPos);
     mLookHeld = mCaptured;

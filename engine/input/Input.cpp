@@ -99,6 +99,9 @@ State& st() {
     return s;
 }
 
+// Outside State: reset() forgets the frame's input, not which table the actions are in.
+const InputActions* gActions = nullptr;
+
 Input::FeedListener& feedListener() {
     static Input::FeedListener l;
     return l;
@@ -139,7 +142,7 @@ std::optional<float> builtinRaw(Axis::Kind kind) {
     case K::Jump: return held(Key::Space);
     case K::MoveX:
     case K::MoveY: {
-        glm::vec2 m = InputActions::keyboardMove();
+        glm::vec2 m = gActions ? gActions->keyboardMove() : glm::vec2(0.0f);
         if (m == glm::vec2(0.0f)) m = {Input::getPadAxis(PadAxis::LeftX), Input::getPadAxis(PadAxis::LeftY)};
         const float len = std::sqrt(m.x * m.x + m.y * m.y);
         if (len > 1.0f) m /= len;
@@ -423,7 +426,7 @@ void Input::setMouseButton(int button, bool down) {
     // the window holds the mouse for looking it is only a button (Fire): a press where the
     // hidden cursor was left would otherwise land on the HUD, and on the look field it took
     // the field over from the look touch, so looking stopped after the first shot.
-    if (button == 0 && !InputActions::mouseCaptured()) {
+    if (button == 0 && !(gActions && gActions->mouseCaptured())) {
         if (down) pointerDown(-1, s.pendingMouse);
         else pointerUp(-1, s.pendingMouse);
         return;
@@ -443,6 +446,12 @@ void Input::setScreenSize(int w, int h) {
         return;
     }
     st().screen = glm::vec2(static_cast<float>(w), static_cast<float>(h));
+}
+
+void Input::useActions(const InputActions* actions) { gActions = actions; }
+
+void Input::forgetActions(const InputActions* actions) {
+    if (gActions == actions) gActions = nullptr;
 }
 
 void Input::reset() {

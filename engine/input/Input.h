@@ -13,6 +13,8 @@
 
 namespace sl {
 
+class InputActions;
+
 // What happened to one pointer in a frame, in the order it happened (consecutive moves of a
 // pointer within a frame are merged into the last one). Read by the UI's pointer routing.
 struct PointerInput {
@@ -116,7 +118,7 @@ public:
     // with a log line; a down for a pointer that is already down and a move or up for one that
     // is not are ignored (a move of -1 always moves the mouse).
     // setMouseButton(0) is pointerDown/Up(-1) at the mouse position, except while
-    // InputActions::mouseCaptured(): then it only sets button 0 and makes no pointer event.
+    // the actions' mouseCaptured(): then it only sets button 0 and makes no pointer event.
     static void pointerDown(int id, glm::vec2 pos);
     static void pointerMove(int id, glm::vec2 pos);
     static void pointerUp(int id, glm::vec2 pos);
@@ -127,6 +129,12 @@ public:
     static void setScreenSize(int w, int h);
     // Forgets every state and queued change (level start in tests, focus loss).
     static void reset();
+
+    // The action table whose move actions "Move X"/"Move Y" read and whose mouse capture
+    // decides what button 0 is. Each InputActions names itself on construction and takes itself
+    // back when destroyed; without one the move keys read 0 and the mouse is never captured.
+    static void useActions(const InputActions* actions);
+    static void forgetActions(const InputActions* actions);
 
     // Called, during the feeding call, for every change a feeding call makes: a key, mouse
     // button or pad button that goes down or up, a pad axis that takes a new value, and each

@@ -55,7 +55,9 @@ std::vector<InputActions::Action> defaults() {
     };
 }
 
-struct Table {
+} // namespace
+
+struct InputActionsTable {
     std::vector<InputActions::Action> actions = defaults();
     std::set<std::string> unknownReported;
     std::filesystem::path file; // empty: kept in memory
@@ -64,9 +66,14 @@ struct Table {
     InputActions::Context context = InputActions::Context::OnFoot;
 };
 
-Table& table() {
-    static Table t;
-    return t;
+namespace {
+
+using Table = InputActionsTable;
+
+const InputActions::Action* findIn(const Table& t, const std::string& name) {
+    for (const InputActions::Action& a : t.actions)
+        if (a.name == name) return &a;
+    return nullptr;
 }
 
 std::string prefKey(const std::string& action, int slot) { return "Bind" + action + (slot == 0 ? "" : "2"); }
@@ -89,20 +96,20 @@ struct Reader {
     bool (*pad)(PadButton);
 };
 
-bool codeState(int code, const Reader& r) {
+bool codeState(const Table& t, int code, const Reader& r) {
     if (code <= 0) return false;
-    if (code >= InputActions::kMouseBase) return table().captured && r.mouse(code - InputActions::kMouseBase);
+    if (code >= InputActions::kMouseBase) return t.captured && r.mouse(code - InputActions::kMouseBase);
     return r.key(static_cast<Key>(code));
 }
 
-bool state(const std::string& name, const Reader& r) {
-    const InputActions::Action* a = InputActions::find(name);
+bool state(Table& t, const std::string& name, const Reader& r) {
+    const InputActions::Action* a = findIn(t, name);
     if (!a) {
-        if (table().unknownReported.insert(name).second) Log::write("Input: action \"" + name + "\" is not defined");
+        if (t.unknownReported.insert(name).second) Log::write("Input: action \"" + name + "\" is not defined");
         return false;
     }
-    if (a->context != InputActions::Context::Always && a->context != table().context) return false;
-    if (codeState(a->primary, r) || codeState(a->secondary, r)) return true;
+    if (a->context != InputActions::Context::Always && a->context != t.context) return false;
+    if (codeState(t, a->primary, r) || codeState(t, a->secondary, r)) return true;
     return a->padButton >= 0 && r.pad(static_cast<PadButton>(a->padButton));
 }
 
@@ -197,20 +204,19 @@ std::vector<BindingsFile::Entry> toEntries(const std::vector<InputActions::Actio
     return entries;
 }
 
-bool writeTable(const BindingsFile& file) {
+bool writeTable(const Table& t, const BindingsFile& file) {
     std::string error;
-    if (file.write(toEntries(table().actions), error)) return true;
+    if (file.write(toEntries(t.actions), error)) return true;
     Log::write("Input: the key bindings could not be saved (" + error + "); they last for this session");
     return false;
 }
 
 // Writes the whole table (defaults, a reset, a carried-over store) under the file's lock.
-bool save() {
-    Table& t = table();
+bool save(const Table& t) {
     if (t.file.empty()) return true;
     const BindingsFile file(t.file);
     const BindingsFile::Lock lock(file);
-    return writeTable(file);
+    return writeTable(t, file);
 }
 
 // What another game sharing the file has stored there since this one read it: the file's table
@@ -265,11 +271,10 @@ bool fromOldKeys(PrefStore& prefs, std::vector<InputActions::Action>& out, std::
     return any;
 }
 
-void carryOver(PrefStore& prefs) {
-    Table& t = table();
+void carryOver(Table& t, PrefStore& prefs) {
     std::string problem;
     const bool any = fromOldKeys(prefs, t.actions, problem);
-    if (!save()) return; // the old keys stay until a file holds them
+    if (!save(t)) return; // the old keys stay until a file holds them
     if (!any) return;
     for (const InputActions::Action& a : t.actions)
         for (int slot = 0; slot < 2; ++slot) prefs.deleteKey(prefKey(a.name, slot));
@@ -282,33 +287,33 @@ void carryOver(PrefStore& prefs) {
 
 } // namespace
 
-const std::vector<InputActions::Action>& InputActions::actions() { return table().actions; }
+InputActions::InputActions() : mTable(std::make_unique<Table>()) { Input::useActions(this); }
 
-const InputActions::Action* InputActions::find(const std::string& name) {
-    for (const Action& a : table().actions)
-        if (a.name == name) return &a;
-    return nullptr;
+InputActions::~InputActions() { Input::forgetActions(this); }
+
+const std::vector<InputActions::Action>& InputActions::actions() const { return mTable->actions; }
+
+const InputActions::Action* InputActions::find(const std::string& name) const { return findIn(*mTable, name); }
+
+bool InputActions::held(const std::string& name) const {
+    return state(*mTable, name, {Input::getKey, Input::getMouseButton, Input::getPadButton});
+}
+bool InputActions::down(const std::string& name) const {
+    return state(*mTable, name, {Input::getKeyDown, Input::getMouseButtonDown, Input::getPadButtonDown});
+}
+bool InputActions::up(const std::string& name) const {
+    return state(*mTable, name, {Input::getKeyUp, Input::getMouseButtonUp, Input::getPadButtonUp});
 }
 
-bool InputActions::held(const std::string& name) {
-    return state(name, {Input::getKey, Input::getMouseButton, Input::getPadButton});
-}
-bool InputActions::down(const std::string& name) {
-    return state(name, {Input::getKeyDown, Input::getMouseButtonDown, Input::getPadButtonDown});
-}
-bool InputActions::up(const std::string& name) {
-    return state(name, {Input::getKeyUp, Input::getMouseButtonUp, Input::getPadButtonUp});
-}
-
-glm::vec2 InputActions::keyboardMove() {
+glm::vec2 InputActions::keyboardMove() const {
     const Reader keys{Input::getKey, Input::getMouseButton, [](PadButton) { return false; }};
-    auto on = [&](const char* n) { return state(n, keys) ? 1.0f : 0.0f; };
+    auto on = [&](const char* n) { return state(*mTable, n, keys) ? 1.0f : 0.0f; };
     return {on("MoveRight") - on("MoveLeft"), on("MoveForward") - on("MoveBack")};
 }
 
 bool InputActions::rebind(const std::string& name, int slot, int code, std::string& error) {
     Action* target = nullptr;
-    for (Action& a : table().actions)
+    for (Action& a : mTable->actions)
         if (a.name == name) target = &a;
     if (!target) {
         error = "there is no action \"" + name + "\"";
@@ -326,7 +331,7 @@ bool InputActions::rebind(const std::string& name, int slot, int code, std::stri
         error = why;
         return false;
     }
-    Table& t = table();
+    Table& t = *mTable;
     // Another game may share the file: under its lock, start from what the file holds now and
     // change only this one binding, so that nothing the other game stored is put back.
     std::optional<BindingsFile> file;
@@ -352,25 +357,25 @@ bool InputActions::rebind(const std::string& name, int slot, int code, std::stri
     }
     (slot == 0 ? target->primary : target->secondary) = code;
     ++t.revision;
-    if (file) writeTable(*file);
+    if (file) writeTable(t, *file);
     return true;
 }
 
 void InputActions::resetDefaults() {
-    table().actions = defaults();
-    ++table().revision;
-    save();
+    mTable->actions = defaults();
+    ++mTable->revision;
+    save(*mTable);
 }
 
 void InputActions::openInMemory() {
-    table().file.clear();
-    table().actions = defaults();
-    table().context = Context::OnFoot;
-    ++table().revision;
+    mTable->file.clear();
+    mTable->actions = defaults();
+    mTable->context = Context::OnFoot;
+    ++mTable->revision;
 }
 
 void InputActions::open(const std::filesystem::path& path, PrefStore& oldKeys) {
-    Table& t = table();
+    Table& t = *mTable;
     t.file = path;
     t.actions = defaults();
     t.context = Context::OnFoot;
@@ -383,7 +388,7 @@ void InputActions::open(const std::filesystem::path& path, PrefStore& oldKeys) {
     std::vector<BindingsFile::Entry> entries;
     std::string problem;
     switch (file.read(entries, problem)) {
-    case BindingsFile::Status::Missing: carryOver(oldKeys); return;
+    case BindingsFile::Status::Missing: carryOver(t, oldKeys); return;
     case BindingsFile::Status::Read: {
         std::vector<Action> loaded;
         problem = fromEntries(entries, loaded);
@@ -407,7 +412,7 @@ void InputActions::open(const std::filesystem::path& path, PrefStore& oldKeys) {
     }
     Log::write("Input: cannot use the key bindings in " + path.string() + " (" + problem + "); moved it to " + aside.string() +
                " and wrote the default bindings");
-    save();
+    save(t);
 }
 
 std::filesystem::path InputActions::defaultPath() {
@@ -416,7 +421,7 @@ std::filesystem::path InputActions::defaultPath() {
     return std::filesystem::path(dir) / "bindings.ini";
 }
 
-const std::filesystem::path& InputActions::file() { return table().file; }
+const std::filesystem::path& InputActions::file() const { return mTable->file; }
 
 std::string InputActions::codeName(int code) {
     if (code >= kMouseBase && code <= kMouseBase + 2) return "Mouse" + std::to_string(code - kMouseBase);
@@ -439,17 +444,17 @@ std::string InputActions::displayName(int code) {
     }
 }
 
-unsigned InputActions::revision() { return table().revision; }
+unsigned InputActions::revision() const { return mTable->revision; }
 
 bool InputActions::canShareKey(const Action& a, const Action& b) {
     return (a.context == Context::OnFoot && b.context == Context::Driving) ||
            (a.context == Context::Driving && b.context == Context::OnFoot);
 }
 
-void InputActions::setContext(Context c) { table().context = c == Context::Always ? Context::OnFoot : c; }
-InputActions::Context InputActions::context() { return table().context; }
+void InputActions::setContext(Context c) { mTable->context = c == Context::Always ? Context::OnFoot : c; }
+InputActions::Context InputActions::context() const { return mTable->context; }
 
-void InputActions::setMouseCaptured(bool captured) { table().captured = captured; }
-bool InputActions::mouseCaptured() { return table().captured; }
+void InputActions::setMouseCaptured(bool captured) { mTable->captured = captured; }
+bool InputActions::mouseCaptured() const { return mTable->captured; }
 
 } // namespace sl

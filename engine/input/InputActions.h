@@ -3,12 +3,14 @@
 #include <glm/vec2.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace sl {
 
 class PrefStore;
+struct InputActionsTable;
 
 // The desktop's named actions and the keys they are bound to. Game code asks for an action
 // ("Jump", "Crouch", ...) instead of a key, so that the player can rebind it; on-screen controls
@@ -34,8 +36,17 @@ class PrefStore;
 // the actions of the other read as never pressed, so one key may mean one thing on foot and
 // another in a car (G picks up on foot and flips the car when driving): two actions may share a
 // key only when one is for on foot and the other for driving.
+//
+// One table per runtime (Runtime::actions(), provided by EngineServices), starting from the
+// defaults in memory. Input reads the move actions and the mouse capture of the table built last
+// (Input::useActions), for its "Move X"/"Move Y" axes and the mouse's button 0.
 class InputActions {
 public:
+    InputActions();
+    ~InputActions();
+    InputActions(const InputActions&) = delete;
+    InputActions& operator=(const InputActions&) = delete;
+
     enum class Context { Always, OnFoot, Driving };
     struct Action {
         std::string name;   // "Jump"
@@ -47,23 +58,23 @@ public:
     static constexpr int kMouseBase = 1000; // codes kMouseBase + 0..2 are the mouse buttons
 
     // Every action in the order of the controls screen.
-    static const std::vector<Action>& actions();
-    static const Action* find(const std::string& name);
+    const std::vector<Action>& actions() const;
+    const Action* find(const std::string& name) const;
 
     // This frame's state of an action: any of its bindings held / went down / went up. An
     // unknown action reads false (and logs once).
-    static bool held(const std::string& name);
-    static bool down(const std::string& name);
-    static bool up(const std::string& name);
+    bool held(const std::string& name) const;
+    bool down(const std::string& name) const;
+    bool up(const std::string& name) const;
     // The move actions as a direction (x right, y forward), each axis -1..1.
-    static glm::vec2 keyboardMove();
+    glm::vec2 keyboardMove() const;
 
     // Whether two actions may share a key: only one for on foot with one for driving.
     static bool canShareKey(const Action& a, const Action& b);
     // What the player is doing now: OnFoot (the start of every level) or Driving. Always
     // counts as OnFoot.
-    static void setContext(Context c);
-    static Context context();
+    void setContext(Context c);
+    Context context() const;
 
     // Binds `code` to the action's slot (0 primary, 1 secondary). Refuses, with `error` naming the
     // other action, a code that another action it cannot share keys with (or the other slot)
@@ -72,18 +83,18 @@ public:
     // file too). 0 unbinds the slot. With a file, the change is made under the file's lock to the
     // table the file holds at that moment (another game may share it), which this game then
     // takes over, and only this one binding is changed.
-    static bool rebind(const std::string& name, int slot, int code, std::string& error);
-    static void resetDefaults();
+    bool rebind(const std::string& name, int slot, int code, std::string& error);
+    void resetDefaults();
 
     // Reads the table from `file` (see above), or from the old preference keys of `oldKeys` into a
     // new file when there is none. At start-up and between runs only.
-    static void open(const std::filesystem::path& file, PrefStore& oldKeys);
+    void open(const std::filesystem::path& file, PrefStore& oldKeys);
     // The defaults, kept in memory only; the preference store and the disk are not touched.
-    static void openInMemory();
+    void openInMemory();
     // bindings.ini in AppPaths::configDir(); empty when there is no home folder to put it in.
     static std::filesystem::path defaultPath();
     // The file the table is kept in; empty while in memory.
-    static const std::filesystem::path& file();
+    const std::filesystem::path& file() const;
 
     static std::string codeName(int code);      // "J", "Mouse0", "" for 0
     static int codeFromName(const std::string& name);  // 0 for "" or unknown
@@ -91,10 +102,13 @@ public:
 
     // Counts every change of the table (a rebind, a reset, a file read): whoever shows the bound
     // keys rebuilds its text only when this differs from what it saw last.
-    static unsigned revision();
+    unsigned revision() const;
 
-    static void setMouseCaptured(bool captured);
-    static bool mouseCaptured();
+    void setMouseCaptured(bool captured);
+    bool mouseCaptured() const;
+
+private:
+    std::unique_ptr<InputActionsTable> mTable;
 };
 
 } // namespace sl

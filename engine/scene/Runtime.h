@@ -10,6 +10,7 @@ namespace sl {
 
 class Advertisement;
 class DisplaySettings;
+class InputActions;
 class PrefStore;
 class SceneManager;
 
@@ -45,6 +46,8 @@ public:
     DisplaySettings& display() const { return mDisplay.get(); }
     // The ad service with the ad client the app or the game installed (engine/ads).
     Advertisement& ads() const { return mAds.get(); }
+    // The desktop's named actions and their key bindings (engine/input).
+    InputActions& actions() const { return mActions.get(); }
     // The level being played and the loading of levels (engine/assets).
     SceneManager& scenes() const { return mScenes.get(); }
 
@@ -67,6 +70,7 @@ private:
     ServiceSlot<PrefStore> mPrefs;
     ServiceSlot<DisplaySettings> mDisplay;
     ServiceSlot<Advertisement> mAds;
+    ServiceSlot<InputActions> mActions;
     // Last, so that it goes first: the level it holds may use every service above as it goes.
     ServiceSlot<SceneManager> mScenes;
 };
@@ -86,6 +90,11 @@ inline ServiceSlot<Advertisement>& Runtime::slot<Advertisement>() {
 template <>
 inline ServiceSlot<SceneManager>& Runtime::slot<SceneManager>() {
     return mScenes;
+}
+
+template <>
+inline ServiceSlot<InputActions>& Runtime::slot<InputActions>() {
+    return mActions;
 }
 
 } // namespace sl

@@ -36,6 +36,8 @@ public:
     Clock& time() const { return mRuntime.time(); }
     // The preference store (settings and progress).
     PrefStore& prefs() const { return mRuntime.prefs(); }
+    // The named input actions and their bindings.
+    InputActions& actions() const { return mRuntime.actions(); }
 
     SceneObject& createObject(const std::string& name, Transform* parent = nullptr);
     // Deferred to the end of the frame, or after `delaySeconds` of scaled time. Children go too.

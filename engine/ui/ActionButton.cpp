@@ -53,13 +53,13 @@ void ActionButton::poll() {
     if (action.empty() || !activeForHooks()) return;
     SceneObject& o = object();
     Handle<SceneObject> keep(&o);
-    if (!mHeld && InputActions::down(action)) {
+    if (!mHeld && scene().actions().down(action)) {
         mHeld = true;
         const PointerEvent e = eventAt(o);
         deliverAll(o, [&](Behaviour& b) { b.onPointerDown(e); });
     }
     if (!keep.get()) return;
-    if (mHeld && !InputActions::held(action)) {
+    if (mHeld && !scene().actions().held(action)) {
         mHeld = false;
         const PointerEvent e = eventAt(o);
         deliverAll(o, [&](Behaviour& b) { b.onPointerUp(e); });

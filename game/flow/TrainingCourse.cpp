@@ -3,6 +3,7 @@
 #include "game/flow/TrainingStep.h"
 
 #include "engine/input/InputActions.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 
@@ -37,7 +38,7 @@ void TrainingCourse::update() {
     TrainingStep* step = current < (int)steps.size() ? steps[current].get() : nullptr;
     if (step && !step->satisfied()) {
         // Rebinding a key in the pause menu changes what the prompt names.
-        if (mShownStep != current || mShownBindings != sl::InputActions::revision()) showPrompt(*step);
+        if (mShownStep != current || mShownBindings != scene().actions().revision()) showPrompt(*step);
         return;
     }
     ++current;
@@ -46,7 +47,7 @@ void TrainingCourse::update() {
 
 void TrainingCourse::showPrompt(const TrainingStep& step) {
     mShownStep = current;
-    mShownBindings = sl::InputActions::revision();
+    mShownBindings = scene().actions().revision();
     if (sl::Text* t = label.get()) t->text = step.promptLine();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/FieldPath.h"
 #include "engine/input/InputActions.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/SceneObject.h"
 
@@ -120,7 +121,7 @@ bool TrainingStep::satisfied() {
 std::string TrainingStep::promptLine() const {
     std::string keys = desktopHint;
     if (keys.empty() && !action.empty()) {
-        if (const sl::InputActions::Action* a = sl::InputActions::find(action)) {
+        if (const sl::InputActions::Action* a = scene().actions().find(action)) {
             for (int code : {a->primary, a->secondary})
                 if (code != 0) keys += (keys.empty() ? "" : " or ") + sl::InputActions::displayName(code);
         }

@@ -122,7 +122,7 @@ void DesktopSettings::build() {
     // Controls: two columns of actions, each with its two keys.
     sl::SceneObject& controls = fill(scene(), panel, "Controls");
     mControls = &controls;
-    const auto& actions = sl::InputActions::actions();
+    const auto& actions = scene().actions().actions();
     const int perColumn = int((actions.size() + 1) / 2);
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const std::string name = actions[i].name;
@@ -138,7 +138,7 @@ void DesktopSettings::build() {
                                         h, [this, name, slot] {
                                             mWaitAction = name;
                                             mWaitSlot = slot;
-                                            setStatus("Press a key for " + sl::InputActions::find(name)->label +
+                                            setStatus("Press a key for " + scene().actions().find(name)->label +
                                                       " (Backspace clears it, Escape keeps it)");
                                             refresh();
                                         });
@@ -146,7 +146,7 @@ void DesktopSettings::build() {
             t->shrinkToFit = true; // "Right mouse button" in a key box
             mLabels.push_back({t, [this, name, slot] {
                                    if (mWaitAction == name && mWaitSlot == slot) return std::string("...");
-                                   const sl::InputActions::Action* a = sl::InputActions::find(name);
+                                   const sl::InputActions::Action* a = scene().actions().find(name);
                                    return a ? sl::InputActions::displayName(slot ? a->secondary : a->primary) : "-";
                                }});
         }
@@ -259,7 +259,7 @@ void DesktopSettings::ShowDisplay() {
 
 void DesktopSettings::ResetControls() {
     mWaitAction.clear();
-    sl::InputActions::resetDefaults();
+    scene().actions().resetDefaults();
     setStatus("Keys reset to the defaults");
     refresh();
 }
@@ -276,7 +276,7 @@ void DesktopSettings::update() {
         } else {
             std::string error;
             const int code = key == sl::Key::Backspace ? 0 : k;
-            if (sl::InputActions::rebind(action, mWaitSlot, code, error)) setStatus("");
+            if (scene().actions().rebind(action, mWaitSlot, code, error)) setStatus("");
             else setStatus(error + ": choose another key");
         }
         refresh();

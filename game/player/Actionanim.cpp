@@ -58,7 +58,7 @@ void Actionanim::start() { anim = object().getComponent<sl::Animator>(); }
 void Actionanim::update() {
     sl::Animator* a = anim.get();
     // 1. desktop climb key (C unless the player rebound it)
-    if (sl::InputActions::down("Climb")) Climb();
+    if (scene().actions().down("Climb")) Climb();
     if (a) {
         // 2. the climb animation has started: the rise ends
         if (a->isInState(0, mStepUp) || a->isInState(0, mReachHigh) || a->isInState(0, mFClimb)) {

@@ -156,7 +156,7 @@ void Myplayer::update() {
     Actionanim* action = Actionanim::Instance;
 
     // 1. desktop jump key (J unless the player rebound it)
-    if (sl::InputActions::down("Jump")) jumnb();
+    if (scene().actions().down("Jump")) jumnb();
 
     // 2. swim buttons
     if (swimming) {

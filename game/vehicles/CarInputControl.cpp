@@ -164,12 +164,12 @@ void CarInputControl::update() {
     // their keys mean other things on foot: R reloads the gun and must not restart the level).
     const sl::SceneObject* asking = RestartPanel.get();
     if (c && c->activeControl && !(asking && asking->activeSelf())) {
-        if (sl::InputActions::down("CarFlip")) RestCar();         // G unless rebound
-        if (sl::InputActions::down("CarRestart")) {               // R unless rebound
+        if (scene().actions().down("CarFlip")) RestCar();         // G unless rebound
+        if (scene().actions().down("CarRestart")) {               // R unless rebound
             AskRestart();
             return;
         }
-        if (sl::InputActions::down("CarSiren")) PoliceLightSwitch(); // E unless rebound
+        if (scene().actions().down("CarSiren")) PoliceLightSwitch(); // E unless rebound
         driveKeys(*c);
     }
     if (restTime != 0) restTime = std::max(0.0f, restTime - scene().time().deltaTime());
@@ -177,11 +177,11 @@ void CarInputControl::update() {
 }
 
 void CarInputControl::driveKeys(sl::VehicleController& c) {
-    using sl::InputActions;
+    const sl::InputActions& actions = scene().actions();
     // The player's bindings: the move actions drive (W A S D and the arrows unless rebound), the
     // jump action is the hand brake (Space), boost and lights have actions of their own.
-    auto changed = [](const char* a) { return InputActions::down(a) || InputActions::up(a); };
-    auto held = [](const char* a) { return InputActions::held(a); };
+    auto changed = [&](const char* a) { return actions.down(a) || actions.up(a); };
+    auto held = [&](const char* a) { return actions.held(a); };
     // Written only when a key changes, so that the on-screen pedals keep working beside them.
     if (changed("MoveForward")) CarAccelForward(held("MoveForward") ? 1.0f : 0.0f);
     if (changed("MoveBack")) CarAccelBack(held("MoveBack") ? -1.0f : 0.0f);
@@ -189,7 +189,7 @@ void CarInputControl::driveKeys(sl::VehicleController& c) {
         CarSteer((held("MoveRight") ? 1.0f : 0.0f) - (held("MoveLeft") ? 1.0f : 0.0f));
     if (changed("Jump")) CarHandBrake(held("Jump"));
     if (changed("CarBoost")) CarShift(held("CarBoost"));
-    if (InputActions::down("CarLights")) HeadLight();
+    if (actions.down("CarLights")) HeadLight();
     (void)c;
 }
 

@@ -91,8 +91,8 @@ void EnterExitCar::start() {
 void EnterExitCar::onDestroy() {
     if (CarAnimationEvents* ev = mSubscribed.get()) ev->CarAnimationEvent.removeListener(mListener);
     // A level left from the driver's seat: the next one starts on foot.
-    if (entered || sl::InputActions::context() == sl::InputActions::Context::Driving)
-        sl::InputActions::setContext(sl::InputActions::Context::OnFoot);
+    if (entered || scene().actions().context() == sl::InputActions::Context::Driving)
+        scene().actions().setContext(sl::InputActions::Context::OnFoot);
 }
 
 void EnterExitCar::OnCarEvent(const std::string& e) {
@@ -155,7 +155,7 @@ void EnterExitCar::EnterCar() {
     if (CarInputControl* t = TargetCar.get()) t->CarOn();
     // The keys of the car's actions now drive, those of the on-foot ones rest (G flips the car
     // instead of picking up, R asks to restart instead of reloading).
-    sl::InputActions::setContext(sl::InputActions::Context::Driving);
+    scene().actions().setContext(sl::InputActions::Context::Driving);
     setPlayerBehaviours(false);
     show(PlayerUI, false);
     show(cam2, true);
@@ -237,7 +237,7 @@ void EnterExitCar::ExitCar() {
     entered = false;
     showPlayerBody(true);
     if (CarInputControl* t = TargetCar.get()) t->CarOff();
-    sl::InputActions::setContext(sl::InputActions::Context::OnFoot);
+    scene().actions().setContext(sl::InputActions::Context::OnFoot);
     if (sl::SceneObject* p = Player.get()) p->transform().setParent(nullptr, true);
     show(ExitButton, false);
     show(CarUI, false);

@@ -457,7 +457,7 @@ void ActiveWeapon::update() {
     }
     if (w && Myplayer::Instance && !Myplayer::Instance->Aim && !Myplayer::Instance->Fps)
         if (rig) rig->setBool(mFire, false);
-    if (sl::InputActions::down("SwitchWeapon")) ToggleActiveWeapon(); // X unless rebound
+    if (scene().actions().down("SwitchWeapon")) ToggleActiveWeapon(); // X unless rebound
 }
 
 // ---- scopes ----

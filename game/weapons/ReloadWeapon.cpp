@@ -89,7 +89,7 @@ void ReloadWeapon::update() {
     ActiveWeapon* aw = activeWeapon.get();
     RaycastWeapon* w = aw ? aw->GetActiveweapon() : nullptr;
     if (!w) return;
-    if (sl::InputActions::down("Reload") || w->ammoCount <= 0) { // R unless rebound
+    if (scene().actions().down("Reload") || w->ammoCount <= 0) { // R unless rebound
         const int* r = reserveFor(w->Ammotype);
         if (r && *r != 0)
             if (sl::Animator* rig = rigControlleer.get()) rig->setTrigger("reload_weapon");

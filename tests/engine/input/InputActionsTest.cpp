@@ -25,19 +25,17 @@ namespace fs = std::filesystem;
 struct ActionsFixture : ::testing::Test {
     fs::path dir;
     PrefStore prefs; // where older builds kept the bindings
+    InputActions actions; // the defaults, in memory
     void SetUp() override {
-        InputActions::openInMemory();
         dir = fs::temp_directory_path() /
               ("strikeline-bindings-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        InputActions::setMouseCaptured(false);
         Input::reset();
         Log::clearRecent();
     }
     void TearDown() override {
-        InputActions::openInMemory();
         Input::reset();
         fs::remove_all(dir);
     }
@@ -53,60 +51,60 @@ struct ActionsFixture : ::testing::Test {
 TEST_F(ActionsFixture, DefaultsFollowTheGamesKeysAndReadAsActions) {
     Input::setKey(Key::J, true);
     frame();
-    EXPECT_TRUE(InputActions::down("Jump"));
-    EXPECT_TRUE(InputActions::held("Jump"));
+    EXPECT_TRUE(actions.down("Jump"));
+    EXPECT_TRUE(actions.held("Jump"));
     frame();
-    EXPECT_FALSE(InputActions::down("Jump"));
+    EXPECT_FALSE(actions.down("Jump"));
     Input::setKey(Key::J, false);
     Input::setKey(Key::Space, true); // the second binding
     frame();
-    EXPECT_TRUE(InputActions::up("Jump") || InputActions::held("Jump"));
-    EXPECT_TRUE(InputActions::held("Jump"));
+    EXPECT_TRUE(actions.up("Jump") || actions.held("Jump"));
+    EXPECT_TRUE(actions.held("Jump"));
     Input::setKey(Key::Space, false);
     Input::setKey(Key::W, true);
     Input::setKey(Key::D, true);
     frame();
-    EXPECT_EQ(InputActions::keyboardMove(), glm::vec2(1, 1));
+    EXPECT_EQ(actions.keyboardMove(), glm::vec2(1, 1));
     // The movement axes are clamped to the unit circle.
     EXPECT_NEAR(Input::getAxisRaw("Move X"), 0.7071f, 1e-3f);
     EXPECT_NEAR(Input::getAxisRaw("Move Y"), 0.7071f, 1e-3f);
-    EXPECT_FALSE(InputActions::held("NoSuchAction"));
+    EXPECT_FALSE(actions.held("NoSuchAction"));
     ASSERT_FALSE(Log::recent().empty());
     EXPECT_NE(Log::recent().back().find("NoSuchAction"), std::string::npos);
 }
 
 TEST_F(ActionsFixture, RebindingRefusesKeysHeldByAnotherActionAndIsStoredInTheFile) {
     const fs::path path = dir / "bindings.ini";
-    InputActions::open(path, prefs);
+    actions.open(path, prefs);
     std::string error;
-    EXPECT_FALSE(InputActions::rebind("Crouch", 0, code(Key::J), error));
+    EXPECT_FALSE(actions.rebind("Crouch", 0, code(Key::J), error));
     EXPECT_EQ(error, "J is already bound to Jump, swim up, hand brake");
-    EXPECT_FALSE(InputActions::rebind("Jump", 1, code(Key::J), error)); // the action's own other slot
-    EXPECT_FALSE(InputActions::rebind("Crouch", 0, 12345, error));
-    EXPECT_FALSE(InputActions::rebind("Nope", 0, code(Key::Q), error));
-    ASSERT_TRUE(InputActions::rebind("Jump", 0, code(Key::Q), error)) << error;
+    EXPECT_FALSE(actions.rebind("Jump", 1, code(Key::J), error)); // the action's own other slot
+    EXPECT_FALSE(actions.rebind("Crouch", 0, 12345, error));
+    EXPECT_FALSE(actions.rebind("Nope", 0, code(Key::Q), error));
+    ASSERT_TRUE(actions.rebind("Jump", 0, code(Key::Q), error)) << error;
     EXPECT_NE(contents(path).find("\nJump = Q, Space "), std::string::npos) << contents(path);
     // The old key now does nothing; the new one jumps.
     Input::setKey(Key::J, true);
     frame();
-    EXPECT_FALSE(InputActions::down("Jump"));
+    EXPECT_FALSE(actions.down("Jump"));
     Input::setKey(Key::Q, true);
     frame();
-    EXPECT_TRUE(InputActions::down("Jump"));
+    EXPECT_TRUE(actions.down("Jump"));
     // J is free again, so another action may take it; the next start reads both back.
-    ASSERT_TRUE(InputActions::rebind("Crouch", 1, code(Key::J), error)) << error;
-    ASSERT_TRUE(InputActions::rebind("Jump", 1, 0, error)) << error;
-    InputActions::openInMemory();
-    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
-    InputActions::open(path, prefs);
-    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::Q));
-    EXPECT_EQ(InputActions::find("Jump")->secondary, 0);
-    EXPECT_EQ(InputActions::find("Crouch")->secondary, code(Key::J));
-    InputActions::resetDefaults();
-    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
-    InputActions::open(path, prefs);
-    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
-    EXPECT_EQ(InputActions::find("Crouch")->secondary, 0);
+    ASSERT_TRUE(actions.rebind("Crouch", 1, code(Key::J), error)) << error;
+    ASSERT_TRUE(actions.rebind("Jump", 1, 0, error)) << error;
+    actions.openInMemory();
+    EXPECT_EQ(actions.find("Jump")->primary, code(Key::J));
+    actions.open(path, prefs);
+    EXPECT_EQ(actions.find("Jump")->primary, code(Key::Q));
+    EXPECT_EQ(actions.find("Jump")->secondary, 0);
+    EXPECT_EQ(actions.find("Crouch")->secondary, code(Key::J));
+    actions.resetDefaults();
+    EXPECT_EQ(actions.find("Jump")->primary, code(Key::J));
+    actions.open(path, prefs);
+    EXPECT_EQ(actions.find("Jump")->primary, code(Key::J));
+    EXPECT_EQ(actions.find("Crouch")->secondary, 0);
     EXPECT_TRUE(Log::recent().empty()) << Log::recent().front();
 }
 
@@ -115,14 +113,14 @@ TEST_F(ActionsFixture, RebindingRefusesKeysHeldByAnotherActionAndIsStoredInTheFi
 TEST_F(ActionsFixture, AHandWrittenFileIsReadAsThePlayerMeantIt) {
     const fs::path path = dir / "bindings.ini";
     write(path, "\xEF\xBB\xBF# my keys\n\n  Jump=space  # jump on the bar\r\nCrouch = , C\nCarLights = mouse2\n");
-    InputActions::open(path, prefs);
-    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::Space));
-    EXPECT_EQ(InputActions::find("Jump")->secondary, 0);
-    EXPECT_EQ(InputActions::find("Crouch")->primary, 0);
-    EXPECT_EQ(InputActions::find("Crouch")->secondary, code(Key::C));
-    EXPECT_EQ(InputActions::find("CarLights")->primary, InputActions::kMouseBase + 2);
-    EXPECT_EQ(InputActions::find("Climb")->primary, 0); // C went to Crouch
-    EXPECT_EQ(InputActions::find("Reload")->primary, code(Key::R));
+    actions.open(path, prefs);
+    EXPECT_EQ(actions.find("Jump")->primary, code(Key::Space));
+    EXPECT_EQ(actions.find("Jump")->secondary, 0);
+    EXPECT_EQ(actions.find("Crouch")->primary, 0);
+    EXPECT_EQ(actions.find("Crouch")->secondary, code(Key::C));
+    EXPECT_EQ(actions.find("CarLights")->primary, InputActions::kMouseBase + 2);
+    EXPECT_EQ(actions.find("Climb")->primary, 0); // C went to Crouch
+    EXPECT_EQ(actions.find("Reload")->primary, code(Key::R));
     EXPECT_TRUE(Log::recent().empty()) << Log::recent().front();
     // Reading alone does not rewrite the player's file.
     EXPECT_NE(contents(path).find("# jump on the bar"), std::string::npos);
@@ -133,7 +131,7 @@ TEST_F(ActionsFixture, AHandWrittenFileIsReadAsThePlayerMeantIt) {
 // car, R reloads and asks to restart); every other pair of actions keeps its keys apart.
 TEST_F(ActionsFixture, OneKeyMeansOneThingOnFootAndAnotherWhileDriving) {
     const fs::path path = dir / "bindings.ini";
-    InputActions::open(path, prefs);
+    actions.open(path, prefs);
     struct Case {
         const char* action;
         Key key;
@@ -146,34 +144,34 @@ TEST_F(ActionsFixture, OneKeyMeansOneThingOnFootAndAnotherWhileDriving) {
         {"MoveForward", Key::W, true, true}, {"Car", Key::F, true, true},
     };
     for (InputActions::Context where : {InputActions::Context::OnFoot, InputActions::Context::Driving}) {
-        InputActions::setContext(where);
+        actions.setContext(where);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.action) + (where == InputActions::Context::Driving ? " driving" : " on foot"));
             Input::setKey(c.key, true);
             frame();
-            EXPECT_EQ(InputActions::down(c.action), where == InputActions::Context::Driving ? c.driving : c.onFoot);
+            EXPECT_EQ(actions.down(c.action), where == InputActions::Context::Driving ? c.driving : c.onFoot);
             Input::setKey(c.key, false);
             frame();
         }
     }
-    InputActions::setContext(InputActions::Context::OnFoot);
+    actions.setContext(InputActions::Context::OnFoot);
 
     std::string error;
     // An action of both contexts cannot take a key either side holds.
-    EXPECT_FALSE(InputActions::rebind("Jump", 0, code(Key::G), error));
+    EXPECT_FALSE(actions.rebind("Jump", 0, code(Key::G), error));
     EXPECT_EQ(error, "G is already bound to Pick up");
     // Two of the car's actions cannot share one.
-    EXPECT_FALSE(InputActions::rebind("CarLights", 0, code(Key::E), error));
+    EXPECT_FALSE(actions.rebind("CarLights", 0, code(Key::E), error));
     EXPECT_EQ(error, "E is already bound to Car police lights");
     // A car action may take an on-foot action's key and the other way round; the file keeps them.
-    ASSERT_TRUE(InputActions::rebind("CarFlip", 0, code(Key::X), error)) << error;
-    ASSERT_TRUE(InputActions::rebind("PickUp", 1, code(Key::L), error)) << error;
-    InputActions::openInMemory();
-    InputActions::open(path, prefs);
-    EXPECT_EQ(InputActions::find("CarFlip")->primary, code(Key::X));
-    EXPECT_EQ(InputActions::find("SwitchWeapon")->primary, code(Key::X));
-    EXPECT_EQ(InputActions::find("PickUp")->secondary, code(Key::L));
-    EXPECT_EQ(InputActions::find("CarLights")->primary, code(Key::L));
+    ASSERT_TRUE(actions.rebind("CarFlip", 0, code(Key::X), error)) << error;
+    ASSERT_TRUE(actions.rebind("PickUp", 1, code(Key::L), error)) << error;
+    actions.openInMemory();
+    actions.open(path, prefs);
+    EXPECT_EQ(actions.find("CarFlip")->primary, code(Key::X));
+    EXPECT_EQ(actions.find("SwitchWeapon")->primary, code(Key::X));
+    EXPECT_EQ(actions.find("PickUp")->secondary, code(Key::L));
+    EXPECT_EQ(actions.find("CarLights")->primary, code(Key::L));
     EXPECT_TRUE(Log::recent().empty()) << Log::recent().front();
 }
 
@@ -206,9 +204,9 @@ TEST_F(ActionsFixture, ADamagedOrUnreadableFileIsSetAsideForTheDefaults) {
         if (!c.text.empty()) write(path, c.text);
         else fs::create_directories(path / "inside");
         Log::clearRecent();
-        InputActions::open(path, prefs);
-        EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
-        EXPECT_EQ(InputActions::find("Crouch")->primary, code(Key::LeftControl));
+        actions.open(path, prefs);
+        EXPECT_EQ(actions.find("Jump")->primary, code(Key::J));
+        EXPECT_EQ(actions.find("Crouch")->primary, code(Key::LeftControl));
         ASSERT_EQ(Log::recent().size(), 1u);
         EXPECT_NE(Log::recent()[0].find(path.string()), std::string::npos) << Log::recent()[0];
         EXPECT_NE(Log::recent()[0].find(c.says), std::string::npos) << Log::recent()[0];
@@ -230,7 +228,7 @@ TEST_F(ActionsFixture, ADamagedOrUnreadableFileIsSetAsideForTheDefaults) {
 // only its own binding, so the other game's change stays; Escape and Backspace are refused.
 TEST_F(ActionsFixture, ARebindKeepsWhatAnotherGameStoredMeanwhile) {
     const fs::path path = dir / "bindings.ini";
-    InputActions::open(path, prefs);
+    actions.open(path, prefs);
     // The other game, which read the same file at its start, binds Crouch to K and writes the file.
     std::string text = contents(path);
     const auto crouch = text.find("\nCrouch = LeftControl");
@@ -238,15 +236,15 @@ TEST_F(ActionsFixture, ARebindKeepsWhatAnotherGameStoredMeanwhile) {
     text.replace(crouch, std::string("\nCrouch = LeftControl").size(), "\nCrouch = K");
     write(path, text);
     std::string error;
-    ASSERT_TRUE(InputActions::rebind("Jump", 0, code(Key::Q), error)) << error;
+    ASSERT_TRUE(actions.rebind("Jump", 0, code(Key::Q), error)) << error;
     EXPECT_NE(contents(path).find("\nJump = Q, Space"), std::string::npos) << contents(path);
     EXPECT_NE(contents(path).find("\nCrouch = K"), std::string::npos) << contents(path);
-    EXPECT_EQ(InputActions::find("Crouch")->primary, code(Key::K)); // and this game takes it over
+    EXPECT_EQ(actions.find("Crouch")->primary, code(Key::K)); // and this game takes it over
     // A key the other game took meanwhile is refused here too.
-    EXPECT_FALSE(InputActions::rebind("Climb", 0, code(Key::K), error));
+    EXPECT_FALSE(actions.rebind("Climb", 0, code(Key::K), error));
     EXPECT_NE(error.find("already bound to Crouch"), std::string::npos) << error;
     for (Key k : {Key::Escape, Key::Backspace}) {
-        EXPECT_FALSE(InputActions::rebind("Fire", 1, code(k), error));
+        EXPECT_FALSE(actions.rebind("Fire", 1, code(k), error));
         EXPECT_NE(error.find("cannot be bound"), std::string::npos) << error;
     }
 }
@@ -258,7 +256,7 @@ TEST_F(ActionsFixture, TwoGamesRebindingIntoOneFileRevertNothing) {
     const char* env = std::getenv("STRIKELINE_REBIND_CYCLES");
     const int cycles = env ? std::max(1, std::atoi(env)) : 40;
     const fs::path path = dir / "bindings.ini";
-    InputActions::open(path, prefs); // the defaults, written once
+    actions.open(path, prefs); // the defaults, written once
     struct Game {
         std::vector<std::string> actions;
         std::vector<Key> keys; // each action cycles through two of these, its own
@@ -270,14 +268,14 @@ TEST_F(ActionsFixture, TwoGamesRebindingIntoOneFileRevertNothing) {
         pids[g] = ::fork();
         ASSERT_GE(pids[g], 0);
         if (pids[g] != 0) continue;
-        InputActions::open(path, prefs);
+        actions.open(path, prefs);
         std::map<std::string, std::string> mine; // action -> the key this game last gave it
         int reverted = 0;
         for (int i = 0; i < cycles; ++i) {
             const std::size_t a = std::size_t(i) % games[g].actions.size();
             const Key k = games[g].keys[a * 2 + std::size_t(i / 3) % 2];
             std::string error;
-            if (!InputActions::rebind(games[g].actions[a], 1, code(k), error)) ::_exit(10);
+            if (!actions.rebind(games[g].actions[a], 1, code(k), error)) ::_exit(10);
             mine[games[g].actions[a]] = keyName(k);
             const std::string text = contents(path);
             for (const auto& [action, key] : mine)
@@ -294,12 +292,12 @@ TEST_F(ActionsFixture, TwoGamesRebindingIntoOneFileRevertNothing) {
         EXPECT_EQ(WEXITSTATUS(status), 0) << "game " << g << (WEXITSTATUS(status) == 10 ? ": a rebind was refused" : ": keys were put back");
     }
     // Both games' last keys are in the file.
-    InputActions::open(path, prefs);
+    actions.open(path, prefs);
     for (int g = 0; g < 2; ++g)
         for (std::size_t a = 0; a < games[g].actions.size(); ++a) {
             const int last = cycles - 1 - int((std::size_t(cycles - 1) + games[g].actions.size() - a) % games[g].actions.size());
             if (last < 0) continue;
-            EXPECT_EQ(InputActions::find(games[g].actions[a])->secondary, code(games[g].keys[a * 2 + std::size_t(last / 3) % 2]))
+            EXPECT_EQ(actions.find(games[g].actions[a])->secondary, code(games[g].keys[a * 2 + std::size_t(last / 3) % 2]))
                 << games[g].actions[a];
         }
     std::printf("two games, %d rebinds each into one file: no key put back\n", cycles);
@@ -313,9 +311,9 @@ TEST_F(ActionsFixture, ASymlinkedFileIsWrittenThroughToItsTarget) {
     const fs::path link = dir / "bindings.ini";
     write(real, "Jump = J, Space\n");
     fs::create_symlink(real, link);
-    InputActions::open(link, prefs);
+    actions.open(link, prefs);
     std::string error;
-    ASSERT_TRUE(InputActions::rebind("Jump", 0, code(Key::U), error)) << error;
+    ASSERT_TRUE(actions.rebind("Jump", 0, code(Key::U), error)) << error;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), real);
     EXPECT_NE(contents(real).find("\nJump = U, Space"), std::string::npos) << contents(real);
@@ -331,11 +329,11 @@ TEST_F(ActionsFixture, OldStoredBindingsAreCarriedIntoANewFileOnce) {
     prefs.setString("BindJump2", "");
     prefs.setString("BindCrouch2", "J");
     prefs.setFloat("TpsSense", 0.5f);
-    InputActions::open(path, prefs);
-    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::Q));
-    EXPECT_EQ(InputActions::find("Jump")->secondary, 0);
-    EXPECT_EQ(InputActions::find("Crouch")->secondary, code(Key::J));
-    EXPECT_EQ(InputActions::find("Reload")->primary, code(Key::R));
+    actions.open(path, prefs);
+    EXPECT_EQ(actions.find("Jump")->primary, code(Key::Q));
+    EXPECT_EQ(actions.find("Jump")->secondary, 0);
+    EXPECT_EQ(actions.find("Crouch")->secondary, code(Key::J));
+    EXPECT_EQ(actions.find("Reload")->primary, code(Key::R));
     EXPECT_NE(contents(path).find("\nJump = Q "), std::string::npos) << contents(path);
     EXPECT_FALSE(prefs.hasKey("BindJump"));
     EXPECT_FALSE(prefs.hasKey("BindCrouch2"));
@@ -343,16 +341,16 @@ TEST_F(ActionsFixture, OldStoredBindingsAreCarriedIntoANewFileOnce) {
     ASSERT_EQ(Log::recent().size(), 1u);
     EXPECT_NE(Log::recent()[0].find("moved the key bindings"), std::string::npos);
     fs::remove(path);
-    InputActions::open(path, prefs);
-    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::J));
+    actions.open(path, prefs);
+    EXPECT_EQ(actions.find("Jump")->primary, code(Key::J));
 
     // Old keys that were already damaged give the defaults, as they always did.
     fs::remove(path);
     prefs.setString("BindCrouch", "W");
     prefs.setString("BindMoveForward", "W");
     Log::clearRecent();
-    InputActions::open(path, prefs);
-    EXPECT_EQ(InputActions::find("Crouch")->primary, code(Key::LeftControl));
+    actions.open(path, prefs);
+    EXPECT_EQ(actions.find("Crouch")->primary, code(Key::LeftControl));
     ASSERT_EQ(Log::recent().size(), 1u);
     EXPECT_NE(Log::recent()[0].find("W is bound to two actions"), std::string::npos) << Log::recent()[0];
     EXPECT_FALSE(prefs.hasKey("BindCrouch"));
@@ -361,9 +359,9 @@ TEST_F(ActionsFixture, OldStoredBindingsAreCarriedIntoANewFileOnce) {
     fs::remove(path);
     prefs.setString("BindJump", "G");
     Log::clearRecent();
-    InputActions::open(path, prefs);
-    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::G));
-    EXPECT_EQ(InputActions::find("PickUp")->primary, 0);
+    actions.open(path, prefs);
+    EXPECT_EQ(actions.find("Jump")->primary, code(Key::G));
+    EXPECT_EQ(actions.find("PickUp")->primary, 0);
     EXPECT_NE(Log::recent()[0].find("moved the key bindings"), std::string::npos) << Log::recent()[0];
 }
 
@@ -373,14 +371,14 @@ TEST_F(ActionsFixture, AnUnwritableFolderKeepsTheOldKeysAndPlaysOn) {
     write(dir / "file", "not a folder");
     const fs::path path = dir / "file" / "bindings.ini";
     prefs.setString("BindJump", "Q");
-    InputActions::open(path, prefs);
-    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::Q));
+    actions.open(path, prefs);
+    EXPECT_EQ(actions.find("Jump")->primary, code(Key::Q));
     EXPECT_EQ(prefs.getString("BindJump"), "Q");
     ASSERT_EQ(Log::recent().size(), 1u);
     EXPECT_NE(Log::recent()[0].find("could not be saved"), std::string::npos) << Log::recent()[0];
     std::string error;
-    EXPECT_TRUE(InputActions::rebind("Jump", 0, code(Key::K), error));
-    EXPECT_EQ(InputActions::find("Jump")->primary, code(Key::K));
+    EXPECT_TRUE(actions.rebind("Jump", 0, code(Key::K), error));
+    EXPECT_EQ(actions.find("Jump")->primary, code(Key::K));
     EXPECT_EQ(Log::recent().size(), 2u);
 }
 
@@ -396,24 +394,24 @@ TEST_F(ActionsFixture, TheFileLivesInTheConfigFolder) {
 TEST_F(ActionsFixture, MouseBindingsCountOnlyWhileTheMouseIsCaptured) {
     Input::setMouseButton(0, true);
     frame();
-    EXPECT_FALSE(InputActions::held("Fire")); // a click in a menu never fires
-    InputActions::setMouseCaptured(true);
-    EXPECT_TRUE(InputActions::held("Fire"));
+    EXPECT_FALSE(actions.held("Fire")); // a click in a menu never fires
+    actions.setMouseCaptured(true);
+    EXPECT_TRUE(actions.held("Fire"));
 }
 
 TEST_F(ActionsFixture, CapturedLeftButtonFiresWithoutPressingTheScreen) {
     Input::pointerMove(-1, {900, 400}); // where the cursor was when the window took the mouse
-    InputActions::setMouseCaptured(true);
+    actions.setMouseCaptured(true);
     Input::setMouseButton(0, true);
     frame();
-    EXPECT_TRUE(InputActions::down("Fire"));
+    EXPECT_TRUE(actions.down("Fire"));
     EXPECT_TRUE(Input::pointerEvents().empty()); // nothing on the HUD under the hidden cursor
     Input::setMouseButton(0, false);
     frame();
-    EXPECT_TRUE(InputActions::up("Fire"));
+    EXPECT_TRUE(actions.up("Fire"));
     EXPECT_TRUE(Input::pointerEvents().empty());
     // Given back, the button is the mouse pointer's press again.
-    InputActions::setMouseCaptured(false);
+    actions.setMouseCaptured(false);
     Input::setMouseButton(0, true);
     frame();
     ASSERT_EQ(Input::pointerEvents().size(), 1u);
@@ -429,12 +427,12 @@ TEST_F(ActionsFixture, PadSticksHaveADeadZoneTriggersReadAsButtonsAndTheLastPadR
     frame();
     EXPECT_EQ(Input::getPadAxis(PadAxis::LeftX), 0.0f);
     EXPECT_EQ(Input::getAxisRaw("Move Y"), 1.0f);
-    EXPECT_TRUE(InputActions::down("Fire"));
-    EXPECT_TRUE(InputActions::down("Jump"));
+    EXPECT_TRUE(actions.down("Fire"));
+    EXPECT_TRUE(actions.down("Jump"));
     Input::setPadCount(0);
     frame();
-    EXPECT_FALSE(InputActions::held("Fire"));
-    EXPECT_FALSE(InputActions::held("Jump"));
+    EXPECT_FALSE(actions.held("Fire"));
+    EXPECT_FALSE(actions.held("Jump"));
     EXPECT_EQ(Input::getAxisRaw("Move Y"), 0.0f);
 }
 
@@ -461,13 +459,13 @@ TEST_F(ActionsFixture, AVirtualGamepadIsOpenedAndDrivesTheActions) {
         SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTY, -32768); // pushed forward
         SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, 1);
         pump();
-        EXPECT_TRUE(InputActions::down("Jump"));
+        EXPECT_TRUE(actions.down("Jump"));
         EXPECT_FLOAT_EQ(Input::getAxisRaw("Move Y"), 1.0f);
         EXPECT_TRUE(Input::getKeyDown(Key::Escape)); // Start is the back key
         SDL_JoystickDetachVirtual(device);
         pump();
         EXPECT_EQ(Input::padCount(), 0);
-        EXPECT_FALSE(InputActions::held("Jump"));
+        EXPECT_FALSE(actions.held("Jump"));
     }
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace sl;
 using namespace uitest;
@@ -202,7 +203,7 @@ namespace {
 // A key bound to an action presses the control that names it, as a finger on its centre would;
 // a hidden control ignores the key, and switching the action off lets go of a held control.
 TEST_F(UiFixture, ActionButtonPressesItsControlForAsLongAsTheKeyIsHeld) {
-    sl::InputActions::openInMemory();
+    scene.sl::Scene::runtime().provide(std::make_unique<sl::InputActions>());
     RectTransform& rt = element("Crouch", {100, 100, 50, 50});
     rt.object().addComponent<Recorder>();
     rt.object().addComponent<sl::ActionButton>().action = "Crouch";
@@ -231,7 +232,7 @@ TEST_F(UiFixture, ActionButtonPressesItsControlForAsLongAsTheKeyIsHeld) {
 }
 
 TEST_F(UiFixture, JoystickReadsTheMoveKeysUntilAFingerTakesIt) {
-    sl::InputActions::openInMemory();
+    scene.sl::Scene::runtime().provide(std::make_unique<sl::InputActions>());
     RectTransform& rt = element("Stick", {0, 0, 200, 200});
     Joystick& j = rt.object().addComponent<Joystick>();
     Input::setKey(Key::A, true);

@@ -24,7 +24,6 @@ struct CourseFixture : ::testing::Test {
     sl::SceneObject* markers[2] = {};
 
     void SetUp() override {
-        sl::InputActions::openInMemory();
         scene.beginBatch();
         sl::SceneObject& o = scene.createObject("Training");
         course = &o.addComponent<TrainingCourse>();
@@ -45,7 +44,6 @@ struct CourseFixture : ::testing::Test {
         scene.endBatch();
         tick();
     }
-    void TearDown() override { sl::InputActions::openInMemory(); } // the defaults for the next test
     void tick(int frames = 1) {
         for (int i = 0; i < frames; ++i) scene.tick(1.0f / 60);
     }
@@ -60,7 +58,7 @@ TEST_F(CourseFixture, ThePromptIsBuiltForEachLessonAndAgainOnlyWhenAKeyIsRebound
     EXPECT_EQ(label->text, "as it was") << "rebuilt although nothing changed";
 
     std::string error;
-    ASSERT_TRUE(sl::InputActions::rebind("Jump", 0, static_cast<int>(sl::Key::K), error)) << error;
+    ASSERT_TRUE(scene.actions().rebind("Jump", 0, static_cast<int>(sl::Key::K), error)) << error;
     tick();
     EXPECT_EQ(label->text, "Jump\ndesktop: K or Space");
 
@@ -71,7 +69,7 @@ TEST_F(CourseFixture, ThePromptIsBuiltForEachLessonAndAgainOnlyWhenAKeyIsRebound
     label->text = "as it was";
     tick(5);
     EXPECT_EQ(label->text, "as it was");
-    sl::InputActions::resetDefaults();
+    scene.actions().resetDefaults();
     tick();
     EXPECT_EQ(label->text, "Crouch\ndesktop: LeftControl");
 }

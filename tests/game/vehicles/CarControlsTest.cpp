@@ -337,7 +337,6 @@ TEST_F(CarControlsFixture, FlipBackRightsTheCarAfterItsWait) {
 // The car's flip, siren and restart keys are actions of the driving context: rebindable, and
 // dead on foot, where G picks up and R reloads.
 TEST_F(CarControlsFixture, TheCarsKeysAreRebindableActionsThatActOnlyWhileDriving) {
-    sl::InputActions::openInMemory();
     sl::Input::reset();
     sl::SceneObject& carObj = scene.createObject("Car");
     carObj.addComponent<sl::RigidBody>().useGravity = false;
@@ -366,20 +365,19 @@ TEST_F(CarControlsFixture, TheCarsKeysAreRebindableActionsThatActOnlyWhileDrivin
     EXPECT_EQ(lights->activeLight, sirenBefore);
 
     car.activeControl = true;
-    sl::InputActions::setContext(sl::InputActions::Context::Driving);
+    scene.actions().setContext(sl::InputActions::Context::Driving);
     press(sl::Key::G);
     EXPECT_GT(controls.restTime, 0.0f);
     press(sl::Key::E);
     EXPECT_NE(lights->activeLight, sirenBefore);
 
     std::string error;
-    ASSERT_TRUE(sl::InputActions::rebind("CarRestart", 0, static_cast<int>(sl::Key::K), error)) << error;
+    ASSERT_TRUE(scene.actions().rebind("CarRestart", 0, static_cast<int>(sl::Key::K), error)) << error;
     press(sl::Key::R);
     EXPECT_FALSE(panel.activeSelf());
     press(sl::Key::K);
     EXPECT_TRUE(panel.activeSelf());
     controls.CancelRestart();
-    sl::InputActions::openInMemory();
     sl::Input::reset();
 }
 

@@ -92,7 +92,7 @@ std::unique_ptr<app::PlayRecorder> recordPlay(std::string& endPosition, const st
     for (int f = 1; f <= kFrames; ++f) {
         if (f == 1) { // play takes the mouse: the look touch goes down
             input.setMouseCaptured(true);
-            sl::InputActions::setMouseCaptured(true);
+            runtime.actions().setMouseCaptured(true);
             rec->mouseCaptured(true);
             sl::Input::pointerDown(0, look);
         }
@@ -112,7 +112,7 @@ std::unique_ptr<app::PlayRecorder> recordPlay(std::string& endPosition, const st
         if (f == 110) input.handle(buttonEvent(SDL_BUTTON_RIGHT, false));
         if (f == 120) { // the mouse is given back (pause, a panel): the look touch lifts
             input.setMouseCaptured(false);
-            sl::InputActions::setMouseCaptured(false);
+            runtime.actions().setMouseCaptured(false);
             rec->mouseCaptured(false);
             sl::Input::pointerUp(0, look);
         }
@@ -134,7 +134,7 @@ std::unique_ptr<app::PlayRecorder> recordPlay(std::string& endPosition, const st
     endPosition = readNow(runtime.scenes(), "/Player.position");
     runtime.scenes().reset();
     sl::Input::reset();
-    sl::InputActions::setMouseCaptured(false);
+    runtime.actions().setMouseCaptured(false);
     return rec;
 }
 
