@@ -71,6 +71,14 @@ void FirstPersonHands::build() {
     mRightTarget = arm(B::RightUpperArm, B::RightLowerArm, B::RightHand, "RightHandView", rightHand, 1.0f, mRightPalm, mRightIK);
     mLeftTarget = arm(B::LeftUpperArm, B::LeftLowerArm, B::LeftHand, "LeftHandView", leftHand, -1.0f, mLeftPalm, mLeftIK);
     if (sl::Transform* s = body->bone(B::LeftUpperArm)) mLeftShoulder = &s->object();
+    if (sl::Transform* e = body->bone(B::LeftLowerArm)) {
+        mLeftElbow = &e->object();
+        mLeftElbowRest = e->localPosition();
+    }
+    if (sl::Transform* h = body->bone(B::LeftHand)) {
+        mLeftWrist = &h->object();
+        mLeftWristRest = h->localPosition();
+    }
     if (sl::Transform* s = body->bone(B::RightUpperArm)) mRightShoulder = &s->object();
     if (sl::Transform* c = body->bone(B::Chest)) {
         mChest = &c->object();
@@ -122,6 +130,7 @@ void FirstPersonHands::update() {
     if (mHolding) {
         aimTargets(drawnGun()->transform());
     } else {
+        stretchLeftArm(false);
         if (sl::SceneObject* t = mRightTarget.get()) t->transform().setLocalPosition(rightHand);
         if (sl::SceneObject* t = mLeftTarget.get()) t->transform().setLocalPosition(leftHand);
         for (auto* ik : {mRightIK.get(), mLeftIK.get()})
@@ -159,10 +168,29 @@ bool FirstPersonHands::hold() {
     if (!wantsGun() || !mRig.alive()) return false;
     mHolding = true;
     aimTargets(drawnGun()->transform());
+    stretchLeftArm(player.get()->Fps);
     if (sl::Rig* rig = mRig.get()) rig->weight = 1.0f;
     for (auto* ik : {mRightIK.get(), mLeftIK.get()})
         if (ik && ik->isActiveAndEnabled()) ik->evaluate();
     return true;
+}
+
+void FirstPersonHands::stretchLeftArm(bool reach) {
+    sl::SceneObject* elbow = mLeftElbow.get();
+    sl::SceneObject* wrist = mLeftWrist.get();
+    const sl::SceneObject* shoulder = mLeftShoulder.get();
+    const sl::SceneObject* target = mLeftTarget.get();
+    if (!elbow || !wrist || !shoulder || !target) return;
+    float k = 1.0f;
+    if (reach && mLeftReach > 0.0f) {
+        // A hair past the hold, so that the solved arm is not quite straight.
+        const float need = glm::length(target->transform().position() - shoulder->transform().position()) * 1.01f;
+        k = std::clamp(need / mLeftReach, 1.0f, kMaxLeftStretch);
+    }
+    if (k == mLeftStretch) return;
+    mLeftStretch = k;
+    elbow->transform().setLocalPosition(mLeftElbowRest * k);
+    wrist->transform().setLocalPosition(mLeftWristRest * k);
 }
 
 void FirstPersonHands::fit(sl::Transform& carrier, const sl::Transform& gun, float maxPull) {

@@ -69,6 +69,11 @@ private:
     RaycastWeapon* drawnGun() const;
     // Puts the hand targets on the gun's holds.
     void aimTargets(const sl::Transform& gun);
+    // In first person the gun stays far enough forward to be seen, beyond the left arm's reach
+    // for a long gun: the left arm is lengthened there (forearm and upper arm alike, by at most
+    // `kMaxLeftStretch`) just enough for the palm to reach its hold; elsewhere it is its own length.
+    void stretchLeftArm(bool reach);
+    static constexpr float kMaxLeftStretch = 1.5f;
     // The drawn gun's grip parts, found again only when the gun changes.
     const GunGrip::Parts& gripOf(const sl::Transform& gun);
 
@@ -79,6 +84,9 @@ private:
     sl::Handle<sl::BoneShape> mHead, mNeck;
     glm::vec3 mRightPalm{0, -0.1f, 0}, mLeftPalm{0, -0.1f, 0}; // palm points in the hand bones' space
     float mLeftReach = 1.0f, mRightReach = 1.0f; // shoulder to wrist, arm straight (metres)
+    sl::Handle<sl::SceneObject> mLeftElbow, mLeftWrist;
+    glm::vec3 mLeftElbowRest{0.0f}, mLeftWristRest{0.0f}; // their rest positions in their parents' space
+    float mLeftStretch = 1.0f;
     sl::Handle<sl::SceneObject> mGripOf;
     GunGrip::Parts mGrip;
     float mChestRest = 0.0f;   // the chest's rest height in the player's axes

@@ -1,7 +1,7 @@
 // The player's hands on the gun, read through the runner's watch paths: the right palm (a point
 // under the hand bone) on the gun's grip and the left palm on its support point in every state
 // the gun is in the hands (idle, walk, run, crouch, aim, fire, reload, drawing it and putting it
-// away), in third person; in first person the right palm; aiming raises it to the shoulder.
+// away), in third and in first person; aiming raises it to the shoulder in third person.
 #include "../ScenarioRun.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +27,9 @@ float dist(const json& a, const json& b) {
 
 json call(double at, const std::string& op) { return json{{"at", at}, {"call", op}, {"args", json::array()}}; }
 
-} // namespace
-
-TEST(HandsOnGun, BothPalmsHoldTheGunInEveryState) {
+// Plays the village through every state the rifle is held in: from the start in first person
+// when `firstPerson`, else in third person, going over to first person at the end.
+void holdsTheGunInEveryState(bool firstPerson) {
     ScenarioRun::Options o;
     o.level = "level2"; // the village: the player starts with the rifle drawn
     o.seconds = 13;
@@ -45,7 +45,7 @@ TEST(HandsOnGun, BothPalmsHoldTheGunInEveryState) {
                 json{{"at", 5.3}, {"pointer", "up"}, {"id", "mouse"}, {"on", "/HUD/PlayerUI/FireButton"}},
                 call(5.6, "/Player:ReloadWeapon.ReloadWep"), call(8.0, "/Player:Myplayer.LockAim"),
                 call(8.4, "/Player:ActiveWeapon.changePrimaryweapon"), call(9.6, "/Player:ActiveWeapon.changePrimaryweapon"),
-                call(11.0, "/Player:Myplayer.ChangeTpsFps")};
+                call(firstPerson ? 0.5 : 11.0, "/Player:Myplayer.ChangeTpsFps")};
     ScenarioRun r(o);
     ASSERT_EQ(r.exitCode(), 0) << r.errors();
     std::map<std::string, int> seen; // states in which the gun was checked in hand
@@ -66,14 +66,11 @@ TEST(HandsOnGun, BothPalmsHoldTheGunInEveryState) {
         const float left = dist(w[kLeftPalm], w[kGun + "/Support.position"]);
         EXPECT_LT(right, 0.03f) << "right palm at " << f["time"] << " in " << base << " / " << rig;
         worstRight = std::max(worstRight, right);
-        // In first person the gun stays in view (it is pulled back by 0.3 m at most), so the left
-        // hand falls short of a long gun's handguard there; that figure is recorded.
-        if (w["/Player:Myplayer.Fps"] == true) {
-            worstLeftFirstPerson = std::max(worstLeftFirstPerson, left);
-        } else {
-            EXPECT_LT(left, 0.03f) << "left palm at " << f["time"] << " in " << base << " / " << rig;
-            worstLeft = std::max(worstLeft, left);
-        }
+        // In first person the gun stays in view (it is pulled back by 0.3 m at most) and the left
+        // arm is lengthened to reach the handguard.
+        const bool fps = w["/Player:Myplayer.Fps"] == true;
+        EXPECT_LT(left, 0.03f) << "left palm at " << f["time"] << " in " << base << " / " << rig << (fps ? " in first person" : "");
+        (fps ? worstLeftFirstPerson : worstLeft) = std::max(fps ? worstLeftFirstPerson : worstLeft, left);
         ++seen[base];
         ++seen[rig];
         const float slotY = w["/Player/RightSlot.position"][1].get<float>();
@@ -88,12 +85,19 @@ TEST(HandsOnGun, BothPalmsHoldTheGunInEveryState) {
     for (const char* state : {"Idle", "Walk", "Run", "aim", "crouch", "Fire", "Reload", "EquipRifle_Right", "Holster_Right",
                               "first person"})
         EXPECT_GT(seen[state], 0) << "the gun was never checked in " << state;
-    EXPECT_TRUE(aimedHigher) << "aiming did not raise the gun to the shoulder";
-    RecordProperty("worstRightPalmToGrip", std::to_string(worstRight));
-    RecordProperty("worstLeftPalmToSupport", std::to_string(worstLeft));
-    RecordProperty("worstLeftPalmToSupportFirstPerson", std::to_string(worstLeftFirstPerson));
+    EXPECT_TRUE(firstPerson || aimedHigher) << "aiming did not raise the gun to the shoulder";
+    const std::string view = firstPerson ? "FirstPersonRun" : "";
+    ::testing::Test::RecordProperty("worstRightPalmToGrip" + view, std::to_string(worstRight));
+    ::testing::Test::RecordProperty("worstLeftPalmToSupport" + view, std::to_string(worstLeft));
+    ::testing::Test::RecordProperty("worstLeftPalmToSupportFirstPerson" + view, std::to_string(worstLeftFirstPerson));
     std::printf("worst palm to hold: right %.4f m, left %.4f m (first person %.4f m)\n", worstRight, worstLeft, worstLeftFirstPerson);
 }
+
+} // namespace
+
+TEST(HandsOnGun, BothPalmsHoldTheGunInEveryState) { holdsTheGunInEveryState(false); }
+
+TEST(HandsOnGun, BothPalmsHoldTheGunInEveryStateInFirstPerson) { holdsTheGunInEveryState(true); }
 
 // A soldier's hands on its gun, the same way: both palms (points under the hand bones that the
 // soldier's arm rig makes) on the gun's grip and under its handguard ("Support"), in every state
