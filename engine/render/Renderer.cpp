@@ -227,8 +227,8 @@ struct Renderer::Impl : RenderBackend {
         return glm::scale(glm::translate(modelOf(b.transform()), b.center), s);
     }
     // The scene's enabled bone shapes and terrains (empty when it has none).
-    const std::vector<BoneShape*> noBones;
-    const std::vector<Terrain*> noTerrains;
+    const std::vector<BoneShape*> noBones{};
+    const std::vector<Terrain*> noTerrains{};
     const std::vector<BoneShape*>& bonesOf(const Scene& scene) const {
         const auto* set = scene.findSystem<EnabledSet<BoneShape>>();
         return set ? set->items() : noBones;
