@@ -17,9 +17,11 @@ Faces are flat-shaded with a colour each (COLOR_0), as the other models are.
 
 Meshes (one node each, all on skin 0): "Player" (blue shirt), "Soldier" (red shirt, olive
 trousers), "SoldierHelmet" (the soldier with a helmet and a vest), "SoldierCap" (with a cap).
-Only the Python standard library is needed; the output is the same bytes on every run.
+Only the Python standard library and meshkit.py beside it are needed; the output is the same bytes on every run.
 """
-import json, math, os, struct, sys
+import math, os, struct, sys
+
+from meshkit import pack_glb, rgba  # the file writer and colours the other model scripts share
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', '..', 'data', 'models', 'characters.glb')
@@ -64,9 +66,6 @@ def rest_positions():
 REST = rest_positions()
 
 
-def rgba(hexcol):
-    h = hexcol.lstrip('#')
-    return [int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4)] + [1.0]
 
 
 class Skinned:
@@ -355,14 +354,7 @@ def glb():
            "materials": [{"name": "Painted", "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1], "metallicFactor": 0,
                                                                        "roughnessFactor": 1}}],
            "accessors": accessors, "bufferViews": views, "buffers": [{"byteLength": len(buf)}]}
-    js = json.dumps(doc, separators=(",", ":"), sort_keys=True).encode()
-    while len(js) % 4:
-        js += b" "
-    while len(buf) % 4:
-        buf.append(0)
-    total = 12 + 8 + len(js) + 8 + len(buf)
-    return (struct.pack("<4sII", b"glTF", 2, total) + struct.pack("<I4s", len(js), b"JSON") + js +
-            struct.pack("<I4s", len(buf), b"BIN\0") + bytes(buf))
+    return pack_glb(doc, buf)
 
 
 def main():

@@ -128,6 +128,19 @@ def join(*parts):
 
 # ---- glTF writing ----------------------------------------------------------------------------
 
+def pack_glb(doc, buf):
+    """A binary glTF file: the JSON document and the buffer (a bytearray, padded here), each
+    chunk padded to four bytes as the format wants."""
+    js = json.dumps(doc, separators=(",", ":"), sort_keys=True).encode()
+    while len(js) % 4:
+        js += b" "
+    while len(buf) % 4:
+        buf.append(0)
+    total = 12 + 8 + len(js) + 8 + len(buf)
+    return (struct.pack("<4sII", b"glTF", 2, total) + struct.pack("<I4s", len(js), b"JSON") + js +
+            struct.pack("<I4s", len(buf), b"BIN\0") + bytes(buf))
+
+
 def glb(meshes, sockets=None):
     """One binary glTF holding one node per named mesh, with the named empty nodes `sockets`
     ({mesh: {name: (x, y, z)}}) under their mesh's node."""
@@ -172,13 +185,6 @@ def glb(meshes, sockets=None):
            "materials": [{"name": "Painted", "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1], "metallicFactor": 0,
                                                                        "roughnessFactor": 1}}],
            "accessors": accessors, "bufferViews": views, "buffers": [{"byteLength": len(buf)}]}
-    js = json.dumps(doc, separators=(",", ":"), sort_keys=True).encode()
-    while len(js) % 4:
-        js += b" "
-    while len(buf) % 4:
-        buf.append(0)
-    total = 12 + 8 + len(js) + 8 + len(buf)
-    return (struct.pack("<4sII", b"glTF", 2, total) + struct.pack("<I4s", len(js), b"JSON") + js +
-            struct.pack("<I4s", len(buf), b"BIN\0") + bytes(buf))
+    return pack_glb(doc, buf)
 
 
